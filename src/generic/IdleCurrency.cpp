@@ -1,0 +1,408 @@
+#include "generic/IdleCurrency.h"
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "generic/NumberText.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+using Generic::NumberText;
+
+namespace {
+
+constexpr const char* kOverflowMessage = "Arithmetic operation resulted in an overflow.";
+constexpr const char* kDivideByZeroMessage = "Attempted to divide by zero.";
+constexpr const char* kArgumentMessage = "Value does not fall within the expected range.";
+
+// Exponents count as 32-bit integers that wrap around.
+std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+double Pow10(double n) { return std::pow(10.0, n); }
+
+// +infinity would never fall below 1 by dividing; it stands for the largest double.
+double Finite(double m) { return m == INFINITY ? DBL_MAX : m; }
+
+IdleCurrency Normalised(double m, std::int32_t e) {
+  IdleCurrency r(m, e);
+  r.Simplify();
+  return r;
+}
+
+[[noreturn]] void Overflow() { throw std::overflow_error(kOverflowMessage); }
+
+// Range test on RealValue, then truncation toward zero.
+template <class T>
+T ToInteger(const IdleCurrency& c, double low, double high) {
+  if (c.Value == 0) return T(0);
+  const double real = c.RealValue();
+  if (real < low || real > high) Overflow();
+  if (std::isnan(real)) return T(0);
+  return static_cast<T>(std::trunc(real));
+}
+
+std::int32_t DoubleHash(double d) {
+  auto bits = std::bit_cast<std::uint64_t>(d);
+  if (d == 0 || std::isnan(d)) bits &= 0x7FF0000000000000ULL;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits) ^ static_cast<std::uint32_t>(bits >> 32));
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    const auto at = text.find(separator, start);
+    if (at == std::string_view::npos) {
+      pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+const char* const kLongNames[80] = {
+    "Thousand", "Million", "Billion", "Trillion", "Quadrillion", "Quintillion", "Sextillion", "Septillion",
+    "Octillion", "Nonillion", "Decillion", "Undecillion", "Duodecillion", "Tredecillion", "Quattuordecillion",
+    "Quindecillion", "Sexdecillion", "Septendecillion", "Octodecillion", "Novemdecillion", "Vigintillion",
+    "Unvigintillion", "Duovigintillion", "Trevigintillion", "Quattuorvigintillion", "Quinvigintillion",
+    "Sexvigintillion", "Septenvigintillion", "Octovigintillion", "Novemvigintillion", "Trigintillion",
+    "Untrigintillion", "Duotrigintillion", "Tretrigintillion", "Quattuortrigintillion", "Quintrigintillion",
+    "Sextrigintillion", "Septentrigintillion", "Octotrigintillion", "Novemtrigintillion", "Quadragintillion",
+    "Unquadragintillion", "Duoquadragintillion", "Trequadragintillion", "Quattuorquadragintillion",
+    "Quinquadragintillion", "Sexquadragintillion", "Septenquadragintillion", "Octaquadragintillion",
+    "Novemquadragintillion", "Quinragintillion", "Unquinquagintillion", "Duoquinquagintillion",
+    "Trequinquagintillion", "Quattuorquinquagintillion", "Quinquinquagintillion", "Sexquinquagintillion",
+    "Septenquinquagintillion", "Octoquinquagintillion", "Novemquinquagintillion", "Sexagintillion",
+    "Unsexagintillion", "Duosexagintillion", "Tresexagintillion", "Quattuorsexagintillion", "Quinsexagintillion",
+    "Sexsexagintillion", "Septsexagintillion", "Octosexagintillion", "Novemsexagintillion", "Septuagintillion",
+    "Unseptuagintillion", "Duoseptuagintillion", "Treseptuagintillion", "Quattuorseptuagintillion",
+    "Quinseptuagintillion", "Sexseptuagintillion", "Septseptuagintillion", "Octoseptuagintillion",
+    "Novemseptuagintillion"};
+
+const char* const kUnitSuffixes[4] = {"K", "M", "B", "T"};
+
+// The unit of a display exponent n (0 or a multiple of 3).
+std::string ShortSuffix(std::int32_t n) {
+  if (n < 3) return {};
+  if (n <= 12) return kUnitSuffixes[n / 3 - 1];
+  if (n <= 480) {
+    const int b = n - 15;
+    return {static_cast<char>('a' + b / 78), static_cast<char>('a' + (b % 78) / 3)};
+  }
+  return "+e" + NumberText::Integer(n);
+}
+
+// The zero test of the display texts.
+bool ShowsZero(const IdleCurrency& display) { return display.Exp == 0 && display.Value < 0.001; }
+
+}  // namespace
+
+void IdleCurrency::ConvertFromDouble(double d) {
+  d = Finite(d);
+  std::int32_t e = 0;
+  while (d >= 1) {
+    d /= 10;
+    ++e;
+  }
+  Value = d;
+  Exp = e;
+}
+
+double IdleCurrency::RealValue() const {
+  if (Exp > 307) return DBL_MAX;
+  return Value * Pow10(Exp);
+}
+
+IdleCurrency IdleCurrency::Add(const IdleCurrency& left, const IdleCurrency& right) {
+  if (left.Exp == right.Exp) return Normalised(left.Value + right.Value, left.Exp);
+  // The distance is taken without wrapping: far-apart exponents are far apart.
+  const std::int64_t d = static_cast<std::int64_t>(left.Exp) - right.Exp;
+  if (d > 0) {
+    if (d > 16) return left;
+    return Normalised(right.Value / Pow10(static_cast<double>(d)) + left.Value, left.Exp);
+  }
+  if (-d > 16) return right;
+  return Normalised(left.Value / Pow10(static_cast<double>(-d)) + right.Value, right.Exp);
+}
+
+IdleCurrency IdleCurrency::Subtract(const IdleCurrency& left, const IdleCurrency& right) { return Add(left, -right); }
+
+IdleCurrency IdleCurrency::Multiply(const IdleCurrency& left, const IdleCurrency& right) {
+  return Normalised(left.Value * right.Value, WrapAdd(left.Exp, right.Exp));
+}
+
+IdleCurrency IdleCurrency::Divide(const IdleCurrency& dividend, const IdleCurrency& divisor) {
+  if (Compare(divisor, IdleCurrency(0)) == 0) throw std::domain_error(kDivideByZeroMessage);
+  return Normalised(dividend.Value / divisor.Value, WrapSub(dividend.Exp, divisor.Exp));
+}
+
+void IdleCurrency::Simplify() {
+  double m = Value;
+  std::int32_t e = Exp;
+  if (m <= 0) {
+    Value = 0;
+    Exp = 0;
+    return;
+  }
+  m = Finite(m);
+  if (m >= 1) {
+    while (m >= 1) {
+      m /= 10;
+      e = WrapAdd(e, 1);
+    }
+  } else if (m < 0.1) {
+    while (m < 0.1) {
+      m *= 10;
+      e = WrapSub(e, 1);
+    }
+  }
+  Value = m;
+  Exp = e;
+}
+
+void IdleCurrency::Format() {
+  double v = Value;
+  std::int32_t n = Exp;
+  bool plain = false;  // go straight to the last step
+  if (v < 1 && n <= 3) {
+    v *= Pow10(n);
+    n = 0;
+    plain = true;
+  } else {
+    while (v < 100 && n > 3) {
+      // Zero and -infinity never change by multiplying: the loop would only count down.
+      if (v == 0 || v == -INFINITY) {
+        n = 3;
+        break;
+      }
+      v *= 10;
+      --n;
+    }
+    plain = n < 3;
+  }
+  if (!plain) {
+    const std::int32_t r = n % 3;
+    if (r != 0) {
+      v *= Pow10(r);
+      n -= r;
+    }
+    if (v >= 1000) {
+      Value = v / 1000;
+      Exp = WrapAdd(n, 3);
+    } else {
+      Value = v;
+      Exp = n;
+    }
+    return;
+  }
+  v *= Pow10(n);
+  if (v >= 1000) {
+    Value = v / 1000;
+    Exp = 3;
+  } else {
+    Value = v;
+    Exp = 0;
+  }
+}
+
+IdleCurrency IdleCurrency::Format(const IdleCurrency& a) {
+  IdleCurrency r = a;
+  r.Format();
+  return r;
+}
+
+int IdleCurrency::Compare(const IdleCurrency& left, const IdleCurrency& right) {
+  auto classOf = [](double v) { return v == 0 ? 0 : (v > 0 ? 1 : -1); };
+  const int cl = classOf(left.Value);
+  const int cr = classOf(right.Value);
+  if (cl != cr) return cl < cr ? -1 : 1;
+  if (cl == 0) return 0;
+  IdleCurrency a = left.ToAbs();
+  IdleCurrency b = right.ToAbs();
+  a.Simplify();
+  a.Format();
+  b.Simplify();
+  b.Format();
+  int magnitude = 0;
+  if (a.Exp != b.Exp) {
+    magnitude = a.Exp > b.Exp ? 1 : -1;
+  } else if (a.Value > b.Value) {
+    magnitude = 1;
+  } else if (a.Value < b.Value) {
+    magnitude = -1;
+  }
+  return cl > 0 ? magnitude : -magnitude;
+}
+
+int IdleCurrency::Compare(const IdleCurrency& left, const std::any& right) {
+  const std::type_info& t = right.type();
+  if (t == typeid(IdleCurrency)) return Compare(left, std::any_cast<const IdleCurrency&>(right));
+  if (t == typeid(bool)) return Compare(left, IdleCurrency(std::any_cast<bool>(right) ? 1.0 : 0.0, 0));
+  if (t == typeid(std::uint8_t)) return Compare(left, IdleCurrency(std::any_cast<std::uint8_t>(right)));
+  if (t == typeid(char16_t)) return Compare(left, IdleCurrency(std::any_cast<char16_t>(right)));
+  if (t == typeid(Generic::Decimal)) return Compare(left, IdleCurrency(std::any_cast<const Generic::Decimal&>(right)));
+  if (t == typeid(double)) return Compare(left, IdleCurrency(std::any_cast<double>(right)));
+  if (t == typeid(std::int16_t)) return Compare(left, IdleCurrency(std::any_cast<std::int16_t>(right)));
+  if (t == typeid(std::int32_t)) return Compare(left, IdleCurrency(std::any_cast<std::int32_t>(right)));
+  if (t == typeid(std::int64_t)) return Compare(left, IdleCurrency(std::any_cast<std::int64_t>(right)));
+  if (t == typeid(std::int8_t)) return Compare(left, IdleCurrency(std::any_cast<std::int8_t>(right)));
+  if (t == typeid(float)) return Compare(left, IdleCurrency(std::any_cast<float>(right)));
+  if (t == typeid(std::uint16_t)) return Compare(left, IdleCurrency(std::any_cast<std::uint16_t>(right)));
+  if (t == typeid(std::uint32_t)) return Compare(left, IdleCurrency(std::any_cast<std::uint32_t>(right)));
+  if (t == typeid(std::uint64_t)) return Compare(left, IdleCurrency(std::any_cast<std::uint64_t>(right)));
+  throw std::invalid_argument(kArgumentMessage);
+}
+
+bool IdleCurrency::Equals(const std::any& obj) const {
+  const auto* other = std::any_cast<IdleCurrency>(&obj);
+  return other != nullptr && other->Value == Value && other->Exp == Exp;
+}
+
+std::int32_t IdleCurrency::GetHashCode() const { return DoubleHash(Value) ^ Exp; }
+
+IdleCurrency::operator std::uint8_t() const { return ToInteger<std::uint8_t>(*this, 0, 255); }
+IdleCurrency::operator char16_t() const { return ToInteger<char16_t>(*this, 0, 65535); }
+IdleCurrency::operator std::int16_t() const { return ToInteger<std::int16_t>(*this, -32768, 32767); }
+IdleCurrency::operator std::uint16_t() const { return ToInteger<std::uint16_t>(*this, 0, 65535); }
+IdleCurrency::operator std::int32_t() const { return ToInteger<std::int32_t>(*this, -2147483648.0, 2147483647.0); }
+IdleCurrency::operator std::uint32_t() const { return ToInteger<std::uint32_t>(*this, 0, 4294967295.0); }
+
+IdleCurrency::operator std::int64_t() const {
+  constexpr double kTwo63 = 9223372036854775808.0;
+  if (Value == 0) return 0;
+  const double real = RealValue();
+  if (real < -kTwo63 || real > kTwo63) Overflow();
+  if (std::isnan(real)) return 0;
+  if (real == kTwo63) return std::numeric_limits<std::int64_t>::max();
+  return static_cast<std::int64_t>(std::trunc(real));
+}
+
+IdleCurrency::operator std::uint64_t() const {
+  constexpr double kTwo64 = 18446744073709551616.0;
+  // No zero shortcut here: (0, 308) reads as the largest double and overflows.
+  const double real = RealValue();
+  if (real < 0 || real > kTwo64) Overflow();
+  if (std::isnan(real)) return 0;
+  if (real == kTwo64) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(std::trunc(real));
+}
+
+IdleCurrency::operator float() const {
+  if (Value == 0) return 0.0f;
+  if (Exp >= 38) Overflow();
+  return static_cast<float>(RealValue());
+}
+
+IdleCurrency::operator double() const {
+  if (Value == 0) return 0.0;
+  if (Exp >= 308) Overflow();
+  return RealValue();
+}
+
+IdleCurrency& IdleCurrency::operator++() { return *this = *this + 1; }
+IdleCurrency IdleCurrency::operator++(int) {
+  IdleCurrency old = *this;
+  ++*this;
+  return old;
+}
+IdleCurrency& IdleCurrency::operator--() { return *this = *this - 1; }
+IdleCurrency IdleCurrency::operator--(int) {
+  IdleCurrency old = *this;
+  --*this;
+  return old;
+}
+
+std::string IdleCurrency::ToShortString(std::string_view format) {
+  Format();
+  if (ShowsZero(*this)) return "0";
+  return NumberText::WithFormat(Value, format) + ShortSuffix(Exp);
+}
+
+std::string IdleCurrency::GetShortStringSuffix(std::string_view /*format*/) {
+  Format();
+  return ShortSuffix(Exp);
+}
+
+std::string IdleCurrency::ToLongString() {
+  Format();
+  if (ShowsZero(*this)) return "0";
+  std::string text = NumberText::TwoDecimal(Value);
+  if (Exp < 3) return text;
+  if (Exp <= 240) return text + " " + kLongNames[Exp / 3 - 1];
+  return text + "+e" + NumberText::Integer(Exp);
+}
+
+std::string IdleCurrency::ToExponentForm() {
+  Format();
+  if (ShowsZero(*this)) return "0";
+  std::string text = NumberText::TwoDecimal(Value);
+  if (Exp >= 3) text += "+e" + NumberText::Integer(Exp);
+  return text;
+}
+
+std::string IdleCurrency::GetStringForSave() const {
+  return NumberText::General(Value) + "," + NumberText::Integer(Exp);
+}
+
+void IdleCurrency::SetValueFromString(std::string_view s) {
+  const auto pieces = Split(s, ',');
+  Value = NumberText::ParseDouble(pieces[0]);
+  Exp = pieces.size() >= 2 ? NumberText::ParseInt32(pieces[1]) : 0;
+}
+
+float IdleCurrency::GetFloat() const {
+  // A zero mantissa is zero at any exponent (not 0 * infinity).
+  if (Value == 0) return 0.0f;
+  return static_cast<float>(Value * Pow10(Exp));
+}
+
+std::string IdleCurrency::PreferenceText(const IdleCurrency& value) {
+  const std::string mantissa = NumberText::General(value.Value);
+  if (value.Exp >= 0 && mantissa.find('-') == std::string::npos) {
+    return mantissa + "-" + NumberText::Integer(value.Exp);
+  }
+  if (value.Value >= 0) {
+    // The same number with exponent 0, when its text has no minus sign.
+    const std::string plain = NumberText::General(value.Value * Pow10(value.Exp));
+    if (plain.find('-') == std::string::npos) return plain + "-0";
+  }
+  return mantissa + "-" + NumberText::Integer(value.Exp);
+}
+
+void IdleCurrency::WritePreference(std::string_view key, const IdleCurrency& value) {
+  const std::string text = PreferenceText(value);
+  const auto pieces = Split(text, '-');
+  if (pieces.size() != 2 || pieces[0].empty() || pieces[1].empty()) {
+    platform::Log::Warning("IdleCurrency " + value.GetStringForSave() + " stored under \"" + std::string(key) +
+                           "\" as \"" + text + "\" will not read back");
+  }
+  platform::PlayerPrefs::SetString(key, text);
+}
+
+void IdleCurrency::SetIdleCurrency(std::string_view key, const IdleCurrency& value) { WritePreference(key, value); }
+
+IdleCurrency IdleCurrency::GetIdleCurrency(std::string_view key, const IdleCurrency& defaultValue) {
+  const std::string text = platform::PlayerPrefs::GetString(key, "");
+  if (text.empty() || text.find('-') == std::string::npos) return defaultValue;
+  const auto pieces = Split(text, '-');
+  IdleCurrency result;
+  result.Value = NumberText::ParseDouble(pieces[0]);
+  result.Exp = NumberText::ParseInt32(pieces[1]);
+  return result;
+}
+
+IdleCurrency IdleCurrency::GetIdleCurrency(std::string_view key, float defaultValue) {
+  return GetIdleCurrency(key, IdleCurrency(defaultValue));
+}
+
+IdleCurrency IdleCurrency::GetIdleCurrency(std::string_view key) { return GetIdleCurrency(key, IdleCurrency(0.0, 0)); }
