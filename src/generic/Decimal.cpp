@@ -51,38 +51,29 @@ Decimal Decimal::FromDouble(double value) {
   const auto ePos = text.find('e');
   int exponent = 0;
   std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+'), text.data() + text.size(), exponent);
-  std::string digits;
+  U128 m = 0;
   for (char c : text.substr(0, ePos)) {
-    if (c != '.') digits += c;
+    if (c != '.') m = m * 10 + static_cast<unsigned>(c - '0');
   }
-  int shift = exponent - 14;  // value = digits * 10^shift
-  while (shift < 0 && digits.size() > 1 && digits.back() == '0') {
-    digits.pop_back();
+  int shift = exponent - 14;  // value = m * 10^shift
+  while (shift < 0 && m % 10 == 0) {
+    m /= 10;
     ++shift;
   }
-  while (shift > 0) {
-    digits += '0';
-    --shift;
-  }
-  // A magnitude below 10^-28 keeps only what scale 28 holds.
+  for (; shift > 0; --shift) m *= 10;
   int scale = -shift;
+  // A magnitude below 10^-28 keeps only what scale 28 holds, rounded half away from zero.
   if (scale > MaxScale) {
-    const int drop = scale - MaxScale;
-    if (drop > static_cast<int>(digits.size())) return Decimal();
-    const bool roundUp = digits[digits.size() - static_cast<std::size_t>(drop)] >= '5';
-    digits.resize(digits.size() - static_cast<std::size_t>(drop));
-    U128 m = 0;
-    for (char c : digits) m = m * 10 + static_cast<unsigned>(c - '0');
-    if (roundUp) ++m;
-    Decimal d(static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32), static_cast<std::uint32_t>(m >> 64),
-              negative && m != 0, MaxScale);
-    return d;
+    unsigned last = 0;
+    for (; scale > MaxScale; --scale) {
+      last = static_cast<unsigned>(m % 10);
+      m /= 10;
+    }
+    if (last >= 5) ++m;
   }
-  U128 m = 0;
-  for (char c : digits) m = m * 10 + static_cast<unsigned>(c - '0');
   if (m > kMax96) throw std::overflow_error(kOverflowMessage);
   return Decimal(static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32),
-                 static_cast<std::uint32_t>(m >> 64), negative, scale);
+                 static_cast<std::uint32_t>(m >> 64), negative && m != 0, scale);
 }
 
 Decimal Decimal::Parse(std::string_view text) {
@@ -124,16 +115,20 @@ Decimal Decimal::Parse(std::string_view text) {
 
 std::string Decimal::ToString() const {
   U128 m = Join(lo_, mid_, hi_);
-  std::string digits;
+  char reversed[64];
+  std::size_t count = 0;
   do {
-    digits += static_cast<char>('0' + static_cast<int>(m % 10));
+    reversed[count++] = static_cast<char>('0' + static_cast<int>(m % 10));
     m /= 10;
-  } while (m != 0);
-  while (digits.size() <= scale_) digits += '0';
-  std::reverse(digits.begin(), digits.end());
-  if (scale_ > 0) digits.insert(digits.size() - scale_, 1, '.');
-  if (negative_ && !IsZero()) digits.insert(digits.begin(), '-');
-  return digits;
+  } while (m != 0 || count <= scale_);
+  std::string text;
+  text.reserve(count + 2);
+  if (negative_ && !IsZero()) text += '-';
+  for (std::size_t i = count; i-- > 0;) {
+    text += reversed[i];
+    if (i == scale_ && scale_ > 0) text += '.';
+  }
+  return text;
 }
 
 double Decimal::ToDouble() const {

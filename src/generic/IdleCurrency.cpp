@@ -27,7 +27,14 @@ std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
-double Pow10(double n) { return std::pow(10.0, n); }
+// 10^n by the floating-point power function; the exactly representable powers
+// 10^0 to 10^22 (the same doubles it returns) come from a table.
+constexpr double kExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+double Pow10(double n) {
+  if (n >= 0 && n <= 22 && n == static_cast<int>(n)) return kExactPowers[static_cast<int>(n)];
+  return std::pow(10.0, n);
+}
 
 // +infinity would never fall below 1 by dividing; it stands for the largest double.
 double Finite(double m) { return m == INFINITY ? DBL_MAX : m; }
