@@ -2,9 +2,11 @@
 // How each kind of authored value is read from a file, written back and copied
 // into a clone. Supported: bool, integers, enumerations (as their integer),
 // floats, text, vectors, rotations (Euler degrees in files), colours, lists,
-// references (Ref<T>) and records that describe their own fields.
+// references (Ref<T>), optional values (null when absent) and records that
+// describe their own fields.
 #include <array>
 #include <concepts>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -70,6 +72,10 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
@@ -129,6 +135,13 @@ struct Codec {
       out.clear();
       out.resize(value.size());
       for (std::size_t i = 0; i < value.size(); ++i) Codec<typename T::value_type>::Read(out[i], value[i], context);
+    } else if constexpr (codec_detail::IsOptional<T>::value) {
+      if (value.is_null()) {
+        out.reset();
+      } else {
+        if (!out) out.emplace();
+        Codec<typename T::value_type>::Read(*out, value, context);
+      }
     } else if constexpr (codec_detail::IsRef<T>::value) {
       using Target = std::remove_pointer_t<decltype(std::declval<T>().get())>;
       constexpr bool wantsComponent = std::is_base_of_v<Component, Target>;
@@ -175,6 +188,8 @@ struct Codec {
       Json list = Json::array();
       for (const auto& element : in) list.push_back(Codec<typename T::value_type>::Write(element, context));
       return list;
+    } else if constexpr (codec_detail::IsOptional<T>::value) {
+      return in ? Codec<typename T::value_type>::Write(*in, context) : Json(nullptr);
     } else if constexpr (codec_detail::IsRef<T>::value) {
       return context.ReferenceTo(in.get());
     } else if constexpr (DescribesFields<T>) {
@@ -189,6 +204,13 @@ struct Codec {
       to.clear();
       to.resize(from.size());
       for (std::size_t i = 0; i < from.size(); ++i) Codec<typename T::value_type>::Copy(from[i], to[i], map);
+    } else if constexpr (codec_detail::IsOptional<T>::value) {
+      if (!from) {
+        to.reset();
+      } else {
+        to.emplace();
+        Codec<typename T::value_type>::Copy(*from, *to, map);
+      }
     } else if constexpr (codec_detail::IsRef<T>::value) {
       using Target = std::remove_pointer_t<decltype(std::declval<T>().get())>;
       to = static_cast<Target*>(map.Map(from.get()));
