@@ -1,0 +1,67 @@
+#pragma once
+// The level controller, one per scene: holds the catalogue that is played, the
+// road paths and the traffic of the running level, and the stored level index.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "generic/GenericSingletonClass.h"
+#include "level/Item.h"
+#include "level/LevelData.h"
+#include "level/LevelListClass.h"
+#include "level/Levels.h"
+#include "level/NavigationPath.h"
+#include "platform/FieldCodec.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+class GameManager : public Generic::GenericSingletonClass<GameManager> {
+ public:
+  static constexpr const char* currentLevel = "currentLevel";
+
+  // Script Instance: the HUD reference (_uiManger) arrives with the HUD.
+  // Game Data
+  platform::Ref<LevelData> _levelData;
+  LevelListClass _levelList;
+  // GamePlay Variables
+  std::vector<platform::Ref<Item>> vehicle_List;
+  std::vector<platform::Ref<NavigationPath>> path_list;
+  platform::Ref<platform::GameObject> _itemParent;
+  std::int32_t totalVehicleCount = 0;
+  platform::Ref<platform::GameObject> particleEffect;
+  Levels _currentLvl;
+  std::vector<std::string> _vehicleName;
+  std::vector<platform::Ref<platform::GameObject>> _spawnPoints;
+  std::vector<platform::Ref<platform::GameObject>> parkings;
+  std::int32_t currentCount = 0;
+  std::int32_t totalCount = 0;
+  std::int32_t levelCount = 0;
+  std::int32_t perLevelItemCount = 0;
+  std::vector<platform::Ref<platform::GameObject>> vehicleList_prefab;
+
+  // The stored index of the level to play; a first run creates it as 0.
+  static std::int32_t CurrentLevelIndex();
+  // Stored at once, unchecked.
+  static void SetCurrentLevelIndex(std::int32_t index);
+
+  void Awake() override;
+
+  static void DescribeFields(platform::FieldList<GameManager>& fields) {
+    fields.Field("_levelData", &GameManager::_levelData)
+        .Field("_levelList", &GameManager::_levelList)
+        .Field("vehicle_List", &GameManager::vehicle_List)
+        .Field("path_list", &GameManager::path_list)
+        .Field("_itemParent", &GameManager::_itemParent)
+        .Field("totalVehicleCount", &GameManager::totalVehicleCount)
+        .Field("particleEffect", &GameManager::particleEffect)
+        .Field("_currentLvl", &GameManager::_currentLvl)
+        .Field("_vehicleName", &GameManager::_vehicleName)
+        .Field("_spawnPoints", &GameManager::_spawnPoints)
+        .Field("parkings", &GameManager::parkings)
+        .Field("currentCount", &GameManager::currentCount)
+        .Field("totalCount", &GameManager::totalCount)
+        .Field("levelCount", &GameManager::levelCount)
+        .Field("perLevelItemCount", &GameManager::perLevelItemCount)
+        .Field("vehicleList_prefab", &GameManager::vehicleList_prefab);
+  }
+};

@@ -1,0 +1,3 @@
+#include "level/Item.h"
+
+TOWNSPOT_REGISTER_TYPE(Item);

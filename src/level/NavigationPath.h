@@ -1,0 +1,22 @@
+#pragma once
+// A road path: its points are the path object's children, in driving order;
+// at the last point a vehicle goes on to one of the connecting paths.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FieldCodec.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+class NavigationPath : public platform::Component {
+ public:
+  std::vector<platform::Ref<NavigationPath>> connectingPaths;  // may include this path
+  std::vector<platform::Ref<platform::GameObject>> pathPoints;  // the first is where spawned vehicles start
+
+  // Authoring command "Get Child": the points become the direct children, in child order.
+  void GetChildTransformInList();
+
+  static void DescribeFields(platform::FieldList<NavigationPath>& fields) {
+    fields.Field("connectingPaths", &NavigationPath::connectingPaths).Field("pathPoints", &NavigationPath::pathPoints);
+  }
+};

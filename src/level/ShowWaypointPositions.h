@@ -1,0 +1,37 @@
+#pragma once
+// Debug drawing of a chain of points: the object's active descendants, depth
+// first, joined by lines, with a small wire sphere on every point but the first.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FieldCodec.h"
+#include "platform/GameObject.h"
+#include "platform/GizmoDrawer.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace Generic {
+
+class ShowWaypointPositions : public platform::Component {
+ public:
+  static constexpr float PointRadius = 0.3f;
+
+  platform::Color rayColor{1, 1, 1, 1};
+  std::vector<platform::Ref<platform::GameObject>> path_objs;  // the points of the last drawing
+  bool enable = false;
+
+  void OnDrawGizmos(platform::GizmoDrawer& drawer) override;
+
+  static void DescribeFields(platform::FieldList<ShowWaypointPositions>& fields) {
+    fields.Field("rayColor", &ShowWaypointPositions::rayColor)
+        .Field("path_objs", &ShowWaypointPositions::path_objs)
+        .Field("enable", &ShowWaypointPositions::enable);
+  }
+
+ private:
+  void CollectActiveHierarchy(platform::GameObject& object);
+
+  std::vector<platform::Ref<platform::GameObject>> theArray;  // own object, then active descendants
+};
+
+}  // namespace Generic

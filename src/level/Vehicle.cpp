@@ -1,0 +1,69 @@
+#include "level/Vehicle.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/Log.h"
+#include "platform/Random.h"
+
+TOWNSPOT_REGISTER_TYPE(Vehicle);
+
+void Vehicle::Init_StartMovement(bool isMove) {
+  rb = GetComponent<platform::Rigidbody>();
+  agent = GetComponent<platform::NavMeshAgent>();
+  box_collider = GetComponent<platform::BoxCollider>();
+  if (!isMove) return;
+  if (!agent) return StopOnBrokenRoad("it has no NavMeshAgent");
+  if (!RoadIsUsable(defaultPath)) return;
+
+  agent->SetEnabled(true);
+  currentPath = defaultPath;
+  isMoveOnWake = true;
+  currentPathIndex = 0;
+  SendToNextDestination(defaultPath->pathPoints[0]);
+  agent->SetSpeed(static_cast<float>(3 + platform::Random::Range(0, 2)));
+}
+
+void Vehicle::MoveToNext() { SendToNextDestination(destionation); }
+
+void Vehicle::Update() {
+  if (!isMoveOnWake) return;
+  if (!nextDestintion) return StopOnBrokenRoad("it is set to drive but has no point to drive to");
+  const float distance = glm::distance(transform().position(), nextDestintion->transform().position());
+  if (distance > ReachDistance) return;
+  AdvanceToNextPoint();
+}
+
+void Vehicle::AdvanceToNextPoint() {
+  ++currentPathIndex;
+  if (currentPathIndex >= static_cast<std::int32_t>(currentPath->pathPoints.size())) {
+    const auto& next = currentPath->connectingPaths;
+    if (next.empty()) return StopOnBrokenRoad("path '" + currentPath->gameObject().name() + "' has no connecting path");
+    const platform::Ref<NavigationPath> chosen = next[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(next.size())))];
+    if (!RoadIsUsable(chosen)) return;
+    currentPath = chosen;
+    currentPathIndex = 0;
+  }
+  SendToNextDestination(currentPath->pathPoints[static_cast<std::size_t>(currentPathIndex)]);
+}
+
+void Vehicle::SendToNextDestination(const platform::Ref<platform::GameObject>& point) {
+  nextDestintion = point;
+  if (agent && point) agent->SetDestination(point->transform().position());
+}
+
+bool Vehicle::RoadIsUsable(const platform::Ref<NavigationPath>& path) {
+  if (!path) {
+    StopOnBrokenRoad("a path it should drive on is missing");
+    return false;
+  }
+  if (path->pathPoints.empty()) {
+    StopOnBrokenRoad("path '" + path->gameObject().name() + "' has no points");
+    return false;
+  }
+  return true;
+}
+
+void Vehicle::StopOnBrokenRoad(const std::string& problem) {
+  isMoveOnWake = false;
+  platform::Log::Warning("Vehicle '" + gameObject().name() + "' stops: " + problem);
+}

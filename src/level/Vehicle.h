@@ -1,0 +1,64 @@
+#pragma once
+// Drives its object along the road network: the navigation agent heads for one
+// point of the current path at a time, and at the path's end the vehicle goes on
+// to a randomly drawn connecting path, for as long as the level lasts.
+// A vehicle that is never started stands where it was placed.
+#include <cstdint>
+#include <string>
+
+#include "level/NavigationPath.h"
+#include "platform/Asset.h"
+#include "platform/BoxCollider.h"
+#include "platform/Component.h"
+#include "platform/FieldCodec.h"
+#include "platform/GameObject.h"
+#include "platform/NavMeshAgent.h"
+#include "platform/Ref.h"
+#include "platform/Rigidbody.h"
+
+class Vehicle : public platform::Component {
+ public:
+  // A point within this distance (world units) counts as reached.
+  static constexpr float ReachDistance = 2.0f;
+
+  platform::Ref<platform::Rigidbody> rb;
+  platform::Ref<platform::NavMeshAgent> agent;
+  platform::Ref<platform::BoxCollider> box_collider;
+  bool isMoveOnWake = false;  // true while following the paths; templates keep it false
+  platform::Ref<NavigationPath> defaultPath;
+  platform::Ref<platform::Sprite> vehicleImage;
+  platform::Ref<NavigationPath> currentPath;
+  std::int32_t currentPathIndex = 0;  // in currentPath's points, of the point driven to
+  platform::Ref<platform::GameObject> nextDestintion;
+  platform::Ref<platform::GameObject> destionation;  // target of "StartMovement"
+
+  // Called once on a fresh clone whose defaultPath is set: drives from the path's
+  // first point at 3 or 4 units per second when isMove, else leaves it standing.
+  void Init_StartMovement(bool isMove);
+  // Authoring command "StartMovement": sends the vehicle to `destionation`.
+  void MoveToNext();
+
+  void Update() override;
+  // Vehicles do not react to touching each other.
+  void OnTriggerEnter(platform::Collider&) override {}
+
+  static void DescribeFields(platform::FieldList<Vehicle>& fields) {
+    fields.Field("rb", &Vehicle::rb)
+        .Field("agent", &Vehicle::agent)
+        .Field("box_collider", &Vehicle::box_collider)
+        .Field("isMoveOnWake", &Vehicle::isMoveOnWake)
+        .Field("defaultPath", &Vehicle::defaultPath)
+        .Field("vehicleImage", &Vehicle::vehicleImage)
+        .Field("currentPath", &Vehicle::currentPath)
+        .Field("currentPathIndex", &Vehicle::currentPathIndex)
+        .Field("nextDestintion", &Vehicle::nextDestintion)
+        .Field("destionation", &Vehicle::destionation);
+  }
+
+ private:
+  void SendToNextDestination(const platform::Ref<platform::GameObject>& point);
+  void AdvanceToNextPoint();
+  bool RoadIsUsable(const platform::Ref<NavigationPath>& path);
+  // Broken authored data stops the vehicle with one warning instead of failing every frame.
+  void StopOnBrokenRoad(const std::string& problem);
+};
