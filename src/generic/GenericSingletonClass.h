@@ -16,9 +16,9 @@ class GenericSingletonClass : public platform::Component {
  public:
   static T& Instance() {
     if (T* registered = instance.get()) return *registered;
-    platform::Scene& scene = platform::SceneManager::GetActiveScene();
-    instance = scene.template FindObjectOfType<T>();
+    instance = platform::FindObjectOfType<T>();
     if (!instance) {
+      platform::Scene& scene = platform::SceneManager::GetActiveScene();
       // Adding the component runs its Awake, which registers it: instance is empty.
       platform::GameObject& holder = scene.CreateGameObject(SimpleName());
       T& added = holder.AddComponent<T>();

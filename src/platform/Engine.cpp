@@ -15,6 +15,7 @@ Engine::Engine(SceneBuilder builder, int sceneCount) : builder_(std::move(builde
 Engine::~Engine() {
   for (auto& [phase, system] : systems_) system->OnSceneUnloading();
   scene_.reset();
+  persistent_.reset();
   current_ = nullptr;
 }
 
@@ -64,14 +65,22 @@ void Engine::Tick(FramePhase phase) {
     if (systems_[i].first == phase) systems_[i].second->Tick();
 }
 
+void Engine::DontDestroyOnLoad(GameObject& root) {
+  Scene& from = root.scene();
+  if (&from != persistent_.get()) from.MoveRootTo(root, *persistent_);
+}
+
 void Engine::RunFrame(float unscaledDeltaSeconds) {
   Time::BeginFrame(unscaledDeltaSeconds);
   Tick(FramePhase::Input);
   scene_->RunStarts();
+  persistent_->RunStarts();
   scene_->RunUpdates();
+  persistent_->RunUpdates();
   Tick(FramePhase::Animation);
   Tick(FramePhase::Navigation);
   scene_->RunEndOfFrame(Time::deltaTime());
+  persistent_->RunEndOfFrame(Time::deltaTime());
   if (pendingLoad_ >= 0) {
     const int index = pendingLoad_;
     pendingLoad_ = -1;

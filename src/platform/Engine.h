@@ -39,6 +39,11 @@ class Engine {
   bool hasScene() const { return scene_ != nullptr; }
   int sceneCount() const { return sceneCount_; }
 
+  // Objects that survive scene loads live in a scene of their own, updated with
+  // the running scene every frame.
+  Scene& persistentScene() { return *persistent_; }
+  void DontDestroyOnLoad(GameObject& root);
+
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -51,6 +56,7 @@ class Engine {
   SceneBuilder builder_;
   int sceneCount_;
   std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
   int pendingLoad_ = -1;
   bool quitRequested_ = false;
@@ -71,5 +77,25 @@ GameObject& Instantiate(const GameObject& original, const Vector3& position, con
                         Transform* parent = nullptr);
 void Destroy(GameObject& object, float delaySeconds = 0);
 void Destroy(Component& component, float delaySeconds = 0);
+
+// The first component of kind T on an active object of the loaded scenes: the
+// running scene first, then the objects that survive scene loads.
+template <class T>
+T* FindObjectOfType() {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  if (engine->hasScene())
+    if (T* found = engine->activeScene().FindObjectOfType<T>()) return found;
+  return engine->persistentScene().FindObjectOfType<T>();
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+  std::vector<T*> found;
+  Engine* engine = Engine::Current();
+  if (!engine) return found;
+  if (engine->hasScene()) found = engine->activeScene().FindObjectsOfType<T>();
+  for (T* persistent : engine->persistentScene().FindObjectsOfType<T>()) found.push_back(persistent);
+  return found;
+}
 
 }  // namespace platform

@@ -160,6 +160,26 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vector3& positi
   return clone;
 }
 
+void Scene::MoveRootTo(GameObject& root, Scene& target) {
+  if (&target == this || root.transform().parent() || root.doomed_) return;
+  std::vector<Ref<GameObject>> subtree;
+  CollectActiveSubtree(root, subtree, true);
+  for (Ref<GameObject>& ref : subtree) {
+    GameObject* object = ref.get();
+    auto owned = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == object; });
+    target.objects_.push_back(std::move(*owned));
+    objects_.erase(owned);
+    object->scene_ = &target;
+    for (const auto& component : object->components()) {
+      Component* c = component.get();
+      for (std::vector<Component*>* list : {&components_, &awaitingStart_, &awaitingCreation_})
+        list->erase(std::remove(list->begin(), list->end(), c), list->end());
+      target.components_.push_back(c);
+      if (!c->started_) target.awaitingStart_.push_back(c);
+    }
+  }
+}
+
 void Scene::Destroy(GameObject& object, float delaySeconds) {
   if (dormant_ || object.doomed_) return;
   if (delaySeconds <= 0) object.destroyRequested_ = true;

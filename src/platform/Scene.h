@@ -22,6 +22,7 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
   int buildIndex() const { return buildIndex_; }
   bool dormant() const { return dormant_; }
 
@@ -35,6 +36,9 @@ class Scene {
   GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPoseStays = false);
   GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                           Transform* parent = nullptr);
+
+  // Moves a top-level object with its descendants into `target` (another scene).
+  void MoveRootTo(GameObject& root, Scene& target);
 
   // Removes the object (with its descendants) or the component at the end of the
   // frame, after `delaySeconds` of game time. It gets OnDisable and OnDestroy then.

@@ -241,6 +241,7 @@ void SceneFile::LoadScene(const std::filesystem::path& path, Scene& scene, Asset
   const Json document = AssetLibrary::ReadJsonFile(path);
   if (!document.is_object() || document.value("kind", "") != "scene" || !document.contains("objects"))
     throw ContentError(path.string() + ": not a scene file (expected {\"kind\": \"scene\", \"objects\": [...]})");
+  if (document.contains("name") && document["name"].is_string()) scene.SetName(document["name"].get<std::string>());
   Build(document["objects"], scene, path.string(), assets);
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+// The command line of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct GameOptions {
+  std::string dataDirectory;            // --data-dir
+  std::string assetsDirectory;          // --assets
+  std::optional<std::uint64_t> seed;    // --seed
+  bool headless = false;                // --headless
+  std::optional<long> frames;           // --frames
+};
+
+// Parses the command line. Returns an exit code when the program should stop at
+// once (--help, --version: 0; a bad option: 2, with one line on stderr).
+std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options);
+
+}  // namespace app
