@@ -70,6 +70,14 @@ std::string UtcTimestamp() {
   return text;
 }
 
+// The check reports damage as several lines; the log takes one.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
 bool AnyExists(const std::string& base) {
   if (std::filesystem::exists(base)) return true;
   for (const char* suffix : kSidecarSuffixes) {
@@ -156,7 +164,7 @@ void SqlitePreferenceStore::CheckReadable() {
   OneOffStatement check(Prepare("PRAGMA quick_check"));
   int result = sqlite3_step(check.get());
   if (result == SQLITE_ROW && ColumnText(check.get(), 0) == "ok") return;
-  if (result == SQLITE_ROW) throw NotAStore(ColumnText(check.get(), 0));
+  if (result == SQLITE_ROW) throw NotAStore(OneLine(ColumnText(check.get(), 0)));
   if (IsCorruption(result)) throw NotAStore(sqlite3_errmsg(db_));
   Fail(sqlite3_errmsg(db_));
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -267,10 +268,12 @@ struct BrokenFile {
   const char* name;
   std::string (*make)(const TemporaryFolder&);
 };
+void PrintTo(const BrokenFile& file, std::ostream* out) { *out << file.name; }
 
 const BrokenFile kBrokenFiles[] = {
     {"Garbage", [](const TemporaryFolder&) { return std::string("this is not a database\n\x01\x02\xff"); }},
     {"Truncated", [](const TemporaryFolder& f) { std::string b = ValidStoreBytes(f); return b.substr(0, b.size() / 2); }},
+    {"DamagedPage", [](const TemporaryFolder& f) { return ValidStoreBytes(f).replace(3 * 4096 + 8, 64, 64, 'Z'); }},
     // Same-length renames inside the stored schema keep the file valid but change its layout.
     {"NoPrefsTable", [](const TemporaryFolder& f) { return ReplaceAll(ValidStoreBytes(f), "prefs", "other"); }},
     {"WrongColumns", [](const TemporaryFolder& f) { return ReplaceAll(ValidStoreBytes(f), "value NOT", "worth NOT"); }},
@@ -296,6 +299,7 @@ TEST_P(SqliteBrokenFileTest, IsKeptAsideWithAWarningAndAnEmptyStoreOpens) {
   std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], HasSubstr(kept[0].string()));
+  EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqliteBrokenFileTest, ::testing::ValuesIn(kBrokenFiles),
