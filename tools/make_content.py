@@ -1,0 +1,1102 @@
+#!/usr/bin/env python3
+"""Writes townspot's default content into assets/: the town scene, the vehicle
+templates, their icons and the level catalogue.
+
+Everything is generated from fixed seeds, so running it twice gives the same
+bytes. Usage: python3 tools/make_content.py [--out DIR]
+"""
+import argparse
+import json
+import math
+import os
+import random
+
+# ---------------------------------------------------------------------------
+# Town layout (metres; x east, z north, y up; vehicles face +z)
+
+GRID = 5                  # intersections per side
+PITCH = 36.0              # distance between neighbouring intersections
+ROAD_WIDTH = 7.0          # two 3.5 m lanes
+LANE_OFFSET = 1.75        # lane centre from the road's centre line
+HALF_ROAD = ROAD_WIDTH / 2
+BLOCK = PITCH - ROAD_WIDTH  # side of a block between road edges
+SIDEWALK = 2.5
+PLOT = BLOCK - 2 * SIDEWALK  # buildable square inside the sidewalk
+
+ROAD_TOP = 0.05           # driving surface height
+MARK_TOP = 0.06
+SIDEWALK_TOP = 0.18
+PLOT_TOP = 0.19
+
+POINT_OFFSETS = (1.5, 8.0, 14.5, 21.0, 27.5)  # path points from a segment's entry edge
+
+LEVEL_COUNT = 10
+PER_LEVEL_ITEM_COUNT = 3
+TOTAL_VEHICLE_COUNT = 45
+SHUFFLE_SEED = 20240611
+SCENERY_SEED = 7
+
+COLORS = {
+    "grass": "#8fd16a", "grass_dark": "#6fbf5a", "asphalt": "#565b64", "asphalt_lot": "#62666e",
+    "sidewalk": "#dcd8cf", "curb": "#c4bfb5", "white": "#f4f4f0", "yellow": "#ffd23f",
+    "water": "#4fb3e8", "path": "#ecd9a8", "paving": "#eadfc8", "paving_dark": "#d8c9aa",
+    "trunk": "#8a5a36", "bench": "#9c6b3f", "hedge": "#4fa94a", "glass": "#2d4257",
+    "window": "#3a6b8f", "roof": "#b9b4ad", "stone": "#bdb6aa",
+}
+BUILDING_COLORS = ["#f6c28b", "#f4a6a6", "#a8d8ea", "#f9e79f", "#c3aed6", "#b5e2b4", "#ffd1a9",
+                   "#e8e1d5", "#f7b7d2", "#9fd4c9", "#ffe3a3", "#d6c1a8"]
+ROOF_COLORS = ["#c9645a", "#7e8c99", "#a4624a", "#5d7d9a", "#8f6c58"]
+FLAT_ROOF_COLORS = ["#ece7df", "#d5e0e6", "#f3dcc9", "#dbe8d3", "#e4daef", "#f1ecc8"]
+TREE_COLORS = ["#3fa34d", "#5cbf4f", "#2f8f46", "#76c75a", "#4caf68"]
+
+
+# ---------------------------------------------------------------------------
+# Shapes
+
+def shape(kind, center, size, color, rotation=None, shininess=0.0):
+    out = {"kind": kind, "center": list(center), "size": list(size)}
+    if rotation and any(rotation):
+        out["rotation"] = list(rotation)
+    out["color"] = color
+    if shininess:
+        out["shininess"] = shininess
+    return out
+
+
+def box(center, size, color, rotation=None, shininess=0.0):
+    return shape(0, center, size, color, rotation, shininess)
+
+
+def cylinder(center, size, color, shininess=0.0):
+    return shape(1, center, size, color, None, shininess)
+
+
+def sphere(center, size, color):
+    return shape(2, center, size, color)
+
+
+def cone(center, size, color):
+    return shape(3, center, size, color)
+
+
+def wheel(x, z, diameter, width=0.28, color="#222326"):
+    return shape(4, (x, diameter / 2, z), (width, diameter, diameter), color)
+
+
+def flat(x, z, size_x, size_z, top, color, thickness=0.01, rotation_y=0.0):
+    """A thin slab whose top face is at `top` (paint, paving)."""
+    return box((x, top - thickness / 2, z), (size_x, thickness, size_z), color, (0, rotation_y, 0))
+
+
+def renderer(shapes, casts_shadow=True):
+    out = {"type": "ShapeRenderer", "shapes": shapes}
+    if not casts_shadow:
+        out["castsShadow"] = False
+    return out
+
+
+def tree(x, z, top, rng, scale=1.0):
+    height = scale * rng.uniform(2.0, 2.8)
+    crown = scale * rng.uniform(2.6, 3.6)
+    color = rng.choice(TREE_COLORS)
+    shapes = [cylinder((x, top + height / 2, z), (0.35 * scale, height, 0.35 * scale), COLORS["trunk"])]
+    if rng.random() < 0.3:
+        shapes.append(cone((x, top + height + crown * 0.6, z), (crown, crown * 1.6, crown), color))
+    else:
+        shapes.append(sphere((x, top + height + crown * 0.35, z), (crown, crown * 0.9, crown), color))
+    return shapes
+
+
+def bench(x, z, top, along_x):
+    length, depth = (1.8, 0.6) if along_x else (0.6, 1.8)
+    return [box((x, top + 0.45, z), (length, 0.1, depth), COLORS["bench"]),
+            box((x, top + 0.2, z), (length * 0.9, 0.4, depth * 0.5), "#6d6f73")]
+
+
+def lamp(x, z, top):
+    return [cylinder((x, top + 2.2, z), (0.15, 4.4, 0.15), "#5f6670"),
+            sphere((x, top + 4.5, z), (0.45, 0.35, 0.45), "#fff4c2")]
+
+
+# ---------------------------------------------------------------------------
+# Roads: segments between intersections, with their drivable boxes
+
+def coord(index):
+    return (index - (GRID - 1) / 2) * PITCH
+
+
+def nav_source(size_x, size_z):
+    return {"type": "NavMeshSource", "center": [0, ROAD_TOP / 2, 0], "size": [size_x, ROAD_TOP, size_z]}
+
+
+def segment_markings(length):
+    """Paint of a road segment running along local x, centred on the origin."""
+    half = length / 2
+    shapes = []
+    for sign in (-1, 1):  # crosswalks and stop lines at both ends
+        centre_u = sign * (half - 2.0)
+        for k in range(7):
+            v = -3.0 + k
+            shapes.append(flat(centre_u, v, 3.0, 0.5, MARK_TOP, COLORS["white"]))
+        # the stop line is on the lane that arrives at this end (right-hand traffic)
+        stop_v = LANE_OFFSET if sign < 0 else -LANE_OFFSET
+        shapes.append(flat(sign * (half - 4.0), stop_v, 0.4, 3.2, MARK_TOP, COLORS["white"]))
+    inner = length - 2 * 4.4
+    for v in (-0.12, 0.12):
+        shapes.append(flat(0, v, inner, 0.1, MARK_TOP, COLORS["yellow"]))
+    for v in (-3.25, 3.25):
+        shapes.append(flat(0, v, inner, 0.12, MARK_TOP, COLORS["white"]))
+    return shapes
+
+
+def rotate_shapes_xz(shapes):
+    """Turns shapes laid out along x a quarter turn so they run along z
+    (local x becomes z, local z becomes -x); the shapes are not rotated themselves."""
+    out = []
+    for s in shapes:
+        t = dict(s)
+        cx, cy, cz = s["center"]
+        sx, sy, sz = s["size"]
+        t["center"] = [-cz, cy, cx]
+        t["size"] = [sz, sy, sx]
+        out.append(t)
+    return out
+
+
+def road_objects():
+    objects = []
+    for j in range(GRID):
+        for i in range(GRID):
+            shapes = [box((0, ROAD_TOP / 2, 0), (ROAD_WIDTH, ROAD_TOP, ROAD_WIDTH), COLORS["asphalt"])]
+            objects.append({"id": f"crossing_{i}_{j}", "name": f"Crossing_{i}_{j}",
+                            "position": [coord(i), 0, coord(j)],
+                            "components": [renderer(shapes, False), nav_source(ROAD_WIDTH, ROAD_WIDTH)]})
+    for along_x in (True, False):
+        for line in range(GRID):
+            for k in range(GRID - 1):
+                mid = (coord(k) + coord(k + 1)) / 2
+                shapes = [box((0, ROAD_TOP / 2, 0), (BLOCK, ROAD_TOP, ROAD_WIDTH), COLORS["asphalt"])]
+                shapes += segment_markings(BLOCK)
+                size = (BLOCK, ROAD_WIDTH)
+                position = [mid, 0, coord(line)]
+                name = f"StreetX_{k}_{line}"
+                if not along_x:
+                    shapes = rotate_shapes_xz(shapes)
+                    size = (ROAD_WIDTH, BLOCK)
+                    position = [coord(line), 0, mid]
+                    name = f"StreetZ_{line}_{k}"
+                objects.append({"id": name.lower(), "name": name, "position": position,
+                                "components": [renderer(shapes, False), nav_source(*size)]})
+    return objects
+
+
+# ---------------------------------------------------------------------------
+# Lanes as one-way paths
+
+def yaw_of(dx, dz):
+    return math.degrees(math.atan2(dx, dz)) % 360
+
+
+def lanes():
+    """Every directed lane between two neighbouring intersections, in path order.
+    A lane is (start crossing, end crossing)."""
+    out = []
+    for j in range(GRID):
+        for i in range(GRID - 1):
+            out.append(((i, j), (i + 1, j)))
+            out.append(((i + 1, j), (i, j)))
+    for i in range(GRID):
+        for j in range(GRID - 1):
+            out.append(((i, j), (i, j + 1)))
+            out.append(((i, j + 1), (i, j)))
+    return out
+
+
+def lane_points(start, end):
+    dx, dz = end[0] - start[0], end[1] - start[1]
+    right_x, right_z = dz, -dx  # drive on the right
+    sx, sz = coord(start[0]), coord(start[1])
+    yaw = yaw_of(dx, dz)
+    points = []
+    for offset in POINT_OFFSETS:
+        along = HALF_ROAD + offset
+        points.append((sx + dx * along + right_x * LANE_OFFSET, ROAD_TOP, sz + dz * along + right_z * LANE_OFFSET, yaw))
+    return points
+
+
+def connections(all_lanes):
+    """Lanes a vehicle may take at the end of each lane: every lane leaving that
+    crossing except the way back, which is only offered when nothing else is."""
+    result = []
+    for start, end in all_lanes:
+        leaving = [n for n, (s, e) in enumerate(all_lanes) if s == end and e != start]
+        if not leaving:
+            leaving = [n for n, (s, e) in enumerate(all_lanes) if s == end]
+        result.append(leaving)
+    return result
+
+
+def path_objects():
+    all_lanes = lanes()
+    links = connections(all_lanes)
+    paths = []
+    for n, (start, end) in enumerate(all_lanes):
+        children = []
+        for k, (x, y, z, yaw) in enumerate(lane_points(start, end)):
+            children.append({"id": f"path{n}_p{k}", "name": f"Point{k}", "position": [x, y, z], "rotation": [0, yaw, 0]})
+        paths.append({"id": f"path{n}", "name": f"Path{n}",
+                      "components": [{"type": "NavigationPath",
+                                      "connectingPaths": [f"#path{m}" for m in links[n]],
+                                      "pathPoints": ["#" + c["id"] for c in children]}],
+                      "children": children})
+    return {"id": "paths", "name": "Paths",
+            "components": [{"type": "RenameChild", "paths": [f"#path{n}" for n in range(len(paths))]}],
+            "children": paths}
+
+
+# ---------------------------------------------------------------------------
+# Blocks
+
+def sidewalk_shapes(rng):
+    half = BLOCK / 2
+    shapes = [box((0, SIDEWALK_TOP / 2, 0), (BLOCK, SIDEWALK_TOP, BLOCK), COLORS["sidewalk"])]
+    for sign in (-1, 1):  # curbs
+        shapes.append(box((sign * (half - 0.15), SIDEWALK_TOP / 2 + 0.01, 0), (0.3, SIDEWALK_TOP + 0.02, BLOCK), COLORS["curb"]))
+        shapes.append(box((0, SIDEWALK_TOP / 2 + 0.01, sign * (half - 0.15)), (BLOCK, SIDEWALK_TOP + 0.02, 0.3), COLORS["curb"]))
+    return shapes
+
+
+def street_trees(rng, skip_side=None):
+    shapes = []
+    edge = BLOCK / 2 - SIDEWALK / 2
+    for side in ("n", "s", "e", "w"):
+        if side == skip_side:
+            continue
+        for u in (-7.0, 7.0):
+            x, z = {"n": (u, edge), "s": (u, -edge), "e": (edge, u), "w": (-edge, u)}[side]
+            shapes += tree(x, z, SIDEWALK_TOP, rng, 0.8)
+    for x, z in ((-edge, -edge), (edge, edge)):
+        shapes += lamp(x, z, SIDEWALK_TOP)
+    return shapes
+
+
+def darker(color, factor):
+    channels = [int(color[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{int(c * factor):02x}" for c in channels)
+
+
+def building(cx, cz, sx, sz, rng):
+    height = rng.choice([6, 9, 9, 12, 12, 15, 18, 21, 24, 30])
+    color = rng.choice(BUILDING_COLORS)
+    shapes = [box((cx, PLOT_TOP + height / 2, cz), (sx, height, sz), color)]
+    floors = int(height // 3)
+    for f in range(floors):
+        y = PLOT_TOP + 1.7 + 3 * f
+        for sign in (-1, 1):
+            shapes.append(box((cx, y, cz + sign * sz / 2), (sx - 1.4, 1.3, 0.12), COLORS["window"], shininess=0.8))
+            shapes.append(box((cx + sign * sx / 2, y, cz), (0.12, 1.3, sz - 1.4), COLORS["window"], shininess=0.8))
+    top = PLOT_TOP + height
+    if height <= 9 and rng.random() < 0.7:  # pitched roof made of two tilted slabs
+        roof = rng.choice(ROOF_COLORS)
+        rise = min(sx, sz) * 0.28
+        if sx >= sz:
+            slab = math.hypot(sz / 2, rise) + 0.3
+            angle = math.degrees(math.atan2(rise, sz / 2))
+            for sign in (-1, 1):
+                shapes.append(box((cx, top + rise / 2, cz + sign * sz / 4), (sx + 0.4, 0.25, slab), roof, (sign * angle, 0, 0)))
+        else:
+            slab = math.hypot(sx / 2, rise) + 0.3
+            angle = math.degrees(math.atan2(rise, sx / 2))
+            for sign in (-1, 1):
+                shapes.append(box((cx + sign * sx / 4, top + rise / 2, cz), (slab, 0.25, sz + 0.4), roof, (0, 0, -sign * angle)))
+    else:  # flat roof with a parapet and rooftop plant
+        shapes.append(box((cx, top + 0.15, cz), (sx + 0.3, 0.3, sz + 0.3), darker(color, 0.8)))
+        shapes.append(box((cx, top + 0.32, cz), (sx - 0.6, 0.06, sz - 0.6), rng.choice(FLAT_ROOF_COLORS)))
+        if rng.random() < 0.25:  # roof garden
+            shapes.append(box((cx, top + 0.4, cz), (sx * 0.5, 0.12, sz * 0.5), COLORS["grass_dark"]))
+        for _ in range(rng.randint(1, 3)):
+            ux = cx + rng.uniform(-sx / 3, sx / 3)
+            uz = cz + rng.uniform(-sz / 3, sz / 3)
+            if rng.random() < 0.4:
+                shapes.append(cylinder((ux, top + 1.1, uz), (1.6, 1.6, 1.6), "#9aa3ad"))
+            else:
+                shapes.append(box((ux, top + 0.75, uz), (1.8, 0.9, 1.4), "#aeb4ba"))
+    door_z = cz - sz / 2 if cz < 0 else cz + sz / 2
+    shapes.append(box((cx, PLOT_TOP + 1.1, door_z), (1.4, 2.2, 0.16), "#6b4f3a"))
+    return shapes
+
+
+def buildings_block(rng):
+    """Buildings round a courtyard: a 3 x 3 grid of cells, the middle one green."""
+    shapes = sidewalk_shapes(rng) + street_trees(rng)
+    cells = [9.0, 7.0, 9.0]
+    edges = [-PLOT / 2, -PLOT / 2 + 9.0, PLOT / 2 - 9.0, PLOT / 2]
+    shapes.append(flat(0, 0, PLOT, PLOT, PLOT_TOP, COLORS["paving"], 0.02))
+    gap = 0.6
+    taken = set()
+    for a in range(3):
+        for b in range(3):
+            if (a, b) == (1, 1) or (a, b) in taken:
+                continue
+            span_a, span_b = 1, 1
+            if a < 2 and (a + 1, b) not in taken and (a + 1, b) != (1, 1) and rng.random() < 0.35:
+                span_a = 2
+            elif b < 2 and (a, b + 1) not in taken and (a, b + 1) != (1, 1) and rng.random() < 0.35:
+                span_b = 2
+            for da in range(span_a):
+                for db in range(span_b):
+                    taken.add((a + da, b + db))
+            x0, x1 = edges[a], edges[a + span_a]
+            z0, z1 = edges[b], edges[b + span_b]
+            shapes += building((x0 + x1) / 2, (z0 + z1) / 2, x1 - x0 - gap, z1 - z0 - gap, rng)
+    shapes.append(flat(0, 0, cells[1] - 1, cells[1] - 1, PLOT_TOP + 0.02, COLORS["grass_dark"], 0.02))
+    shapes += tree(0, 0, PLOT_TOP, rng, 1.0)
+    return shapes
+
+
+def park_block(rng):
+    shapes = sidewalk_shapes(rng) + street_trees(rng)
+    half = PLOT / 2
+    shapes.append(flat(0, 0, PLOT, PLOT, PLOT_TOP, COLORS["grass"], 0.02))
+    path_top = PLOT_TOP + 0.02
+    shapes.append(flat(0, 0, PLOT, 2.2, path_top, COLORS["path"], 0.02))
+    shapes.append(flat(0, 0, 2.2, PLOT, path_top, COLORS["path"], 0.02))
+    for r in (-1, 1):  # ring walk round the middle
+        shapes.append(flat(0, r * 8.0, 16.0, 1.6, path_top, COLORS["path"], 0.02))
+        shapes.append(flat(r * 8.0, 0, 1.6, 16.0, path_top, COLORS["path"], 0.02))
+    # pond in the north-east quarter
+    px, pz = 6.2, 6.2
+    shapes.append(cylinder((px, PLOT_TOP + 0.05, pz), (7.8, 0.1, 6.4), COLORS["stone"]))
+    shapes.append(cylinder((px, PLOT_TOP + 0.08, pz), (7.0, 0.1, 5.6), COLORS["water"], 0.9))
+    for k in range(3):  # ducks
+        a = k * 2.1
+        shapes.append(sphere((px + 1.6 * math.cos(a), PLOT_TOP + 0.25, pz + 1.2 * math.sin(a)), (0.4, 0.3, 0.5), "#fff8e0"))
+    # fountain in the middle
+    shapes.append(cylinder((0, PLOT_TOP + 0.25, 0), (4.0, 0.5, 4.0), COLORS["stone"]))
+    shapes.append(cylinder((0, PLOT_TOP + 0.45, 0), (3.4, 0.1, 3.4), COLORS["water"], 0.9))
+    shapes.append(cylinder((0, PLOT_TOP + 1.0, 0), (0.5, 1.2, 0.5), COLORS["stone"]))
+    shapes.append(sphere((0, PLOT_TOP + 1.8, 0), (1.0, 0.8, 1.0), "#9fdcff"))
+    for x, z, along_x in ((-4.5, 1.8, True), (4.5, -1.8, True), (1.8, -4.5, False), (-1.8, 4.5, False)):
+        shapes += bench(x, z, PLOT_TOP, along_x)
+    for x, z in ((-8, -4), (-4, -9), (-10, -10), (-9.5, 9.5), (-5, 10), (10, -9.5), (5, -10), (-10.5, 3.5),
+                 (10.5, -4), (3.5, 10.5), (-4, -5), (4.5, -5)):
+        shapes += tree(x, z, PLOT_TOP, rng, 1.1)
+    for x, z, color in ((-6, 6, "#ff6f91"), (-3.6, 6.4, "#ffd23f"), (6, -6.5, "#c77dff")):
+        shapes.append(cylinder((x, PLOT_TOP + 0.15, z), (1.8, 0.3, 1.8), color))
+    del half
+    return shapes
+
+
+def plaza_block(rng):
+    shapes = sidewalk_shapes(rng)
+    shapes.append(flat(0, 0, PLOT, PLOT, PLOT_TOP, COLORS["paving"], 0.02))
+    for k in range(-3, 4):  # tile pattern
+        shapes.append(flat(k * 3.4, 0, 0.12, PLOT, PLOT_TOP + 0.005, COLORS["paving_dark"], 0.02))
+        shapes.append(flat(0, k * 3.4, PLOT, 0.12, PLOT_TOP + 0.005, COLORS["paving_dark"], 0.02))
+    shapes.append(cylinder((0, PLOT_TOP + 0.35, 0), (9.0, 0.7, 9.0), COLORS["stone"]))
+    shapes.append(cylinder((0, PLOT_TOP + 0.62, 0), (8.2, 0.1, 8.2), COLORS["water"], 0.9))
+    shapes.append(cylinder((0, PLOT_TOP + 1.2, 0), (2.4, 1.0, 2.4), COLORS["stone"]))
+    shapes.append(cylinder((0, PLOT_TOP + 1.75, 0), (2.0, 0.1, 2.0), COLORS["water"], 0.9))
+    shapes.append(cylinder((0, PLOT_TOP + 2.4, 0), (0.4, 1.4, 0.4), COLORS["stone"]))
+    shapes.append(sphere((0, PLOT_TOP + 3.2, 0), (0.9, 0.7, 0.9), "#a8e4ff"))
+    for x, z in ((-9, -9), (9, -9), (-9, 9), (9, 9)):  # planters
+        shapes.append(box((x, PLOT_TOP + 0.3, z), (2.6, 0.6, 2.6), "#c98f5a"))
+        shapes += tree(x, z, PLOT_TOP + 0.6, rng, 1.0)
+    for x, z, along_x in ((0, -7, True), (0, 7, True), (-7, 0, False), (7, 0, False)):
+        shapes += bench(x, z, PLOT_TOP, along_x)
+    # a kiosk with a striped awning and a few cafe tables
+    shapes.append(box((-8.5, PLOT_TOP + 1.3, 2.5), (3.0, 2.6, 2.4), "#fff1d6"))
+    for k in range(4):
+        shapes.append(box((-9.625 + 0.75 * k, PLOT_TOP + 2.75, 2.5), (0.75, 0.15, 3.0), "#e84a5f" if k % 2 == 0 else "#ffffff"))
+    for x, z, color in ((-5.5, 4.5, "#ff8c42"), (-5.5, -4.0, "#4ecdc4"), (5.5, 4.5, "#ffd23f")):
+        shapes.append(cylinder((x, PLOT_TOP + 0.75, z), (1.0, 0.06, 1.0), "#ffffff"))
+        shapes.append(cone((x, PLOT_TOP + 2.4, z), (2.4, 0.6, 2.4), color))
+        shapes.append(cylinder((x, PLOT_TOP + 1.2, z), (0.08, 2.3, 0.08), "#777777"))
+    shapes += street_trees(rng)
+    return shapes
+
+
+LOT_BAYS = 7
+BAY_WIDTH = 3.4
+BAY_DEPTH = 6.0
+
+
+def parking_lot_block(rng, block_center, spot_prefix):
+    """Two back-to-back rows of bays in the middle, a driveway on the south side.
+    Returns the shapes and the spots as (x, z, yaw) in world coordinates."""
+    shapes = sidewalk_shapes(rng) + street_trees(rng, skip_side="s")
+    half = PLOT / 2
+    shapes.append(flat(0, 0, PLOT, PLOT, PLOT_TOP, COLORS["asphalt_lot"], 0.02))
+    shapes.append(flat(0, -(BLOCK / 2 - SIDEWALK / 2), 8.0, SIDEWALK + 0.4, PLOT_TOP, COLORS["asphalt_lot"], 0.02))
+    for sign in (-1, 1):  # hedges along three sides, gap for the driveway
+        shapes.append(box((sign * (half - 0.5), PLOT_TOP + 0.5, 0), (1.0, 1.0, PLOT), COLORS["hedge"]))
+        shapes.append(box((sign * (4.0 + (half - 4.0) / 2), PLOT_TOP + 0.5, -(half - 0.5)), (half - 4.0, 1.0, 1.0), COLORS["hedge"]))
+    shapes.append(box((0, PLOT_TOP + 0.5, half - 0.5), (PLOT, 1.0, 1.0), COLORS["hedge"]))
+    paint_top = PLOT_TOP + 0.01
+    row_length = LOT_BAYS * BAY_WIDTH
+    spots = []
+    shapes.append(flat(0, 0, row_length, 0.9, paint_top, "#9aa0a8", 0.02))  # median strip
+    for row in (-1, 1):
+        near, far = row * 0.45, row * (0.45 + BAY_DEPTH)
+        shapes.append(flat(0, far, row_length, 0.12, paint_top, COLORS["white"]))
+        for k in range(LOT_BAYS + 1):
+            x = -row_length / 2 + k * BAY_WIDTH
+            shapes.append(flat(x, (near + far) / 2, 0.12, BAY_DEPTH, paint_top, COLORS["white"]))
+        for k in range(LOT_BAYS):
+            x = -row_length / 2 + (k + 0.5) * BAY_WIDTH
+            z = row * (0.45 + BAY_DEPTH / 2)
+            yaw = 180.0 if row > 0 else 0.0  # nose towards the median
+            spots.append((block_center[0] + x, block_center[1] + z, yaw))
+    for x in (-half + 2.0, half - 2.0):
+        shapes += lamp(x, 0, PLOT_TOP)
+    shapes.append(box((0, PLOT_TOP + 2.2, -0.0), (0.6, 0.6, 0.08), "#2f6fe0"))
+    shapes.append(cylinder((0, PLOT_TOP + 1.0, 0), (0.1, 2.0, 0.1), "#5f6670"))
+    del spot_prefix
+    return shapes, spots
+
+
+def block_plan():
+    """What each of the 4 x 4 blocks holds."""
+    plan = {}
+    for bi in range(GRID - 1):
+        for bj in range(GRID - 1):
+            plan[(bi, bj)] = "buildings"
+    plan[(2, 1)] = "park"
+    plan[(1, 2)] = "plaza"
+    for lot in ((0, 0), (3, 2), (1, 3)):
+        plan[lot] = "parking"
+    return plan
+
+
+def block_objects():
+    rng = random.Random(SCENERY_SEED)
+    blocks, spots = [], []
+    for (bi, bj), kind in sorted(block_plan().items(), key=lambda item: (item[0][1], item[0][0])):
+        center = ((coord(bi) + coord(bi + 1)) / 2, (coord(bj) + coord(bj + 1)) / 2)
+        if kind == "park":
+            shapes = park_block(rng)
+        elif kind == "plaza":
+            shapes = plaza_block(rng)
+        elif kind == "parking":
+            shapes, lot_spots = parking_lot_block(rng, center, f"lot_{bi}_{bj}")
+            spots += lot_spots
+        else:
+            shapes = buildings_block(rng)
+        blocks.append({"id": f"block_{bi}_{bj}", "name": f"Block_{bi}_{bj}_{kind.capitalize()}",
+                       "position": [center[0], 0, center[1]], "components": [renderer(shapes)]})
+    return blocks, spots
+
+
+def outskirts_object():
+    """Sidewalk, trees and small houses round the outer ring road."""
+    rng = random.Random(SCENERY_SEED + 1)
+    edge = coord(GRID - 1) + HALF_ROAD
+    span = 2 * edge + 2 * SIDEWALK
+    shapes = []
+    for sign in (-1, 1):
+        shapes.append(box((sign * (edge + SIDEWALK / 2), SIDEWALK_TOP / 2, 0), (SIDEWALK, SIDEWALK_TOP, span), COLORS["sidewalk"]))
+        shapes.append(box((0, SIDEWALK_TOP / 2, sign * (edge + SIDEWALK / 2)), (span, SIDEWALK_TOP, SIDEWALK), COLORS["sidewalk"]))
+    ring = edge + SIDEWALK + 3.0
+    u = -ring
+    while u <= ring:
+        for x, z in ((u, ring), (u, -ring), (ring, u), (-ring, u)):
+            shapes += tree(x + rng.uniform(-0.8, 0.8), z + rng.uniform(-0.8, 0.8), 0.0, rng, 1.1)
+        u += 9.0
+    houses_at = edge + SIDEWALK + 12.0
+    for k in range(-3, 4):
+        u = k * PITCH / 1.5
+        for x, z, sx, sz in ((u, houses_at, 8, 7), (u, -houses_at, 8, 7), (houses_at, u, 7, 8), (-houses_at, u, 7, 8)):
+            shapes += building(x, z, sx, sz, rng)
+    return {"id": "outskirts", "name": "Outskirts", "components": [renderer(shapes)]}
+
+
+def ground_object():
+    size = 600.0
+    shapes = [box((0, -0.05, 0), (size, 0.1, size), COLORS["grass"])]
+    return {"id": "ground", "name": "Ground", "components": [renderer(shapes, False)]}
+
+
+# ---------------------------------------------------------------------------
+# Vehicles (local space: origin on the ground under the middle, +z forward)
+
+GLASS = COLORS["glass"]
+TYRE = "#232428"
+CHROME = "#c9ced4"
+
+
+class Model:
+    def __init__(self, model_id, name, length, width, height):
+        self.id, self.name = model_id, name
+        self.length, self.width, self.height = length, width, height
+        self.shapes = []
+
+    def add(self, *shapes):
+        self.shapes.extend(shapes)
+        return self
+
+
+def lights(m, y, front_color="#fff6c8", rear_color="#e0302a"):
+    half_l, x = m.length / 2, m.width / 2 - 0.3
+    for sx in (-x, x):
+        m.add(box((sx, y, half_l), (0.34, 0.16, 0.06), front_color, shininess=0.9))
+        m.add(box((sx, y, -half_l), (0.34, 0.14, 0.06), rear_color, shininess=0.6))
+
+
+def wheels(m, diameter, axles):
+    x = m.width / 2 - 0.14
+    for z in axles:
+        for sx in (-x, x):
+            m.add(wheel(sx, z, diameter, 0.3, TYRE))
+
+
+def car(model_id, name, color, length=4.2, width=1.8, height=1.5, cabin=2.1, cabin_z=-0.15,
+        body_height=0.65, clearance=0.25, wheel_d=0.64, roof_color=None, glass=GLASS):
+    m = Model(model_id, name, length, width, height)
+    body_top = clearance + body_height
+    cabin_h = height - body_top - 0.06
+    m.add(box((0, clearance + body_height / 2, 0), (width, body_height, length), color, shininess=0.6))
+    m.add(box((0, clearance + 0.12, 0), (width + 0.04, 0.22, length + 0.06), "#3a3c40"))  # bumpers and sills
+    m.add(box((0, body_top + cabin_h / 2, cabin_z), (width - 0.16, cabin_h, cabin), glass, shininess=0.9))
+    m.add(box((0, body_top + cabin_h + 0.03, cabin_z), (width - 0.22, 0.08, cabin - 0.45), roof_color or color, shininess=0.6))
+    lights(m, clearance + body_height * 0.62)
+    wheels(m, wheel_d, (length / 2 - 0.85, -(length / 2 - 0.85)))
+    return m
+
+
+def roof_top(m):
+    """Height of the roof panel of a car made by `car`."""
+    return m.height + 0.01
+
+
+def van(model_id, name, color, length=5.0, width=2.0, height=2.3, cab_glass_z=None, wheel_d=0.72):
+    """A one-box van: tall body, windscreen band at the front."""
+    m = Model(model_id, name, length, width, height)
+    clearance = 0.3
+    m.add(box((0, clearance + (height - clearance) / 2, -0.15), (width, height - clearance, length - 0.3), color, shininess=0.5))
+    m.add(box((0, clearance + 0.45, length / 2 - 0.35), (width, 0.9, 0.7), color, shininess=0.5))  # bonnet
+    z = cab_glass_z if cab_glass_z is not None else length / 2 - 0.45
+    m.add(box((0, height - 0.65, z), (width - 0.1, 0.75, 0.5), GLASS, (-20, 0, 0), 0.9))
+    for sx in (-1, 1):
+        m.add(box((sx * (width / 2 + 0.01), height - 0.7, length / 2 - 1.2), (0.04, 0.6, 0.9), GLASS, shininess=0.9))
+    m.add(box((0, clearance + 0.12, 0), (width + 0.04, 0.22, length + 0.06), "#3a3c40"))
+    lights(m, clearance + 0.55)
+    wheels(m, wheel_d, (length / 2 - 0.9, -(length / 2 - 1.0)))
+    return m
+
+
+def truck(model_id, name, cab_color, length, width=2.4, cab_length=2.2, cab_height=2.9, wheel_d=0.95, rear_axles=1):
+    """A cab at the front and a chassis behind it; callers add the load."""
+    m = Model(model_id, name, length, width, cab_height)
+    clearance = 0.5
+    cab_z = length / 2 - cab_length / 2
+    m.add(box((0, clearance + (cab_height - clearance) / 2, cab_z), (width, cab_height - clearance, cab_length), cab_color, shininess=0.5))
+    m.add(box((0, cab_height - 0.8, length / 2 + 0.01), (width - 0.3, 0.8, 0.06), GLASS, shininess=0.9))
+    for sx in (-1, 1):
+        m.add(box((sx * (width / 2 + 0.01), cab_height - 0.8, cab_z + 0.2), (0.04, 0.7, 1.0), GLASS, shininess=0.9))
+    m.add(box((0, cab_height + 0.03, cab_z), (width - 0.3, 0.06, cab_length - 0.4), cab_color))
+    m.add(box((0, clearance + 0.1, -cab_length / 2), (width - 0.4, 0.35, length - cab_length), "#34363a"))  # chassis
+    m.add(box((0, clearance + 0.2, length / 2 + 0.05), (width, 0.3, 0.12), "#3a3c40"))
+    lights(m, clearance + 0.5)
+    axles = [length / 2 - 1.2] + [-(length / 2 - 1.3) + 1.25 * k for k in range(rear_axles)]
+    wheels(m, wheel_d, axles)
+    return m
+
+
+def stripe_along(m, y, color, width=0.06, z_from=None, z_to=None):
+    z_from = -m.length / 2 if z_from is None else z_from
+    z_to = m.length / 2 if z_to is None else z_to
+    for sx in (-1, 1):
+        m.add(box((sx * (m.width / 2 + 0.01), y, (z_from + z_to) / 2), (0.03, width, z_to - z_from), color))
+
+
+def light_bar(m, y, z=0.0):
+    m.add(box((0, y + 0.06, z), (1.2, 0.12, 0.3), "#333333"))
+    m.add(box((-0.32, y + 0.16, z), (0.5, 0.12, 0.26), "#ff2a2a", shininess=0.9))
+    m.add(box((0.32, y + 0.16, z), (0.5, 0.12, 0.26), "#2a6bff", shininess=0.9))
+
+
+def sedan_red():
+    return car("sedan_red", "SedanRed", "#e23b3b")
+
+
+def sedan_blue():
+    return car("sedan_blue", "SedanBlue", "#2f6fe0")
+
+
+def sedan_green():
+    return car("sedan_green", "SedanGreen", "#2e9e5b")
+
+
+def hatchback(model_id, name, color):
+    return car(model_id, name, color, length=3.8, height=1.5, cabin=2.0, cabin_z=-0.45, wheel_d=0.6)
+
+
+def taxi():
+    m = car("taxi", "Taxi", "#ffc400")
+    for k in range(8):  # checker band
+        z = -1.75 + k * 0.5
+        stripe_along(m, 0.6, "#1c1c1c" if k % 2 == 0 else "#ffffff", 0.14, z - 0.25, z + 0.25)
+    top = roof_top(m)
+    m.add(box((0, top + 0.15, -0.15), (0.9, 0.26, 0.32), "#ffffff"), box((0, top + 0.15, -0.1), (0.7, 0.14, 0.34), "#1c1c1c"))
+    return m
+
+
+def police_car():
+    m = car("police_car", "PoliceCar", "#f5f5f5", roof_color="#f5f5f5")
+    m.add(box((0, 0.91, 1.55), (1.82, 0.04, 1.1), "#1a1a2e"), box((0, 0.91, -1.6), (1.82, 0.04, 1.0), "#1a1a2e"))
+    stripe_along(m, 0.55, "#1a1a2e", 0.3, -1.0, 1.0)
+    light_bar(m, roof_top(m), -0.15)
+    return m
+
+
+def ambulance():
+    m = van("ambulance", "Ambulance", "#fbfbfb", length=5.6, width=2.1, height=2.6)
+    stripe_along(m, 1.3, "#e53935", 0.3)
+    m.add(box((0, 2.61, -0.6), (0.9, 0.04, 0.3), "#e53935"), box((0, 2.61, -0.6), (0.3, 0.04, 0.9), "#e53935"))
+    light_bar(m, 2.6, 1.7)
+    return m
+
+
+def fire_engine():
+    m = truck("fire_engine", "FireEngine", "#d62828", 8.8, 2.5, 2.6, 3.0, 1.0, 2)
+    m.add(box((0, 1.8, -1.3), (2.5, 2.5, 6.0), "#d62828", shininess=0.5))
+    stripe_along(m, 1.2, "#ffffff", 0.18)
+    for sx in (-0.55, 0.55):  # ladder rails
+        m.add(box((sx, 3.25, -0.9), (0.12, 0.12, 7.0), CHROME, shininess=0.8))
+    for k in range(12):
+        m.add(box((0, 3.25, -4.2 + k * 0.6), (1.1, 0.08, 0.08), CHROME))
+    light_bar(m, 3.0, 3.3)
+    return m
+
+
+def bus(model_id, name, color, roof_color, length, band_color=None):
+    m = Model(model_id, name, length, 2.55, 3.1)
+    m.add(box((0, 1.75, 0), (2.55, 2.7, length), color, shininess=0.5))
+    m.add(box((0, 3.12, 0), (2.35, 0.06, length - 0.6), roof_color))
+    for sx in (-1, 1):
+        m.add(box((sx * 1.285, 2.2, -0.3), (0.03, 0.9, length - 2.0), GLASS, shininess=0.9))
+    m.add(box((0, 2.1, length / 2 + 0.01), (2.3, 1.4, 0.04), GLASS, shininess=0.9))
+    if band_color:
+        stripe_along(m, 1.35, band_color, 0.25)
+    lights(m, 0.8)
+    wheels(m, 1.0, (length / 2 - 2.0, -(length / 2 - 2.2)))
+    return m
+
+
+def city_bus():
+    m = bus("city_bus", "CityBus", "#11a3a3", "#f2f2f2", 10.5, "#f2f2f2")
+    for k in range(3):  # roof vents
+        m.add(box((0, 3.22, -3.0 + 3.0 * k), (1.0, 0.16, 1.2), "#cfd6d6"))
+    return m
+
+
+def school_bus():
+    m = bus("school_bus", "SchoolBus", "#ffb400", "#ffb400", 9.6)
+    stripe_along(m, 1.3, "#1c1c1c", 0.1)
+    stripe_along(m, 1.6, "#1c1c1c", 0.1)
+    m.add(box((0, 1.1, 5.3), (2.3, 1.2, 1.2), "#ffb400"))  # bonnet
+    m.add(box((0, 3.16, 2.0), (1.6, 0.04, 0.5), "#1c1c1c"), box((0, 3.16, -2.0), (1.6, 0.04, 0.5), "#1c1c1c"))
+    return m
+
+
+def delivery_van():
+    m = van("delivery_van", "DeliveryVan", "#8b5a2b", length=5.4, height=2.5)
+    m.add(box((0, 2.51, -0.5), (1.6, 0.04, 2.2), "#f4c430"))
+    return m
+
+
+def ice_cream_van():
+    m = van("ice_cream_van", "IceCreamVan", "#ff8fc8", length=5.2, height=2.5)
+    stripe_along(m, 1.1, "#ffffff", 0.5)
+    m.add(box((1.01, 1.8, -0.6), (0.04, 0.8, 1.8), "#fff3c4"))  # serving hatch
+    m.add(cone((0, 3.05, -0.8), (0.8, 1.0, 0.8), "#e0a55a"), sphere((0, 3.5, -0.8), (0.9, 0.8, 0.9), "#fff8f0"),
+          sphere((0, 3.9, -0.8), (0.3, 0.3, 0.3), "#e8363c"))
+    return m
+
+
+def pickup():
+    m = Model("pickup", "Pickup", 5.2, 1.95, 1.85)
+    color = "#b22222"
+    m.add(box((0, 0.7, 0), (1.95, 0.8, 5.2), color, shininess=0.6))
+    m.add(box((0, 1.45, 0.6), (1.8, 0.7, 1.6), GLASS, shininess=0.9), box((0, 1.83, 0.6), (1.74, 0.06, 1.2), color))
+    m.add(box((0, 1.13, -1.3), (1.75, 0.06, 2.3), "#2b2b2b"))  # bed floor
+    m.add(box((0, 0.34, 0), (2.0, 0.22, 5.26), "#3a3c40"))
+    m.add(box((0, 1.35, -1.05), (0.8, 0.4, 0.6), "#c69c6d"))  # a crate in the bed
+    lights(m, 0.85)
+    wheels(m, 0.78, (1.65, -1.65))
+    return m
+
+
+def suv():
+    m = car("suv", "SUV", "#4a4f57", length=4.7, width=1.95, height=1.8, cabin=2.8, cabin_z=-0.35,
+            body_height=0.8, clearance=0.32, wheel_d=0.76)
+    for sx in (-0.6, 0.6):
+        m.add(box((sx, roof_top(m) + 0.05, -0.35), (0.08, 0.08, 2.2), CHROME))
+    return m
+
+
+def sports_car():
+    m = car("sports_car", "SportsCar", "#9be000", length=4.4, width=1.9, height=1.2, cabin=1.6, cabin_z=-0.4,
+            body_height=0.5, clearance=0.18, wheel_d=0.62)
+    m.add(box((0, 1.0, -2.05), (1.8, 0.06, 0.4), "#1c1c1c"))
+    for sx in (-0.7, 0.7):
+        m.add(box((sx, 0.85, -2.05), (0.08, 0.3, 0.2), "#1c1c1c"))
+    m.add(box((0, 0.69, 1.2), (0.8, 0.02, 1.6), "#1c1c1c"))  # bonnet vent
+    return m
+
+
+def convertible():
+    m = Model("convertible", "Convertible", 4.4, 1.85, 1.2)
+    color = "#4fc3f7"
+    m.add(box((0, 0.6, 0), (1.85, 0.7, 4.4), color, shininess=0.6), box((0, 0.37, 0), (1.9, 0.22, 4.46), "#3a3c40"))
+    m.add(box((0, 0.96, -0.3), (1.55, 0.04, 1.9), "#8a5a3a"))  # open interior
+    for sx in (-0.42, 0.42):
+        m.add(box((sx, 1.15, -0.1), (0.55, 0.45, 0.18), "#f0d9b5"), box((sx, 1.15, -1.0), (0.55, 0.45, 0.18), "#f0d9b5"))
+    m.add(box((0, 1.18, 0.75), (1.7, 0.38, 0.06), GLASS, (-30, 0, 0), 0.9))
+    lights(m, 0.65)
+    wheels(m, 0.64, (1.35, -1.35))
+    return m
+
+
+def limousine():
+    m = car("limousine", "Limousine", "#15161a", length=6.6, width=1.9, height=1.5, cabin=4.2, cabin_z=-0.5)
+    stripe_along(m, 0.55, CHROME, 0.05)
+    return m
+
+
+def garbage_truck():
+    m = truck("garbage_truck", "GarbageTruck", "#3c8d2f", 8.0, 2.5, 2.2, 2.9, 1.0, 2)
+    m.add(box((0, 1.8, -1.2), (2.5, 2.6, 5.6), "#8f9aa3", shininess=0.3))
+    m.add(box((0, 1.6, -3.9), (2.4, 2.2, 0.4), "#3c8d2f"))
+    stripe_along(m, 1.0, "#ffd23f", 0.2, -4.0, 1.6)
+    return m
+
+
+def tow_truck():
+    m = truck("tow_truck", "TowTruck", "#ff7f00", 6.2, 2.2, 2.2, 2.5, 0.85)
+    m.add(box((0, 1.0, -1.3), (2.1, 0.25, 3.6), "#444444"))
+    m.add(box((0, 1.9, -2.2), (0.3, 0.3, 2.6), "#2b2b2b", (-30, 0, 0)))  # boom
+    m.add(box((0, 1.1, -3.15), (1.6, 0.3, 0.3), "#2b2b2b"))
+    m.add(box((-0.3, 2.6, 0.95), (0.45, 0.14, 0.26), "#ffb300", shininess=0.9), box((0.3, 2.6, 0.95), (0.45, 0.14, 0.26), "#ffb300", shininess=0.9))
+    return m
+
+
+def cement_mixer():
+    m = truck("cement_mixer", "CementMixer", "#f2f2f2", 8.0, 2.5, 2.2, 2.9, 1.0, 2)
+    for k in range(5):  # drum: bands of orange and white, wider in the middle
+        width = [1.5, 2.1, 2.3, 2.1, 1.5][k]
+        m.add(shape(4, (0, 2.1, -3.3 + k * 1.0), (1.0, width, width), "#ff8a1f" if k % 2 == 0 else "#ffffff"))
+    m.add(box((0, 2.1, -0.3), (0.4, 0.4, 1.0), "#777777"), box((0, 1.3, -4.0), (0.6, 0.2, 1.0), "#777777", (30, 0, 0)))
+    return m
+
+
+def tanker():
+    m = truck("tanker", "Tanker", "#c62828", 9.0, 2.5, 2.3, 2.9, 1.0, 2)
+    m.add(shape(1, (0, 1.95, -1.2), (2.2, 6.2, 2.2), "#cfd6dd", (90, 0, 0), 0.9))
+    m.add(box((0, 3.07, -1.2), (0.5, 0.1, 5.6), "#8f989f"))  # catwalk
+    for z in (-3.0, -1.2, 0.6):
+        m.add(cylinder((0, 3.1, z), (0.6, 0.12, 0.6), "#8f989f"))
+    return m
+
+
+def mail_van():
+    m = van("mail_van", "MailVan", "#23408e", length=4.9, height=2.2)
+    stripe_along(m, 1.0, "#ffd23f", 0.35)
+    m.add(box((0, 2.21, -0.5), (1.2, 0.04, 1.2), "#ffd23f"), box((0, 2.23, -0.5), (0.8, 0.04, 0.5), "#23408e"))
+    return m
+
+
+def camper_van():
+    m = van("camper_van", "CamperVan", "#f3e6c4", length=5.6, height=2.4)
+    stripe_along(m, 1.0, "#2a9d8f", 0.45)
+    m.add(box((0, 2.55, -0.6), (1.6, 0.3, 3.0), "#2a9d8f"), box((0, 2.72, -0.6), (0.9, 0.04, 0.9), "#333f4a", shininess=0.9))
+    m.add(shape(4, (0, 1.2, -2.82), (0.25, 0.7, 0.7), TYRE))  # spare wheel on the back
+    return m
+
+
+def tractor():
+    m = Model("tractor", "Tractor", 3.8, 2.0, 2.8)
+    green = "#2e8b3a"
+    m.add(box((0, 1.2, 0.7), (1.0, 0.9, 2.2), green, shininess=0.5))  # bonnet
+    m.add(box((0, 1.55, -0.8), (1.3, 1.6, 1.4), green))
+    m.add(box((0, 2.1, -0.8), (1.3, 1.0, 1.42), GLASS, shininess=0.9), box((0, 2.65, -0.8), (1.6, 0.12, 1.6), "#f2c230"))
+    m.add(cylinder((0.3, 2.3, 1.3), (0.14, 1.1, 0.14), "#333333"))  # exhaust
+    for sx in (-0.85, 0.85):
+        m.add(wheel(sx, -1.0, 1.6, 0.5, TYRE), shape(4, (sx * 1.01, 0.8, -1.0), (0.52, 0.8, 0.8), "#f2c230"))
+        m.add(wheel(sx * 0.8, 1.3, 0.9, 0.35, TYRE), shape(4, (sx * 0.81, 0.45, 1.3), (0.37, 0.45, 0.45), "#f2c230"))
+    m.add(box((-0.3, 1.5, 1.82), (0.2, 0.14, 0.06), "#fff6c8"), box((0.3, 1.5, 1.82), (0.2, 0.14, 0.06), "#fff6c8"))
+    return m
+
+
+def mini_car():
+    m = Model("mini_car", "MiniCar", 2.6, 1.5, 1.5)
+    pink = "#ff9ecf"
+    m.add(box((0, 0.65, 0), (1.5, 0.8, 2.6), pink, shininess=0.6), box((0, 0.32, 0), (1.54, 0.2, 2.66), "#3a3c40"))
+    m.add(sphere((0, 1.1, -0.1), (1.4, 0.9, 1.9), GLASS), box((0, 1.46, -0.1), (1.1, 0.06, 1.1), "#ffffff"))
+    lights(m, 0.75)
+    wheels(m, 0.5, (0.85, -0.85))
+    return m
+
+
+def jeep():
+    m = Model("jeep", "Jeep", 4.0, 1.85, 1.9)
+    olive = "#6b7d2a"
+    m.add(box((0, 0.85, 0), (1.85, 0.8, 4.0), olive, shininess=0.3), box((0, 0.42, 0), (1.95, 0.2, 4.1), "#2b2b2b"))
+    m.add(box((0, 1.25, 0.1), (1.6, 0.02, 2.4), "#3b3b2b"))  # open floor
+    for sx in (-0.8, 0.8):  # roll bar
+        m.add(box((sx, 1.6, -0.6), (0.08, 0.7, 0.08), "#222222"))
+    m.add(box((0, 1.95, -0.6), (1.68, 0.08, 0.08), "#222222"))
+    m.add(box((0, 1.55, 0.95), (1.7, 0.5, 0.05), GLASS, shininess=0.9))
+    m.add(shape(4, (0, 1.0, -2.15), (0.3, 0.8, 0.8), TYRE))
+    lights(m, 1.0, "#fff6c8")
+    wheels(m, 0.82, (1.3, -1.3))
+    return m
+
+
+def race_car():
+    m = car("race_car", "RaceCar", "#1565c0", length=4.5, width=1.95, height=1.1, cabin=1.2, cabin_z=-0.5,
+            body_height=0.45, clearance=0.15, wheel_d=0.66)
+    for sx in (-0.22, 0.22):  # twin stripes nose to tail, over the cabin
+        m.add(box((sx, 0.61, 0), (0.22, 0.02, 4.52), "#ffffff"), box((sx, 1.11, -0.5), (0.22, 0.02, 0.8), "#ffffff"))
+    m.add(box((0, 1.05, -2.15), (2.0, 0.06, 0.45), "#ffffff"))
+    for sx in (-0.8, 0.8):
+        m.add(box((sx, 0.85, -2.15), (0.08, 0.4, 0.3), "#1c1c1c"))
+    m.add(cylinder((0.95, 0.45, 0.2), (0.02, 0.5, 0.5), "#ffffff"), cylinder((-0.95, 0.45, 0.2), (0.02, 0.5, 0.5), "#ffffff"))
+    return m
+
+
+def box_truck():
+    m = truck("box_truck", "BoxTruck", "#1e88e5", 7.0, 2.4, 2.2, 2.8, 0.9)
+    m.add(box((0, 2.0, -1.1), (2.45, 2.9, 4.8), "#f0f0ee", shininess=0.2))
+    stripe_along(m, 2.0, "#1e88e5", 0.6, -3.4, 1.2)
+    return m
+
+
+def flatbed():
+    m = truck("flatbed", "Flatbed", "#7b1fa2", 7.2, 2.4, 2.2, 2.8, 0.9, 2)
+    m.add(box((0, 1.0, -1.1), (2.4, 0.2, 5.0), "#8d6e63"))
+    m.add(box((-0.55, 1.55, -0.5), (1.0, 0.9, 1.0), "#d7a86e"), box((0.55, 1.45, -0.5), (1.0, 0.7, 1.0), "#c58b4a"))
+    m.add(box((0, 1.55, -2.3), (1.9, 0.9, 1.4), "#d7a86e"), box((0, 2.05, -2.3), (1.9, 0.08, 0.2), "#7b1fa2"))
+    return m
+
+
+def minibus():
+    m = van("minibus", "Minibus", "#26c6da", length=5.9, width=2.0, height=2.5)
+    m.add(box((0, 2.51, -0.4), (1.85, 0.04, 4.6), "#ffffff"))
+    for sx in (-1, 1):
+        m.add(box((sx * 1.01, 1.9, -0.8), (0.04, 0.6, 3.4), GLASS, shininess=0.9))
+    return m
+
+
+def vintage_car():
+    m = Model("vintage_car", "VintageCar", 4.3, 1.8, 1.7)
+    cream = "#e9cf8f"
+    m.add(box((0, 0.75, 0.4), (1.1, 0.7, 3.2), cream, shininess=0.6))  # long narrow body
+    m.add(box((0, 1.35, -0.6), (1.5, 0.7, 1.7), "#4a2f1d"), box((0, 1.72, -0.6), (1.5, 0.06, 1.5), "#1c1c1c"))
+    for sx in (-0.7, 0.7):  # round mudguards
+        m.add(shape(4, (sx, 0.6, 1.35), (0.42, 0.9, 1.1), "#1c1c1c"), shape(4, (sx, 0.6, -1.2), (0.42, 0.9, 1.1), "#1c1c1c"))
+    m.add(box((0, 0.6, -1.8), (1.5, 0.2, 0.5), "#1c1c1c"))
+    m.add(sphere((-0.45, 1.0, 2.05), (0.3, 0.3, 0.2), "#fff6c8"), sphere((0.45, 1.0, 2.05), (0.3, 0.3, 0.2), "#fff6c8"))
+    for sx in (-0.76, 0.76):
+        for z in (1.35, -1.2):
+            m.add(wheel(sx, z, 0.72, 0.22, TYRE))
+    return m
+
+
+def dump_truck():
+    m = truck("dump_truck", "DumpTruck", "#5d6d7e", 7.4, 2.5, 2.2, 2.9, 1.0, 2)
+    m.add(box((0, 2.0, -1.4), (2.5, 1.6, 4.6), "#f9a825", (-6, 0, 0), 0.3))
+    m.add(box((0, 2.9, -1.4), (1.9, 0.3, 3.6), "#a1887f"))  # a load of sand
+    return m
+
+
+VEHICLE_BUILDERS = [
+    sedan_red, sedan_blue, sedan_green,
+    lambda: hatchback("hatchback_coral", "HatchbackCoral", "#ff6f61"),
+    lambda: hatchback("hatchback_lilac", "HatchbackLilac", "#a070e0"),
+    taxi, police_car, ambulance, fire_engine, city_bus, school_bus, delivery_van, ice_cream_van,
+    pickup, suv, sports_car, convertible, limousine, garbage_truck, tow_truck, cement_mixer, tanker,
+    mail_van, camper_van, tractor, mini_car, jeep, race_car, box_truck, flatbed, minibus, vintage_car,
+    dump_truck,
+]
+
+
+def rotate_euler(v, degrees):
+    """Rotates v by Euler angles applied about z, then x, then y (the engine's order)."""
+    x, y, z = v
+    ax, ay, az = (math.radians(a) for a in degrees)
+    x, y = x * math.cos(az) - y * math.sin(az), x * math.sin(az) + y * math.cos(az)
+    y, z = y * math.cos(ax) - z * math.sin(ax), y * math.sin(ax) + z * math.cos(ax)
+    x, z = x * math.cos(ay) + z * math.sin(ay), -x * math.sin(ay) + z * math.cos(ay)
+    return x, y, z
+
+
+def shape_bounds(shapes):
+    """Axis-aligned bounds (low, high) of a list of shapes."""
+    low, high = [math.inf] * 3, [-math.inf] * 3
+    for s in shapes:
+        half = [a / 2 for a in s["size"]]
+        for corner in ((sx, sy, sz) for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)):
+            offset = rotate_euler([c * h for c, h in zip(corner, half)], s.get("rotation", (0, 0, 0)))
+            for axis in range(3):
+                value = s["center"][axis] + offset[axis]
+                low[axis], high[axis] = min(low[axis], value), max(high[axis], value)
+    return low, high
+
+
+def template_document(m):
+    ref = "#" + m.id
+    low, high = shape_bounds(m.shapes)
+    # the collider spans the body from the ground up; wheels and mirrors stick out a little
+    width, length, height = m.width, m.length, high[1]
+    center_z = (low[2] + high[2]) / 2
+    return {"kind": "template", "object": {
+        "id": m.id, "name": m.name,
+        "components": [
+            renderer(m.shapes),
+            {"type": "BoxCollider", "center": [0, height / 2, center_z], "size": [width, height, length]},
+            {"type": "Rigidbody", "isKinematic": True},
+            {"type": "NavMeshAgent", "enabled": False, "speed": 3.5, "acceleration": 8, "angularSpeed": 240,
+             "radius": round(width / 2, 2), "height": height},
+            {"type": "Vehicle", "rb": ref, "agent": ref, "box_collider": ref, "isMoveOnWake": False,
+             "vehicleImage": icon_ref(m.id)},
+        ]}}
+
+
+def template_ref(model_id):
+    return "@templates/vehicles/" + model_id
+
+
+def icon_ref(model_id):
+    return "@sprites/icons/" + model_id
+
+
+# ---------------------------------------------------------------------------
+# Level catalogue: three models per level from a fixed shuffle of the templates
+
+def shuffled(items, seed):
+    """Fisher-Yates with a small linear congruential generator of our own, so the
+    order does not depend on the Python version."""
+    state = seed & 0xFFFFFFFF
+    out = list(items)
+    for i in range(len(out) - 1, 0, -1):
+        state = (state * 1664525 + 1013904223) & 0xFFFFFFFF
+        j = state % (i + 1)
+        out[i], out[j] = out[j], out[i]
+    return out
+
+
+def catalogue(model_ids):
+    levels = []
+    for i in range(LEVEL_COUNT):
+        items = []
+        for j in range(3):
+            t = 3 * i + j + 1
+            items.append({"itemType": t, "itemPrefab": template_ref(model_ids[t]),
+                          "itemTotalCount": PER_LEVEL_ITEM_COUNT, "itemImage": icon_ref(model_ids[t]), "item_list": []})
+        levels.append({"items": items})
+    return {"levels": levels}
+
+
+# ---------------------------------------------------------------------------
+# Scene
+
+CAMERA_PITCH = 58.0
+CAMERA_DISTANCE = 170.0
+
+
+def camera_rig():
+    pitch = math.radians(CAMERA_PITCH)
+    local = [0, CAMERA_DISTANCE * math.sin(pitch), -CAMERA_DISTANCE * math.cos(pitch)]
+    camera = {"id": "main_camera", "name": "MainCamera", "tag": "MainCamera", "position": local,
+              "rotation": [CAMERA_PITCH, 0, 0],
+              "components": [{"type": "Camera", "fieldOfView": 25, "nearClipPlane": 1, "farClipPlane": 1000,
+                              "backgroundColor": "#8fd3ff"}]}
+    return {"id": "camera_rig", "name": "CameraRig", "position": [0, 0, 0], "children": [camera]}
+
+
+def parking_objects(spots):
+    children = [{"id": f"parking{n}", "name": f"Parking{n}", "position": [x, PLOT_TOP, z], "rotation": [0, yaw, 0]}
+                for n, (x, z, yaw) in enumerate(spots)]
+    return {"id": "parkings", "name": "Parkings", "children": children}
+
+
+def game_manager(model_ids, spots, levels):
+    return {"id": "game", "name": "GameManager", "components": [{
+        "type": "GameManager",
+        "_levelData": "@data/LevelData",
+        "_levelList": levels,
+        "_itemParent": "#traffic",
+        "totalVehicleCount": TOTAL_VEHICLE_COUNT,
+        "particleEffect": None,
+        "parkings": [f"#parking{n}" for n in range(len(spots))],
+        "levelCount": LEVEL_COUNT,
+        "perLevelItemCount": PER_LEVEL_ITEM_COUNT,
+        "vehicleList_prefab": [template_ref(m) for m in model_ids],
+    }]}
+
+
+def scene_document(model_ids, levels):
+    blocks, spots = block_objects()
+    objects = [
+        ground_object(),
+        {"id": "roads", "name": "Roads", "children": road_objects()},
+        {"id": "blocks", "name": "Blocks", "children": blocks},
+        outskirts_object(),
+        path_objects(),
+        parking_objects(spots),
+        {"id": "traffic", "name": "Traffic"},
+        camera_rig(),
+        game_manager(model_ids, spots, levels),
+    ]
+    return {"kind": "scene", "name": "Main", "objects": objects}
+
+
+# ---------------------------------------------------------------------------
+# Output
+
+def tidy(value):
+    """Rounds floats so the files stay short and identical from run to run."""
+    if isinstance(value, float):
+        rounded = round(value, 3)
+        if rounded == int(rounded):
+            return int(rounded)
+        return rounded
+    if isinstance(value, list):
+        return [tidy(v) for v in value]
+    if isinstance(value, dict):
+        return {k: tidy(v) for k, v in value.items()}
+    return value
+
+
+def write_json(root, relative, document, compact=False):
+    path = os.path.join(root, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if compact:
+        text = json.dumps(tidy(document), separators=(",", ":"))
+    else:
+        text = json.dumps(tidy(document), indent=1)
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write(text + "\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description="Writes the default content of townspot.")
+    parser.add_argument("--out", default=os.path.join(here, "..", "assets"), help="content folder")
+    out = os.path.normpath(parser.parse_args().out)
+
+    models = [build() for build in VEHICLE_BUILDERS]
+    for m in models:
+        write_json(out, f"templates/vehicles/{m.id}.json", template_document(m))
+        write_json(out, f"sprites/icons/{m.id}.json",
+                   {"kind": "sprite", "iconOf": f"templates/vehicles/{m.id}", "size": [128, 128]})
+    model_ids = shuffled([m.id for m in models], SHUFFLE_SEED)
+    levels = catalogue(model_ids)
+    write_json(out, "data/LevelData.json", {"kind": "data", "type": "LevelData", "fields": {"levelsList": levels}})
+    write_json(out, "scenes/main.json", scene_document(model_ids, levels))
+    write_json(out, "content.json", {"scenes": ["scenes/main"]})
+
+
+if __name__ == "__main__":
+    main()
