@@ -171,7 +171,9 @@ Object* AssetLibrary::LoadJsonAsset(const std::string& id, const std::filesystem
     } else if (document.contains("iconOf")) {
       sprite->source = Sprite::Source::ModelIcon;
       sprite->iconTemplate = document["iconOf"].get<std::string>();
-      LoadTemplate(sprite->iconTemplate);  // the model must exist
+      // Only checked here: the template itself may be the one asking for its icon.
+      if (!IsSafeId(sprite->iconTemplate) || !std::filesystem::exists(root_ / (sprite->iconTemplate + ".json")))
+        throw ContentError(path.string() + ": \"iconOf\" names no template file: " + sprite->iconTemplate);
     }
     return &Add(id, std::move(sprite));
   }
