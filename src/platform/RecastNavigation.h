@@ -1,0 +1,80 @@
+#pragma once
+// The navigation service on Recast (mesh build), Detour (queries) and DetourCrowd
+// (agents with local avoidance). The mesh is built from the top faces of the
+// running scene's enabled NavMeshSources, lazily, the first time an agent or a
+// query needs it after the sources changed. Built meshes are kept in a small
+// cache keyed by a hash of the source boxes, so reloading the same town reuses
+// its mesh.
+//
+// Ticked in FramePhase::Navigation: advances the crowd by Time::deltaTime() (game
+// time; nothing moves at time scale 0), writes every agent's position to its
+// object and turns the object towards its horizontal velocity, at most
+// NavMeshAgent::angularSpeed degrees per second.
+#include <cstdint>
+#include <memory>
+
+#include "platform/FrameSystem.h"
+#include "platform/NavigationService.h"
+
+namespace platform {
+
+class Engine;
+
+class RecastNavigation final : public NavigationService, public FrameSystem {
+ public:
+  struct Settings {
+    int maxAgents = 6000;
+    float maxAgentRadius = 1.5f;      // larger agent radii are clamped to this
+    float cellSize = 0.2f;            // horizontal voxel size of the build, metres
+    float cellHeight = 0.02f;          // vertical voxel size: agents ride up to this far above the surface
+    float buildAgentRadius = 0.6f;    // the mesh keeps this far from the edges of the sources
+    float buildAgentHeight = 1.5f;
+    float buildMaxClimb = 0.3f;       // steps between sources up to this height join
+    float placementDistance = 2.0f;   // how far an agent's object may be from the mesh when added
+    float destinationDistance = 8.0f; // how far a destination may be from the mesh
+    int meshCacheSize = 4;
+  };
+  struct MeshStats {
+    int sourceCount = 0;
+    int polygonCount = 0;
+    double buildMilliseconds = 0;  // of the last build that was not a cache hit
+    bool fromCache = false;        // the current mesh was reused, not built, when last needed
+  };
+
+  RecastNavigation();
+  explicit RecastNavigation(const Settings& settings);
+  ~RecastNavigation() override;
+  RecastNavigation(const RecastNavigation&) = delete;
+  RecastNavigation& operator=(const RecastNavigation&) = delete;
+
+  // Registers the service with the engine's navigation phase; the destructor
+  // unregisters it again if that engine still runs.
+  void AttachTo(Engine& engine);
+
+  // Rebuilds (or fetches from the cache) the mesh from the running scene now.
+  // False when there is no usable mesh (no enabled sources).
+  bool RebuildMesh();
+  bool hasMesh() const;
+  const MeshStats& meshStats() const;
+  int agentCount() const;
+
+  // NavigationService
+  void MarkSourcesChanged() override;
+  bool SamplePosition(const Vector3& point, float maxDistance, Vector3& onMesh) override;
+  bool AddAgent(NavMeshAgent& agent) override;
+  void RemoveAgent(NavMeshAgent& agent) override;
+  bool SetAgentDestination(NavMeshAgent& agent, const Vector3& point, Vector3& snapped) override;
+  void UpdateAgentSettings(NavMeshAgent& agent) override;
+  Vector3 AgentVelocity(const NavMeshAgent& agent) const override;
+
+  // FrameSystem
+  void Tick() override;
+  void OnSceneUnloading() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Engine* engine_ = nullptr;
+};
+
+}  // namespace platform
