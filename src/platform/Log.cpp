@@ -20,6 +20,11 @@ LogLevel& CurrentMinimum() {
   return level;
 }
 
+bool& CurrentlyEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -33,7 +38,7 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
-  if (level < CurrentMinimum()) return;
+  if (!CurrentlyEnabled() || level < CurrentMinimum()) return;
   CurrentSink()(level, line);
 }
 
@@ -45,6 +50,8 @@ Log::Sink Log::SetSink(Sink sink) {
 
 void Log::SetMinimumLevel(LogLevel level) { CurrentMinimum() = level; }
 LogLevel Log::MinimumLevel() { return CurrentMinimum(); }
+void Log::SetEnabled(bool enabled) { CurrentlyEnabled() = enabled; }
+bool Log::Enabled() { return CurrentlyEnabled(); }
 
 LogCapture::LogCapture() : previousLevel_(Log::MinimumLevel()) {
   previousSink_ = Log::SetSink([this](LogLevel level, std::string_view line) {

@@ -28,6 +28,9 @@ class Log {
   // Lines below this level are dropped before they reach the sink.
   static void SetMinimumLevel(LogLevel level);
   static LogLevel MinimumLevel();
+  // Switches the whole log on or off (on at start); while off every line is dropped.
+  static void SetEnabled(bool enabled);
+  static bool Enabled();
 };
 
 // Records every line written while it lives (all levels), then restores the previous sink.
