@@ -1,0 +1,9 @@
+#pragma once
+// The template's starting point for a new component: it does nothing yet.
+#include "platform/Component.h"
+
+class NewBehaviourScript : public platform::Component {
+ public:
+  void Start() override {}
+  void Update() override {}
+};
