@@ -1,0 +1,26 @@
+#include "services/FBInit.h"
+
+#include "platform/FieldCodec.h"
+#include "platform/Log.h"
+#include "platform/Ref.h"
+#include "platform/SocialSdk.h"
+
+TOWNSPOT_REGISTER_TYPE(FBInit);
+
+void FBInit::Awake() {
+  if (platform::Social::IsInitialized()) {
+    platform::Social::ActivateApp();
+    return;
+  }
+  // The SDK calls back at a later frame; by then a scene reload may have removed us.
+  platform::Social::Init([self = platform::Ref<FBInit>(this)] {
+    if (self) self->InitCallback();
+  });
+}
+
+void FBInit::InitCallback() {
+  if (platform::Social::IsInitialized())
+    platform::Social::ActivateApp();
+  else
+    platform::Log::Warning("Failed to initialize the social SDK");
+}

@@ -1,0 +1,10 @@
+#include "services/GA_init.h"
+
+#include "platform/AnalyticsSdk.h"
+#include "platform/FieldCodec.h"
+
+TOWNSPOT_REGISTER_TYPE(GA_init);
+
+void GA_init::Start() { platform::Analytics::Initialize(); }
+
+void GA_init::Initilized_GA() { platform::Analytics::Initialize(); }
