@@ -1,0 +1,38 @@
+#pragma once
+// Input from SDL: the window backend hands every SDL_Event to HandleEvent as
+// it polls them; the translated events take effect at the next BeginFrame
+// (the input phase of the coming frame).
+// Mouse coordinates (window points, y down) and touch coordinates (0..1 of the
+// window, y down) both become pixels of the drawable with y up. The mouse
+// events that SDL makes up from touches, and the touches it makes up from the
+// mouse, are ignored, so one finger is never counted twice.
+#include <cstdint>
+#include <map>
+
+#include "platform/InputState.h"
+#include "platform/Math.h"
+
+union SDL_Event;
+
+namespace platform {
+
+class SdlInput : public InputState {
+ public:
+  // The window's size in points and its drawable's size in pixels; they differ
+  // on high-density screens. Call at start and whenever the window is resized.
+  void SetViewSize(Vector2 windowPoints, Vector2 drawablePixels);
+
+  // Translates one event; events of other kinds are ignored. Main thread.
+  void HandleEvent(const SDL_Event& event);
+
+ private:
+  Vector2 FromWindowPoint(float x, float y) const;
+  Vector2 FromTouchPoint(float x, float y) const;
+  int FingerFor(std::int64_t sdlFinger, bool touchingDown);
+
+  Vector2 window_{540, 960};
+  Vector2 drawable_{540, 960};
+  std::map<std::int64_t, int> fingers_;  // SDL finger id -> our finger id while down
+};
+
+}  // namespace platform
