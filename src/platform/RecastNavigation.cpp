@@ -209,7 +209,7 @@ struct RecastNavigation::Impl {
     params.velBias = 0.5f;
     params.adaptiveDivs = 5;
     params.adaptiveRings = 2;
-    params.adaptiveDepth = 2;
+    params.adaptiveDepth = 1;
     crowd->setObstacleAvoidanceParams(0, &params);
   }
 
@@ -239,7 +239,7 @@ struct RecastNavigation::Impl {
     params.height = std::max(agent.height, 0.1f);
     params.maxAcceleration = std::max(agent.acceleration, 0.0f);
     params.maxSpeed = std::max(agent.speed, 0.0f);
-    params.collisionQueryRange = params.radius * 8.0f;
+    params.collisionQueryRange = params.radius * 6.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 1.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |

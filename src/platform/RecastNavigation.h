@@ -24,7 +24,7 @@ class RecastNavigation final : public NavigationService, public FrameSystem {
  public:
   struct Settings {
     int maxAgents = 6000;
-    float maxAgentRadius = 1.5f;      // larger agent radii are clamped to this
+    float maxAgentRadius = 1.0f;      // larger agent radii are clamped to this; sizes the neighbour grid
     float cellSize = 0.2f;            // horizontal voxel size of the build, metres
     float cellHeight = 0.02f;          // vertical voxel size: agents ride up to this far above the surface
     float buildAgentRadius = 0.6f;    // the mesh keeps this far from the edges of the sources
