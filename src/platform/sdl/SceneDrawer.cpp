@@ -42,9 +42,9 @@ uniform vec3 uSun;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
-const vec3 kSunColor = vec3(0.62, 0.60, 0.55);
-const vec3 kSkyColor = vec3(0.60, 0.64, 0.70);
-const vec3 kGroundColor = vec3(0.46, 0.43, 0.40);
+const vec3 kSunColor = vec3(0.47, 0.45, 0.41);
+const vec3 kSkyColor = vec3(0.66, 0.69, 0.74);
+const vec3 kGroundColor = vec3(0.54, 0.51, 0.48);
 void main() {
   vec3 n = normalize(vNormal);
   vec3 toEye = normalize(uEye - vWorld);

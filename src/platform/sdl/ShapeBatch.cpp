@@ -22,10 +22,10 @@ struct Bounds {
 
 // Flat things (roads, markings, the ground) lie on the ground and cast no contact shadow.
 constexpr float kFlatness = 0.15f;
-constexpr float kShadowSpread = 1.2f;   // the shadow reaches a little past the footprint
+constexpr float kShadowSpread = 1.3f;   // the shadow reaches a little past the footprint
 constexpr float kShadowLift = 0.03f;    // above the object's base, to stay clear of the ground
 constexpr float kSunLean = 0.3f;        // how far the shadow slides away from the sun per unit of height
-constexpr float kShadowOpacity = 0.42f;
+constexpr float kShadowOpacity = 0.5f;
 
 }  // namespace
 

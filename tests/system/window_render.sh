@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Real frames in a real window: runs the window/renderer tests of the platform
+# test program under a virtual X server (Mesa's software GL), so none is skipped.
+# Args: $1 townspot binary, $2 townspot-author, $3 assets dir.
+set -euo pipefail
+build_dir=$(cd "$(dirname "$1")/.." && pwd)
+tests="$build_dir/tests/townspot_platform_tests"
+[[ -x "$tests" ]] || { echo "missing $tests" >&2; exit 1; }
+output=$(xvfb-run -a -s "-screen 0 1080x1920x24" "$tests" --gtest_filter='WindowTest.*:WindowWithoutDisplay.*' 2>&1) || {
+  echo "$output"
+  exit 1
+}
+echo "$output" | tail -n 3
+if grep -q '\[  SKIPPED \]' <<<"$output"; then
+  echo "window tests were skipped under Xvfb" >&2
+  exit 1
+fi
+grep -q '\[  PASSED  \]' <<<"$output"
