@@ -9,12 +9,12 @@ TOWNSPOT_REGISTER_TYPE(platform::Animator);
 namespace platform {
 namespace {
 
-const char* KindName(AnimatorParameter::Kind kind) {
+const char* KindWithArticle(AnimatorParameter::Kind kind) {
   switch (kind) {
-    case AnimatorParameter::Kind::Float: return "float";
-    case AnimatorParameter::Kind::Int: return "int";
-    case AnimatorParameter::Kind::Bool: return "bool";
-    case AnimatorParameter::Kind::Trigger: return "trigger";
+    case AnimatorParameter::Kind::Float: return "a float";
+    case AnimatorParameter::Kind::Int: return "an int";
+    case AnimatorParameter::Kind::Bool: return "a bool";
+    case AnimatorParameter::Kind::Trigger: return "a trigger";
   }
   return "?";
 }
@@ -48,8 +48,8 @@ Animator::Value* Animator::Find(std::string_view name, AnimatorParameter::Kind k
   }
   const AnimatorParameter::Kind actual = parameters[static_cast<std::size_t>(index)].kind;
   if (actual != kind && !(acceptsTrigger && actual == AnimatorParameter::Kind::Trigger)) {
-    Log::Warning(owner + "parameter '" + std::string(name) + "' is a " + KindName(actual) + ", not a " +
-                 KindName(kind));
+    Log::Warning(owner + "parameter '" + std::string(name) + "' is " + KindWithArticle(actual) + ", not " +
+                 KindWithArticle(kind));
     return nullptr;
   }
   return &values_[static_cast<std::size_t>(index)];

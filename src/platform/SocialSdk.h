@@ -3,6 +3,7 @@
 // completion handler, activate-app. Calls are on the SDK as a whole, from the
 // main thread. Whatever an implementation sends or records stays on this machine.
 #include <functional>
+#include <utility>
 
 #include "platform/ServiceLocator.h"
 
