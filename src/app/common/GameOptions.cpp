@@ -14,6 +14,9 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
   cli.add_option("--seed", options.seed, "Seed of the shared random source (default: from the clock)");
   cli.add_flag("--headless", options.headless, "No window and no audio; fixed 1/60 s steps as fast as possible");
   cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  cli.add_option("--screenshot", options.screenshotPath, "At exit, write a PNG of the window to FILE");
+  cli.add_flag("--no-services", options.servicesOff,
+               "Switch off the local social and analytics services (they record their calls in the data folder)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -12,6 +12,8 @@ struct GameOptions {
   std::optional<std::uint64_t> seed;    // --seed
   bool headless = false;                // --headless
   std::optional<long> frames;           // --frames
+  std::string screenshotPath;           // --screenshot
+  bool servicesOff = false;             // --no-services
 };
 
 // Parses the command line. Returns an exit code when the program should stop at

@@ -1,17 +1,34 @@
 #include "app/common/GameSession.h"
 
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
 #include "app/common/DataDirectory.h"
+#include "platform/AnalyticsSdk.h"
+#include "platform/AudioService.h"
+#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/RecordingHaptics.h"
+#include "platform/SocialSdk.h"
 #include "platform/Time.h"
+#include "platform/UiRenderer.h"
+#include "platform/headless/HeadlessInput.h"
+#include "platform/headless/SilentAudio.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlHaptics.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace app {
 namespace {
+
 constexpr float kFixedStep = 1.0f / 60.0f;
-}
+constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window) must not fling the traffic
+
+}  // namespace
 
 GameSession::GameSession(const GameOptions& options) : options_(options) {
   if (options_.seed) platform::Random::Seed(*options_.seed);
@@ -22,8 +39,21 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   store_ = platform::OpenSqlitePreferenceStore((dataDirectory / "prefs.sqlite3").string());
   content_ = std::make_unique<Content>(options_.assetsDirectory.empty() ? Content::DefaultFolder()
                                                                          : std::filesystem::path(options_.assetsDirectory));
+  const std::string serviceRecord = (dataDirectory / "services.log").string();
+  social_ = std::make_unique<platform::LocalSocialSdk>(serviceRecord, !options_.servicesOff);
+  analytics_ = std::make_unique<platform::LocalAnalyticsSdk>(serviceRecord, !options_.servicesOff);
+
+  if (options_.headless) OpenHeadless();
+  else OpenWindow();
   InstallServices();
+
   engine_ = std::make_unique<platform::Engine>(content_->SceneBuilder(), static_cast<int>(content_->sceneIds().size()));
+  engine_->AddSystem(platform::FramePhase::Input, inputFrame_);
+  engine_->AddSystem(platform::FramePhase::Input, *social_);
+  engine_->AddSystem(platform::FramePhase::Animation, tweens_);
+  engine_->AddSystem(platform::FramePhase::Animation, *audio_);
+  navigation_.AttachTo(*engine_);
+  if (renderer_) engine_->AddSystem(platform::FramePhase::Render, *renderer_);
   engine_->LoadSceneNow(0);
 }
 
@@ -32,25 +62,85 @@ GameSession::~GameSession() {
   RemoveServices();
 }
 
+void GameSession::OpenWindow() {
+  try {
+    window_ = std::make_unique<platform::SdlWindow>();
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error(std::string(error.what()) + "; run with --headless to play without a window");
+  }
+  renderer_ = std::make_unique<platform::SdlRenderer>(*window_);
+  renderer_->SetUiPass([](platform::UiPainter& painter) { platform::UiRenderer::Paint(painter); });
+  auto input = std::make_unique<platform::SdlInput>();
+  sdlInput_ = input.get();
+  window_->SetEventListener([this](const SDL_Event& event) { sdlInput_->HandleEvent(event); });
+  input_ = std::move(input);
+  audio_ = platform::SdlAudio::Open();
+  haptics_ = platform::SdlHaptics::Open();
+}
+
+void GameSession::OpenHeadless() {
+  input_ = std::make_unique<platform::HeadlessInput>();
+  audio_ = std::make_unique<platform::SilentAudio>();
+  haptics_ = std::make_unique<platform::RecordingHaptics>();
+}
+
 void GameSession::InstallServices() {
   platform::ServiceLocator<platform::PreferenceStore>::Install(store_.get());
   platform::Assets::Install(&content_->assets());
+  platform::ServiceLocator<platform::InputService>::Install(input_.get());
+  platform::Audio::Install(audio_.get());
+  platform::HapticsLocator::Install(haptics_.get());
+  platform::ServiceLocator<platform::SocialSdk>::Install(social_.get());
+  platform::ServiceLocator<platform::AnalyticsSdk>::Install(analytics_.get());
+  platform::ServiceLocator<platform::TweenService>::Install(&tweens_);
+  platform::Navigation::Install(&navigation_);
 }
 
 void GameSession::RemoveServices() {
   platform::ServiceLocator<platform::PreferenceStore>::Install(nullptr);
   platform::Assets::Install(nullptr);
+  platform::ServiceLocator<platform::InputService>::Install(nullptr);
+  platform::Audio::Install(nullptr);
+  platform::HapticsLocator::Install(nullptr);
+  platform::ServiceLocator<platform::SocialSdk>::Install(nullptr);
+  platform::ServiceLocator<platform::AnalyticsSdk>::Install(nullptr);
+  platform::ServiceLocator<platform::TweenService>::Install(nullptr);
+  platform::Navigation::Install(nullptr);
+}
+
+// Runs one frame; false once the run is over.
+bool GameSession::NextFrame() {
+  if (options_.frames && framesRun_ >= *options_.frames) return false;
+  if (engine_->quitRequested()) return false;
+  float step = kFixedStep;
+  if (window_) {
+    if (!window_->PumpEvents()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (framesRun_ > 0) step = std::min(kLongestFrame, std::chrono::duration<float>(now - lastFrameStart_).count());
+    lastFrameStart_ = now;
+    sdlInput_->SetViewSize(window_->pointSize(), window_->drawableSize());
+  }
+  engine_->RunFrame(step);
+  ++framesRun_;
+  return true;
 }
 
 int GameSession::Run() {
-  while (!engine_->quitRequested() && (!options_.frames || framesRun_ < *options_.frames)) {
-    engine_->RunFrame(kFixedStep);
-    ++framesRun_;
+  while (NextFrame()) {
+  }
+  Finish();
+  return 0;
+}
+
+void GameSession::Finish() {
+  if (!options_.screenshotPath.empty()) {
+    if (!renderer_) platform::Log::Warning("--screenshot needs a window; no picture written in a headless run");
+    else if (!renderer_->SaveScreenshot(options_.screenshotPath))
+      throw std::runtime_error("could not write the screenshot " + options_.screenshotPath);
   }
   const platform::Scene& scene = engine_->activeScene();
   std::printf("townspot: ran %ld frames (%.1f s of game time) on scene '%s' with %zu objects\n", framesRun_,
               platform::Time::time(), scene.name().c_str(), scene.objectCount());
-  return 0;
 }
 
 }  // namespace app

@@ -1,36 +1,69 @@
 #pragma once
-// The composition root of a run of the game: picks the backends, installs the
-// services, loads the first scene and runs the frame loop.
+// The composition root of a run of the game: picks the backends (a window with
+// speakers, or headless), installs the services, loads the first scene and runs
+// the frame loop. Nothing else in the program chooses a backend.
+#include <chrono>
 #include <memory>
 
 #include "app/common/Content.h"
 #include "app/common/GameOptions.h"
 #include "platform/Engine.h"
+#include "platform/HapticsService.h"
+#include "platform/InputFrameSystem.h"
+#include "platform/InputState.h"
+#include "platform/LocalAnalyticsSdk.h"
+#include "platform/LocalSocialSdk.h"
 #include "platform/PreferenceStore.h"
+#include "platform/RecastNavigation.h"
+#include "platform/TweenSystem.h"
+#include "platform/VoiceAudioService.h"
+
+namespace platform {
+class SdlWindow;
+class SdlRenderer;
+class SdlInput;
+}  // namespace platform
 
 namespace app {
 
 class GameSession {
  public:
-  // Throws platform::ContentError for unusable content, std::runtime_error for an unusable data folder.
+  // Throws platform::ContentError for unusable content, std::runtime_error for an
+  // unusable data folder or a missing display.
   explicit GameSession(const GameOptions& options);
   ~GameSession();
 
-  // Runs until --frames is reached or the game asks to quit. Returns the exit code.
+  // Runs until --frames is reached or the player quits. Returns the exit code.
   int Run();
 
   platform::Engine& engine() { return *engine_; }
   long framesRun() const { return framesRun_; }
 
  private:
+  void OpenWindow();
+  void OpenHeadless();
   void InstallServices();
   void RemoveServices();
+  bool NextFrame();
+  void Finish();
 
   GameOptions options_;
   std::unique_ptr<platform::PreferenceStore> store_;
   std::unique_ptr<Content> content_;
-  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<platform::SdlWindow> window_;
+  std::unique_ptr<platform::SdlRenderer> renderer_;
+  platform::SdlInput* sdlInput_ = nullptr;  // input_ when it comes from the window
+  std::unique_ptr<platform::InputState> input_;
+  platform::InputFrameSystem inputFrame_;
+  std::unique_ptr<platform::VoiceAudioService> audio_;
+  std::unique_ptr<platform::HapticsService> haptics_;
+  std::unique_ptr<platform::LocalSocialSdk> social_;
+  std::unique_ptr<platform::LocalAnalyticsSdk> analytics_;
+  platform::TweenSystem tweens_;
+  platform::RecastNavigation navigation_;
+  std::unique_ptr<platform::Engine> engine_;  // last: goes first, while the services still stand
   long framesRun_ = 0;
+  std::chrono::steady_clock::time_point lastFrameStart_;
 };
 
 }  // namespace app

@@ -77,6 +77,12 @@ void SdlWindow::HandleKey(const SDL_KeyboardEvent& key) {
 
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
+Vector2 SdlWindow::pointSize() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return Vector2(static_cast<float>(width), static_cast<float>(height));
+}
+
 Vector2 SdlWindow::drawableSize() const {
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);

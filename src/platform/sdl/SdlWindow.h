@@ -42,6 +42,8 @@ class SdlWindow {
 
   // Size of the GL framebuffer in pixels.
   Vector2 drawableSize() const;
+  // Size of the window in screen points (smaller than the drawable on high-DPI screens).
+  Vector2 pointSize() const;
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
   // The debug view (F1) shows every component's gizmos over the scene.
