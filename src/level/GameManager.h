@@ -46,6 +46,12 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
 
   void Awake() override;
 
+  // Authoring command "Create Level": rebuilds both catalogues (`_levelData` and
+  // `_levelList`) from a fresh shuffle of `vehicleList_prefab`, three models per
+  // level. The template left at position t gets model t; position 0 joins no level.
+  // Needs 3 * levelCount + 1 templates, each with a Vehicle; the caller checks.
+  void CreateLevel();
+
   static void DescribeFields(platform::FieldList<GameManager>& fields) {
     fields.Field("_levelData", &GameManager::_levelData)
         .Field("_levelList", &GameManager::_levelList)
@@ -64,4 +70,8 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
         .Field("perLevelItemCount", &GameManager::perLevelItemCount)
         .Field("vehicleList_prefab", &GameManager::vehicleList_prefab);
   }
+
+ private:
+  // Level `levelIndex` of CreateLevel: the templates at positions 3i+1 to 3i+3.
+  Levels AuthoredLevel(std::int32_t levelIndex) const;
 };
