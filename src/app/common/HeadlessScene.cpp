@@ -1,0 +1,53 @@
+#include "app/common/HeadlessScene.h"
+
+#include "platform/SceneFile.h"
+#include "platform/Time.h"
+
+namespace app {
+namespace {
+
+std::optional<int> BuildIndexOf(const Content& content, const std::filesystem::path& sceneFile) {
+  for (std::size_t i = 0; i < content.sceneIds().size(); ++i) {
+    std::error_code error;
+    if (std::filesystem::equivalent(content.ScenePath(static_cast<int>(i)), sceneFile, error))
+      return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+HeadlessScene::HeadlessScene(Content& content, const std::filesystem::path& sceneFile, bool withNavigation)
+    : store_(platform::CreateMemoryPreferenceStore()), storeScope_(*store_), assetsScope_(content.assets()) {
+  platform::Time::Reset();
+  const std::optional<int> listed = BuildIndexOf(content, sceneFile);
+  if (listed) {
+    engine_ = std::make_unique<platform::Engine>(content.SceneBuilder(), static_cast<int>(content.sceneIds().size()));
+  } else {
+    engine_ = std::make_unique<platform::Engine>(
+        [&content, sceneFile](int, platform::Scene& scene) {
+          platform::SceneFile::LoadScene(sceneFile, scene, content.assets());
+        },
+        1);
+  }
+  if (withNavigation) {
+    // Installed before the scene is built, so that its agents join the crowd when enabled.
+    navigation_ = std::make_unique<platform::RecastNavigation>();
+    navigation_->AttachTo(*engine_);
+    navigationScope_.emplace(*navigation_);
+  }
+  engine_->LoadSceneNow(listed.value_or(0));
+}
+
+HeadlessScene::~HeadlessScene() {
+  navigationScope_.reset();
+  navigation_.reset();
+  engine_.reset();
+  platform::Time::Reset();
+}
+
+void HeadlessScene::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine_->RunFrame(FrameSeconds);
+}
+
+}  // namespace app
