@@ -1,0 +1,29 @@
+#pragma once
+// A flying icon: shows a found model's picture, flies to the model's task
+// element while growing, and removes itself shortly after it arrives.
+#include "platform/Asset.h"
+#include "platform/Component.h"
+#include "platform/FieldCodec.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/RectTransform.h"
+
+class ImageMove : public platform::Component {
+ public:
+  static constexpr float FlightSeconds = 1.0f;
+  static constexpr float GrowSeconds = 0.8f;
+  static constexpr float LingerSeconds = 0.2f;  // after arrival, before removal
+
+  // Starts the flight to where targetPosition stands now; later moves are not followed.
+  void SetProperty(const platform::Ref<platform::Sprite>& img, platform::RectTransform& targetPosition);
+
+  const platform::Vector3& flightTarget() const { return target; }
+
+  static void DescribeFields(platform::FieldList<ImageMove>& fields) {
+    fields.Field("isMove", &ImageMove::isMove).Field("target", &ImageMove::target);
+  }
+
+ private:
+  bool isMove = false;
+  platform::Vector3 target{0, 0, 0};
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The HUD of the play scene, driven by the level controller: the task elements
+// of the level, the progress bar, the flying icons and the level-complete panel.
+// It makes no decisions about play.
+#include <cstdint>
+#include <vector>
+
+#include "hud/Element.h"
+#include "level/EnumClass.h"
+#include "level/Items_data.h"
+#include "platform/Asset.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/FieldCodec.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Ref.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+
+class UIManager : public platform::Component {
+ public:
+  // The bar is full at this many finds, whatever the level's total.
+  static constexpr std::int32_t ProgressFullScale = 30;
+
+  platform::Ref<platform::Image> image;  // authored, not read
+  platform::Ref<platform::GameObject> element_prefab;
+  platform::Ref<platform::GameObject> element_prefab_parent;
+  platform::Ref<platform::Image> fillUpImage;
+  platform::Ref<platform::Text> currentCount_Text;
+  platform::Ref<platform::Text> totalCount_Text;
+  // The task elements of the level in creation order. The level controller
+  // reads it; only UIManager changes it.
+  std::vector<platform::Ref<Element>> element_List;
+
+  void Start() override;
+
+  void LevelCompletePanelActive();
+  void CreateElement(const Items_data& a_item);
+  void CleanElements();
+  void SetElementCurrentCount(Generic::EnumClass::ItemType a_type, std::int32_t value);
+  void UpdateProgressUI(std::int32_t currentCount, std::int32_t totalCount);
+  void ShowFloatingCar(const platform::Ref<platform::Sprite>& img, Generic::EnumClass::ItemType type);
+
+  static void DescribeFields(platform::FieldList<UIManager>& fields) {
+    fields.Field("image", &UIManager::image)
+        .Field("element_prefab", &UIManager::element_prefab)
+        .Field("element_prefab_parent", &UIManager::element_prefab_parent)
+        .Field("fillUpImage", &UIManager::fillUpImage)
+        .Field("currentCount_Text", &UIManager::currentCount_Text)
+        .Field("totalCount_Text", &UIManager::totalCount_Text)
+        .Field("levelCompletePanel", &UIManager::levelCompletePanel)
+        .Field("NextBtn", &UIManager::NextBtn)
+        .Field("element_List", &UIManager::element_List)
+        .Field("camera_ui", &UIManager::camera_ui)
+        .Field("ImagePrefab", &UIManager::ImagePrefab)
+        .Field("ImageParent", &UIManager::ImageParent);
+  }
+
+ private:
+  // The first element of the model in creation order, or nullptr.
+  Element* FirstElementOf(Generic::EnumClass::ItemType type) const;
+
+  platform::Ref<platform::GameObject> levelCompletePanel;
+  platform::Ref<platform::Button> NextBtn;
+  platform::Ref<platform::Camera> camera_ui;
+  platform::Ref<platform::GameObject> ImagePrefab;
+  platform::Ref<platform::RectTransform> ImageParent;
+};
