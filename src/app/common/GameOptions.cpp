@@ -17,6 +17,14 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
   cli.add_option("--screenshot", options.screenshotPath, "At exit, write a PNG of the window to FILE");
   cli.add_flag("--no-services", options.servicesOff,
                "Switch off the local social and analytics services (they record their calls in the data folder)");
+  cli.add_option("--input-script", options.inputScriptPath,
+                 "Play pointer and touch events from FILE, each at its frame (format in the README)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--state-out", options.stateOutPath,
+                 "At exit, write a JSON snapshot (level, stored counts, HUD texts, vehicles, camera) to FILE");
+  cli.add_option("--autoplay", options.autoplayLevels,
+                 "A built-in player taps wanted vehicles and presses Next until N levels are complete")
+      ->check(CLI::PositiveNumber);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -14,6 +14,9 @@ struct GameOptions {
   std::optional<long> frames;           // --frames
   std::string screenshotPath;           // --screenshot
   bool servicesOff = false;             // --no-services
+  std::string inputScriptPath;          // --input-script
+  std::string stateOutPath;             // --state-out
+  std::optional<int> autoplayLevels;    // --autoplay
 };
 
 // Parses the command line. Returns an exit code when the program should stop at

@@ -5,6 +5,9 @@
 #include <stdexcept>
 
 #include "app/common/DataDirectory.h"
+#include "app/common/StateSnapshot.h"
+
+#include <fstream>
 #include "platform/AnalyticsSdk.h"
 #include "platform/AudioService.h"
 #include "platform/Haptics.h"
@@ -43,8 +46,14 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   social_ = std::make_unique<platform::LocalSocialSdk>(serviceRecord, !options_.servicesOff);
   analytics_ = std::make_unique<platform::LocalAnalyticsSdk>(serviceRecord, !options_.servicesOff);
 
-  if (options_.headless) OpenHeadless();
-  else OpenWindow();
+  std::vector<platform::ScriptedInputEvent> script;
+  if (!options_.inputScriptPath.empty()) script = platform::InputScript::Load(options_.inputScriptPath);
+  if (options_.headless) {
+    OpenHeadless(std::move(script));
+  } else {
+    OpenWindow();
+    windowScript_ = std::move(script);
+  }
   InstallServices();
 
   engine_ = std::make_unique<platform::Engine>(content_->SceneBuilder(), static_cast<int>(content_->sceneIds().size()));
@@ -78,8 +87,8 @@ void GameSession::OpenWindow() {
   haptics_ = platform::SdlHaptics::Open();
 }
 
-void GameSession::OpenHeadless() {
-  input_ = std::make_unique<platform::HeadlessInput>();
+void GameSession::OpenHeadless(std::vector<platform::ScriptedInputEvent> script) {
+  input_ = std::make_unique<platform::HeadlessInput>(std::move(script));
   audio_ = std::make_unique<platform::SilentAudio>();
   haptics_ = std::make_unique<platform::RecordingHaptics>();
 }
@@ -120,9 +129,23 @@ bool GameSession::NextFrame() {
     lastFrameStart_ = now;
     sdlInput_->SetViewSize(window_->pointSize(), window_->drawableSize());
   }
+  QueueScriptedEvents();
   engine_->RunFrame(step);
   ++framesRun_;
   return true;
+}
+
+// A script given to a windowed run joins the player's own input, frame by frame.
+void GameSession::QueueScriptedEvents() {
+  const long long coming = platform::Time::frameCount() + 1;
+  while (nextScripted_ < windowScript_.size() && windowScript_[nextScripted_].frame <= coming)
+    input_->Queue(windowScript_[nextScripted_++].event);
+}
+
+void GameSession::WriteState() const {
+  std::ofstream out(options_.stateOutPath, std::ios::binary | std::ios::trunc);
+  out << StateSnapshot::Take().dump(2) << "\n";
+  if (!out) throw std::runtime_error("could not write the state file " + options_.stateOutPath);
 }
 
 int GameSession::Run() {
@@ -133,6 +156,7 @@ int GameSession::Run() {
 }
 
 void GameSession::Finish() {
+  if (!options_.stateOutPath.empty()) WriteState();
   if (!options_.screenshotPath.empty()) {
     if (!renderer_) platform::Log::Warning("--screenshot needs a window; no picture written in a headless run");
     else if (!renderer_->SaveScreenshot(options_.screenshotPath))

@@ -17,6 +17,7 @@
 #include "platform/RecastNavigation.h"
 #include "platform/TweenSystem.h"
 #include "platform/VoiceAudioService.h"
+#include "platform/headless/InputScript.h"
 
 namespace platform {
 class SdlWindow;
@@ -41,10 +42,12 @@ class GameSession {
 
  private:
   void OpenWindow();
-  void OpenHeadless();
+  void OpenHeadless(std::vector<platform::ScriptedInputEvent> script);
   void InstallServices();
   void RemoveServices();
   bool NextFrame();
+  void QueueScriptedEvents();
+  void WriteState() const;
   void Finish();
 
   GameOptions options_;
@@ -54,6 +57,8 @@ class GameSession {
   std::unique_ptr<platform::SdlRenderer> renderer_;
   platform::SdlInput* sdlInput_ = nullptr;  // input_ when it comes from the window
   std::unique_ptr<platform::InputState> input_;
+  std::vector<platform::ScriptedInputEvent> windowScript_;  // played into the window's input
+  std::size_t nextScripted_ = 0;
   platform::InputFrameSystem inputFrame_;
   std::unique_ptr<platform::VoiceAudioService> audio_;
   std::unique_ptr<platform::HapticsService> haptics_;
