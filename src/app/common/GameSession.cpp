@@ -63,6 +63,10 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   engine_->AddSystem(platform::FramePhase::Animation, *audio_);
   navigation_.AttachTo(*engine_);
   if (renderer_) engine_->AddSystem(platform::FramePhase::Render, *renderer_);
+  if (options_.autoplayLevels) {
+    autoPlayer_ = std::make_unique<AutoPlayer>(*engine_, *input_, *options_.autoplayLevels);
+    engine_->AddSystem(platform::FramePhase::Render, *autoPlayer_);
+  }
   engine_->LoadSceneNow(0);
 }
 
@@ -152,6 +156,11 @@ int GameSession::Run() {
   while (NextFrame()) {
   }
   Finish();
+  if (autoPlayer_ && autoPlayer_->levelsCompleted() < *options_.autoplayLevels) {
+    std::fprintf(stderr, "townspot: autoplay completed %d of %d levels\n", autoPlayer_->levelsCompleted(),
+                 *options_.autoplayLevels);
+    return 1;
+  }
   return 0;
 }
 

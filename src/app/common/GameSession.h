@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/common/AutoPlayer.h"
 #include "app/common/Content.h"
 #include "app/common/GameOptions.h"
 #include "platform/Engine.h"
@@ -66,6 +67,7 @@ class GameSession {
   std::unique_ptr<platform::LocalAnalyticsSdk> analytics_;
   platform::TweenSystem tweens_;
   platform::RecastNavigation navigation_;
+  std::unique_ptr<AutoPlayer> autoPlayer_;
   std::unique_ptr<platform::Engine> engine_;  // last: goes first, while the services still stand
   long framesRun_ = 0;
   std::chrono::steady_clock::time_point lastFrameStart_;
