@@ -213,7 +213,7 @@ void AuthorTool::CreateLevel(const std::string& scene, std::uint64_t seed) const
   const std::filesystem::path file = ScenePath(scene);
   Content content(folder_);
   ContentDocument sceneDocument(file);
-  HeadlessScene running(content, file, false);
+  HeadlessScene running(content, file);
   const std::vector<GameManager*> managers = running.scene().FindObjectsOfType<GameManager>(true);
   if (managers.empty()) throw AuthorError(file.string() + ": the scene has no GameManager");
   GameManager& manager = *managers.front();
@@ -240,7 +240,7 @@ bool AuthorTool::StartMovement(const std::string& scene, const std::string& obje
   const std::filesystem::path file = ScenePath(scene);
   CheckCanDrive(folder_, file, object);
   Content content(folder_);
-  HeadlessScene running(content, file, true);
+  HeadlessScene running(content, file);
   Vehicle& vehicle = ComponentOf<Vehicle>(FindObject(running.scene(), object, file), file);
   const std::string who = file.string() + ": Vehicle " + Describe(vehicle.gameObject());
   running.Step();  // the scene's start steps, as in play mode
@@ -275,7 +275,7 @@ void AuthorTool::GenerateLevel(std::uint64_t seed) const {
   if (content.sceneIds().size() < 2)
     throw AuthorError((folder_ / "content.json").string() + ": lists no scene 1 (the level generator scene)");
   const std::filesystem::path file = content.ScenePath(1);
-  HeadlessScene running(content, file, false);
+  HeadlessScene running(content, file);
   LevelGenerator* generator = running.scene().FindObjectOfType<LevelGenerator>();
   if (!generator) throw AuthorError(file.string() + ": the scene has no active LevelGenerator");
   if (!generator->wall || !generator->player)

@@ -1,5 +1,7 @@
 #include "app/common/HeadlessScene.h"
 
+#include <optional>
+
 #include "platform/SceneFile.h"
 #include "platform/Time.h"
 
@@ -17,8 +19,7 @@ std::optional<int> BuildIndexOf(const Content& content, const std::filesystem::p
 
 }  // namespace
 
-HeadlessScene::HeadlessScene(Content& content, const std::filesystem::path& sceneFile, bool withNavigation)
-    : store_(platform::CreateMemoryPreferenceStore()), storeScope_(*store_), assetsScope_(content.assets()) {
+HeadlessScene::HeadlessScene(Content& content, const std::filesystem::path& sceneFile) : assetsScope_(content.assets()) {
   platform::Time::Reset();
   const std::optional<int> listed = BuildIndexOf(content, sceneFile);
   if (listed) {
@@ -30,20 +31,21 @@ HeadlessScene::HeadlessScene(Content& content, const std::filesystem::path& scen
         },
         1);
   }
-  if (withNavigation) {
-    // Installed before the scene is built, so that its agents join the crowd when enabled.
-    navigation_ = std::make_unique<platform::RecastNavigation>();
-    navigation_->AttachTo(*engine_);
-    navigationScope_.emplace(*navigation_);
-  }
+  AttachSystems();
   engine_->LoadSceneNow(listed.value_or(0));
 }
 
 HeadlessScene::~HeadlessScene() {
-  navigationScope_.reset();
-  navigation_.reset();
-  engine_.reset();
+  engine_.reset();  // the scene goes while its services are still installed
   platform::Time::Reset();
+}
+
+void HeadlessScene::AttachSystems() {
+  engine_->AddSystem(platform::FramePhase::Input, inputFrame_);
+  engine_->AddSystem(platform::FramePhase::Input, social_);
+  engine_->AddSystem(platform::FramePhase::Animation, tweens_);
+  engine_->AddSystem(platform::FramePhase::Animation, audio_);
+  navigation_.AttachTo(*engine_);
 }
 
 void HeadlessScene::Step(int frames) {

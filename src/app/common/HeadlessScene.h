@@ -1,17 +1,25 @@
 #pragma once
-// One scene file running in an Engine without window or audio, for the author
-// tool's play-mode commands: a memory preference store, the content's assets and,
-// when asked for, the Recast navigation service. Creation hooks have run when the
-// constructor returns; start steps run with the first Step.
+// One scene file running in an Engine without window or audio device, for the
+// author tool's play-mode commands. It has the services of a headless game run:
+// a memory preference store, the content's assets, an input with no events,
+// silent audio, recorded haptics, tweens, the Recast navigation and both SDKs
+// switched off. Creation hooks have run when the constructor returns; start
+// steps run with the first Step.
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "app/common/Content.h"
 #include "platform/Engine.h"
+#include "platform/RecordingHaptics.h"
+#include "platform/InputFrameSystem.h"
+#include "platform/LocalAnalyticsSdk.h"
+#include "platform/LocalSocialSdk.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RecastNavigation.h"
 #include "platform/ServiceLocator.h"
+#include "platform/TweenSystem.h"
+#include "platform/headless/HeadlessInput.h"
+#include "platform/headless/SilentAudio.h"
 
 namespace app {
 
@@ -21,7 +29,7 @@ class HeadlessScene {
 
   // A scene listed in content.json keeps its build index; any other file runs as scene 0.
   // Throws platform::ContentError when the scene cannot be built.
-  HeadlessScene(Content& content, const std::filesystem::path& sceneFile, bool withNavigation);
+  HeadlessScene(Content& content, const std::filesystem::path& sceneFile);
   ~HeadlessScene();
   HeadlessScene(const HeadlessScene&) = delete;
   HeadlessScene& operator=(const HeadlessScene&) = delete;
@@ -30,12 +38,28 @@ class HeadlessScene {
   void Step(int frames = 1);
 
  private:
-  std::unique_ptr<platform::PreferenceStore> store_;
-  platform::ScopedService<platform::PreferenceStore> storeScope_;
+  void AttachSystems();
+
+  std::unique_ptr<platform::PreferenceStore> store_ = platform::CreateMemoryPreferenceStore();
+  platform::HeadlessInput input_;
+  platform::SilentAudio audio_;
+  platform::RecordingHaptics haptics_;
+  platform::LocalSocialSdk social_{"", false};
+  platform::LocalAnalyticsSdk analytics_{"", false};
+  platform::TweenSystem tweens_;
+  platform::InputFrameSystem inputFrame_;
+  platform::RecastNavigation navigation_;
+  // Installed before the scene is built: creation hooks and agents find them there.
+  platform::ScopedService<platform::PreferenceStore> storeScope_{*store_};
   platform::ScopedService<platform::AssetLibrary> assetsScope_;
+  platform::ScopedService<platform::InputService> inputScope_{input_};
+  platform::ScopedService<platform::AudioService> audioScope_{audio_};
+  platform::ScopedService<platform::HapticsService> hapticsScope_{haptics_};
+  platform::ScopedService<platform::SocialSdk> socialScope_{social_};
+  platform::ScopedService<platform::AnalyticsSdk> analyticsScope_{analytics_};
+  platform::ScopedService<platform::TweenService> tweensScope_{tweens_};
+  platform::ScopedService<platform::NavigationService> navigationScope_{navigation_};
   std::unique_ptr<platform::Engine> engine_;
-  std::unique_ptr<platform::RecastNavigation> navigation_;
-  std::optional<platform::ScopedService<platform::NavigationService>> navigationScope_;
 };
 
 }  // namespace app
