@@ -1,0 +1,19 @@
+#include "hud/ImageMove.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Tweens.h"
+
+TOWNSPOT_REGISTER_TYPE(ImageMove);
+
+void ImageMove::SetProperty(const platform::Ref<platform::Sprite>& img, platform::RectTransform& targetPosition) {
+  if (auto* picture = GetComponent<platform::Image>()) picture->sprite = img;
+  target = targetPosition.transform().position();
+
+  platform::GameObject& icon = gameObject();
+  platform::Tweens::MoveTo(icon, target, FlightSeconds).OnComplete([&icon] {
+    platform::Destroy(icon, LingerSeconds);
+  });
+  platform::Tweens::ScaleTo(icon, platform::Vector3(2, 2, 2), GrowSeconds);
+}

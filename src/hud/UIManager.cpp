@@ -1,0 +1,70 @@
+#include "hud/UIManager.h"
+
+#include <string>
+
+#include "hud/ImageMove.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+
+TOWNSPOT_REGISTER_TYPE(UIManager);
+
+namespace {
+constexpr int GameSceneIndex = 0;
+}
+
+void UIManager::Start() {
+  levelCompletePanel->SetActive(false);
+  NextBtn->onClick.AddListener([] { platform::SceneManager::LoadScene(GameSceneIndex); });
+}
+
+void UIManager::LevelCompletePanelActive() { levelCompletePanel->SetActive(true); }
+
+void UIManager::CreateElement(const Items_data& a_item) {
+  platform::GameObject& clone = platform::Instantiate(*element_prefab, &element_prefab_parent->transform());
+  Element& element = clone.GetComponent<Element>()->SetElementValues(a_item.itemType, a_item.itemImage,
+                                                                      a_item.ItemCurrentCount(), a_item.itemTotalCount);
+  element_List.emplace_back(element);
+}
+
+void UIManager::CleanElements() {
+  if (element_List.empty()) return;
+  for (const auto& element : element_List)
+    if (element) platform::Destroy(element->gameObject());
+  element_List.clear();
+}
+
+void UIManager::SetElementCurrentCount(Generic::EnumClass::ItemType a_type, std::int32_t value) {
+  // The level controller only asks for models it has elements for; any other is ignored.
+  if (Element* element = FirstElementOf(a_type)) element->SetCurrentValue(value);
+}
+
+void UIManager::UpdateProgressUI(std::int32_t currentCount, std::int32_t totalCount) {
+  currentCount_Text->text = std::to_string(currentCount);
+  totalCount_Text->text = std::to_string(totalCount);
+  // Whole per cent steps of the fixed full scale; the image clamps what it draws.
+  // The product wraps as 32-bit arithmetic would, without overflowing in C++.
+  const auto scaled = static_cast<std::int32_t>(static_cast<std::int64_t>(currentCount) * 100);
+  const std::int32_t percent = scaled / ProgressFullScale;
+  fillUpImage->fillAmount = 0;
+  fillUpImage->fillAmount = static_cast<float>(percent) / 100.0f;
+}
+
+void UIManager::ShowFloatingCar(const platform::Ref<platform::Sprite>& img, Generic::EnumClass::ItemType type) {
+  // Without an element of the model there is nowhere to fly to: no icon.
+  Element* element = FirstElementOf(type);
+  if (!element) return;
+  auto* targetRect = element->GetComponent<platform::RectTransform>();
+  if (!targetRect) return;
+
+  const platform::Vector3 pointer = platform::Input::mousePosition();
+  const platform::Vector3 tapPoint = camera_ui->ScreenToWorldPoint(platform::Vector3(pointer.x, pointer.y, 0));
+  platform::GameObject& icon = platform::Instantiate(*ImagePrefab, &ImageParent->transform());
+  icon.transform().SetPosition(platform::Vector3(tapPoint.x, tapPoint.y, ImageParent->transform().position().z));
+  icon.GetComponent<ImageMove>()->SetProperty(img, *targetRect);
+}
+
+Element* UIManager::FirstElementOf(Generic::EnumClass::ItemType type) const {
+  for (const auto& element : element_List)
+    if (element && element->_itemType == type) return element.get();
+  return nullptr;
+}
