@@ -1,0 +1,26 @@
+#pragma once
+// One entry of the sound catalogue: a sound identifier and its clip.
+#include <cstdint>
+
+#include "platform/Asset.h"
+#include "platform/FieldCodec.h"
+#include "platform/Ref.h"
+
+class AudioData {
+ public:
+  enum class EAudio : std::int32_t {
+    BackgroundMusic_default = 0,
+    SFX_ButtonClick = 1,
+    SFX_LevelComplete = 2,
+    SFX_LevelFailed = 3,
+    SFX_TaskComplete = 4,
+    SFX_ItemClicked = 5,
+  };
+
+  EAudio AudioID = EAudio::BackgroundMusic_default;
+  platform::Ref<platform::AudioClip> AudioClip;  // may be missing: the entry then plays nothing
+
+  static void DescribeFields(platform::FieldList<AudioData>& fields) {
+    fields.Field("AudioID", &AudioData::AudioID).Field("AudioClip", &AudioData::AudioClip);
+  }
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The on and off pictures of one settings switch.
+#include "audio/SettingController.h"
+#include "platform/FieldCodec.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+class ButtonImageHolder {
+ public:
+  SettingController::buttonName btnType = SettingController::buttonName::SFX;
+  platform::Ref<platform::GameObject> on;   // shown while the switch is on
+  platform::Ref<platform::GameObject> off;  // shown while it is off
+
+  static void DescribeFields(platform::FieldList<ButtonImageHolder>& fields) {
+    fields.Field("btnType", &ButtonImageHolder::btnType)
+        .Field("on", &ButtonImageHolder::on)
+        .Field("off", &ButtonImageHolder::off);
+  }
+};

@@ -1,0 +1,26 @@
+#include "audio/HapticTouchManager.h"
+
+#include "platform/Haptics.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+bool HapticTouchManager::isHpaticEnable() { return platform::PlayerPrefs::GetInt(IsHapticOnKey, 1) == 1; }
+
+void HapticTouchManager::SetisHpaticEnable(bool enabled) { platform::PlayerPrefs::SetInt(IsHapticOnKey, enabled ? 1 : 0); }
+
+void HapticTouchManager::LightHapticTouch() { PulseIfEnabled(platform::HapticsService::LightImpact); }
+void HapticTouchManager::HeavyHapticTouch() { PulseIfEnabled(platform::HapticsService::HeavyImpact); }
+void HapticTouchManager::SuccessHapticTouch() { PulseIfEnabled(platform::HapticsService::Success); }
+void HapticTouchManager::WarningHapticTouch() { PulseIfEnabled(platform::HapticsService::Warning); }
+void HapticTouchManager::FailureHapticTouch() { PulseIfEnabled(platform::HapticsService::Failure); }
+void HapticTouchManager::SelectionHapticTouch() { PulseIfEnabled(platform::HapticsService::Selection); }
+
+void HapticTouchManager::MediumHapticTouch() {
+  if (!isHpaticEnable()) return;
+  platform::Log::Error("Medium Haptic");
+  platform::Haptics::Pulse(platform::HapticsService::MediumImpact, false);
+}
+
+void HapticTouchManager::PulseIfEnabled(int kind) {
+  if (isHpaticEnable()) platform::Haptics::Pulse(kind, false);
+}

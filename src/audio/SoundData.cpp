@@ -1,0 +1,10 @@
+#include "audio/SoundData.h"
+
+#include <algorithm>
+
+TOWNSPOT_REGISTER_TYPE(SoundData);
+
+const AudioData* SoundData::Find(AudioData::EAudio id) const {
+  auto found = std::find_if(AudioDatas.begin(), AudioDatas.end(), [id](const AudioData& entry) { return entry.AudioID == id; });
+  return found == AudioDatas.end() ? nullptr : &*found;
+}

@@ -1,0 +1,5 @@
+#include "audio/_AudioManager.h"
+
+#include "platform/FieldCodec.h"
+
+TOWNSPOT_REGISTER_TYPE(_AudioManager);
