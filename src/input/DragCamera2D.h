@@ -1,0 +1,120 @@
+#pragma once
+// Sits on the camera rig and moves it over the x-z ground plane: a one-finger
+// drag pans the rig, clamped to a rectangle whose edges follow the camera's
+// field of view (the pinch zoom); centring moves and a reset move tween it.
+// The "y" limits bound the rig's world z; its y is never clamped.
+// Hears the pointer only through the touch hub (OnMouseDown, OnMouseUp, OnDragStart).
+#include <functional>
+#include <string>
+
+#include "generic/GenericSingletonClass.h"
+#include "platform/Camera.h"
+#include "platform/FieldCodec.h"
+#include "platform/Math.h"
+#include "platform/RaycastHit.h"
+#include "platform/Ref.h"
+#include "platform/Scrollbar.h"
+
+class DragCamera2D : public Generic::GenericSingletonClass<DragCamera2D> {
+ public:
+  // World y of every tween target.
+  static constexpr float CAMERA_Y_POSITION = 0.0f;
+  // A pan step needs the pointer this many pixels (on one axis) from the press point.
+  static constexpr float DeadZonePixels = 20.0f;
+  // Physics reach of the press ray, world units.
+  static constexpr float PressRayLength = 1000.0f;
+
+  platform::Ref<platform::Camera> cam;  // whose field of view picks the limits; the main camera if empty
+  // Camera Movement
+  bool dragEnabled = true;    // Allow the Camera to be dragged.
+  float dragSpeed = -0.06f;   // Speed the camera moves when dragged (negative: the town follows the finger).
+  platform::Vector3 distance{0, 0, 0};  // offset of a centring target (x and z); (30, 0, 10) from Start
+
+ private:
+  platform::RaycastHit hit3d;
+
+ public:
+  // FOV Limit
+  float maxFov = 0;
+  float minFov = 0;
+  // X Limit: the current ones are recomputed every frame from the field of view.
+  float min_xLimit = 0;
+  float max_xLimit = 0;
+  float min_xLimit_AtMaxFOV = 0;
+  float max_xLimit_AtMaxFOV = 0;
+  float min_xLimit_AtMinFOV = 0;
+  float max_xLimit_AtMinFOV = 0;
+  // Y Limit (the rig's world z)
+  float min_yLimit = 0;
+  float max_yLimit = 0;
+  float min_yLimit_AtMaxFOV = 0;
+  float max_yLimit_AtMaxFOV = 0;
+  float min_yLimit_AtMinFOV = 0;
+  float max_yLimit_AtMinFOV = 0;
+  // ScrollUI: authored, not read.
+  platform::Ref<platform::Scrollbar> _scrollBar;
+
+ private:
+  platform::Vector3 startPosition{0, 0, 0};  // pointer at the last press
+  platform::Vector3 endPosition{0, 0, 0};    // pointer at the last release
+  std::string lastHitObject;                 // tag of what the press ray hit; "" after a release
+  platform::Vector3 cameraPosition{0, 0, 0}; // pan target: the local position the rig eases towards
+  platform::Vector3 cameraDifference{0, 0, 0};
+  platform::Vector3 cameraTargetPosition{0, 0, 0};
+
+ public:
+  platform::Vector3 cameraRotation{0, 0, 0};  // Euler degrees turning a screen drag into a world direction
+  platform::Vector3 mouselastPosition{-9999, -9999, 0};  // pointer at the previous pan step, press or release
+
+  void Start() override;
+  void Update() override;
+
+  void MouseDownDetected();
+  void MouseUpDetected();
+  void DragStartDetected();
+  void panControl();
+  void SetCurrentClampLimit();
+
+  // Tweens the rig's world position to the point plus `distance` (x and z), at y 0,
+  // over `time` seconds; each bool clamps its axis to the current limits. Cancels any
+  // tween running on the rig first, so only the last centring's callBack runs.
+  void MoveCameraForCenter(platform::Vector3 objPosi, std::function<void()> callBack, float time,
+                           bool isNeedToChangeZ, bool isNeedToChangeX);
+  // The same without the `distance` offset.
+  void MoveCameraForCenterWithoutOffset(platform::Vector3 objPosi, std::function<void()> callBack, float time,
+                                        bool isNeedToChangeZ, bool isNeedToChangeX);
+  // Tweens the rig over 5 s to its own world x, y 0 and z at min_yLimit_AtMaxFOV.
+  void DoReset();
+
+  // Read-only views of the gesture state, for tools and tests.
+  const std::string& LastHitObject() const { return lastHitObject; }
+  const platform::Vector3& PanTarget() const { return cameraPosition; }
+
+  static void DescribeFields(platform::FieldList<DragCamera2D>& fields) {
+    fields.Field("cam", &DragCamera2D::cam)
+        .Field("dragEnabled", &DragCamera2D::dragEnabled)
+        .Field("dragSpeed", &DragCamera2D::dragSpeed)
+        .Field("distance", &DragCamera2D::distance)
+        .Field("maxFov", &DragCamera2D::maxFov)
+        .Field("minFov", &DragCamera2D::minFov)
+        .Field("min_xLimit", &DragCamera2D::min_xLimit)
+        .Field("max_xLimit", &DragCamera2D::max_xLimit)
+        .Field("min_xLimit_AtMaxFOV", &DragCamera2D::min_xLimit_AtMaxFOV)
+        .Field("max_xLimit_AtMaxFOV", &DragCamera2D::max_xLimit_AtMaxFOV)
+        .Field("min_xLimit_AtMinFOV", &DragCamera2D::min_xLimit_AtMinFOV)
+        .Field("max_xLimit_AtMinFOV", &DragCamera2D::max_xLimit_AtMinFOV)
+        .Field("min_yLimit", &DragCamera2D::min_yLimit)
+        .Field("max_yLimit", &DragCamera2D::max_yLimit)
+        .Field("min_yLimit_AtMaxFOV", &DragCamera2D::min_yLimit_AtMaxFOV)
+        .Field("max_yLimit_AtMaxFOV", &DragCamera2D::max_yLimit_AtMaxFOV)
+        .Field("min_yLimit_AtMinFOV", &DragCamera2D::min_yLimit_AtMinFOV)
+        .Field("max_yLimit_AtMinFOV", &DragCamera2D::max_yLimit_AtMinFOV)
+        .Field("_scrollBar", &DragCamera2D::_scrollBar)
+        .Field("cameraRotation", &DragCamera2D::cameraRotation)
+        .Field("mouselastPosition", &DragCamera2D::mouselastPosition);
+  }
+
+ private:
+  void MoveRigTo(float x, float z, float time, bool clampZ, bool clampX, std::function<void()> callBack);
+  static float Clamp(float value, float low, float high);
+};
