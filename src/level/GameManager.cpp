@@ -1,9 +1,20 @@
 #include "level/GameManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "generic/CustomUtlity.h"
+#include "level/RenameChild.h"
 #include "level/StoredCount.h"
 #include "level/Vehicle.h"
+#include "platform/CameraShake.h"
+#include "platform/Engine.h"
+#include "platform/Haptics.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Tweens.h"
 
 TOWNSPOT_REGISTER_TYPE(GameManager);
 
@@ -12,6 +23,259 @@ std::int32_t GameManager::CurrentLevelIndex() { return StoredCount::ReadCreating
 void GameManager::SetCurrentLevelIndex(std::int32_t index) { platform::PlayerPrefs::SetInt(currentLevel, index); }
 
 void GameManager::Awake() { GenericSingletonClass<GameManager>::Awake(); }
+
+namespace {
+
+// pick(n): a whole number from 0 to n - 1 from the shared random source.
+std::size_t Pick(std::size_t count) {
+  return static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(count)));
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void MoveTo(platform::GameObject& object, const platform::Transform& pose) {
+  object.transform().SetPositionAndRotation(pose.position(), pose.rotation());
+}
+
+}  // namespace
+
+// ---- Loading ----
+
+void GameManager::Start() {
+  platform::Time::SetTimeScale(1);  // a completed level left time frozen
+  vehicle_List.clear();
+  for (Item* item : platform::FindObjectsOfType<Item>()) vehicle_List.emplace_back(item);
+  path_list.clear();
+  if (RenameChild* roads = platform::FindObjectOfType<RenameChild>()) path_list = roads->paths;
+  NewLevelLoadLogic();
+}
+
+void GameManager::NewLevelLoadLogic() {
+  platform::Log::Info("__" + std::to_string(_levelList.levels.size()));
+  const Levels* level = LevelToPlay();
+  if (!level) return;
+  _currentLvl = *level;
+  if (_uiManger) _uiManger->CleanElements();
+  vehicle_List.clear();
+  _vehicleName.clear();
+  _spawnPoints.clear();
+  std::int32_t wantedCount = 0;
+  const bool roadsUsable = RoadsAreUsable();
+  if (roadsUsable) CollectSpawnPoints();
+
+  // The entries are filled in place: the taps of this level search the same copy.
+  for (Items_data& entry : _currentLvl.items) {
+    if (_uiManger) _uiManger->CreateElement(entry);
+    if (roadsUsable) SpawnWantedVehicles(entry, wantedCount);
+  }
+  platform::Log::Info(std::to_string(wantedCount) + "_" + std::to_string(totalVehicleCount));
+  if (roadsUsable) SpawnFillers(wantedCount);
+  CheckForLevelComplete();
+}
+
+const Levels* GameManager::LevelToPlay() {
+  const auto levelCount = static_cast<std::int32_t>(_levelList.levels.size());
+  if (levelCount == 0) {
+    platform::Log::Warning("the level catalogue of GameManager has no levels: there is nothing to play");
+    return nullptr;
+  }
+  std::int32_t index = CurrentLevelIndex();
+  if (index < 0 || index >= levelCount) {
+    // A shrunk catalogue or an edited store: start again from the first level.
+    platform::Log::Warning("the stored level index " + std::to_string(index) + " is not one of the " +
+                           std::to_string(levelCount) + " levels of the catalogue: playing the first level");
+    index = 0;
+    SetCurrentLevelIndex(index);
+  }
+  return &_levelList.levels[static_cast<std::size_t>(index)];
+}
+
+bool GameManager::RoadsAreUsable() const {
+  const bool usable = !path_list.empty() && std::all_of(path_list.begin(), path_list.end(), [](const auto& path) {
+    return path && !path->pathPoints.empty() && path->pathPoints.front();
+  });
+  if (!usable)
+    platform::Log::Warning("the town has no usable road paths (each needs at least one point): no traffic is spawned");
+  return usable;
+}
+
+void GameManager::CollectSpawnPoints() {
+  for (const auto& path : path_list)
+    for (const auto& point : path->pathPoints) _spawnPoints.push_back(point);
+}
+
+void GameManager::SpawnWantedVehicles(Items_data& entry, std::int32_t& wantedCount) {
+  if (!entry.itemPrefab) {
+    if (entry.ItemCurrentCount() < entry.itemTotalCount)
+      platform::Log::Warning("a task entry of model " + Generic::ItemTypeName(entry.itemType) +
+                             " has no vehicle template: none of it is spawned");
+    return;
+  }
+  platform::Transform* parent = _itemParent ? &_itemParent->transform() : nullptr;
+  for (std::int32_t k = entry.ItemCurrentCount(); k < entry.itemTotalCount; ++k) {
+    NavigationPath& path = *path_list[Pick(path_list.size())];
+    const platform::Transform& start = path.pathPoints[0]->transform();
+    platform::GameObject& clone = platform::Instantiate(*entry.itemPrefab, start.position(), start.rotation(), parent);
+    AssignPropertyToItems(entry, path, clone);
+    ++wantedCount;
+    if (!Contains(_vehicleName, clone.name())) _vehicleName.push_back(clone.name());
+  }
+}
+
+void GameManager::SpawnFillers(std::int32_t wantedCount) {
+  if (wantedCount < totalVehicleCount && vehicleList_prefab.empty()) {
+    platform::Log::Warning("GameManager has no vehicle templates: no filler traffic is spawned");
+    return;
+  }
+  std::size_t pathsPoints = 0;
+  for (std::int32_t i = wantedCount; i < totalVehicleCount; ++i) {
+    const platform::Ref<platform::GameObject> prefab = GetRandomVehiclesFromVehicleListExcludingLevelOne();
+    if (!prefab || IsWantedTemplate(*prefab)) continue;  // the pass counts, nothing is placed
+    if (pathsPoints >= _spawnPoints.size()) pathsPoints = 0;
+    if (PlaceFiller(*prefab, pathsPoints)) ++pathsPoints;
+  }
+}
+
+bool GameManager::IsWantedTemplate(const platform::GameObject& prefab) const {
+  // Clones carry the template's name and "(Clone)"; wanted vehicles are known by that name.
+  return Contains(_vehicleName, prefab.name() + "(Clone)");
+}
+
+bool GameManager::PlaceFiller(const platform::GameObject& prefab, std::size_t pathsPoints) {
+  const platform::Ref<platform::GameObject>& spawnPoint = _spawnPoints[pathsPoints];
+  platform::GameObject& clone = platform::Instantiate(prefab);
+  bool parking = false;
+  if (!parkings.empty() && Pick(2) == 0) {
+    const std::size_t spot = Pick(parkings.size());
+    if (parkings[spot]) {
+      MoveTo(clone, parkings[spot]->transform());
+      parking = true;
+    }
+    parkings.erase(parkings.begin() + static_cast<std::ptrdiff_t>(spot));
+  }
+  if (!parking) MoveTo(clone, spawnPoint->transform());
+  if (_itemParent) clone.transform().SetParent(&_itemParent->transform(), true);
+
+  // Parked vehicles get the path too, from the spawn point under the cursor.
+  platform::Ref<NavigationPath> next;
+  if (NavigationPath* through = FirstPathThrough(spawnPoint); through && !through->connectingPaths.empty())
+    next = through->connectingPaths[Pick(through->connectingPaths.size())];
+  AssignPropertyToItems(next, clone, parking);
+  return true;
+}
+
+NavigationPath* GameManager::FirstPathThrough(const platform::Ref<platform::GameObject>& point) const {
+  for (const auto& path : path_list)
+    if (std::find(path->pathPoints.begin(), path->pathPoints.end(), point) != path->pathPoints.end()) return path.get();
+  return nullptr;
+}
+
+void GameManager::AssignPropertyToItems(Items_data& _i, NavigationPath& m_navigationPath,
+                                        platform::GameObject& itemPrefab) {
+  Item& item = PrepareVehicle(&m_navigationPath, itemPrefab, true);
+  item._type = _i.itemType;
+  _i.item_list.emplace_back(item);
+  vehicle_List.emplace_back(item);
+}
+
+void GameManager::AssignPropertyToItems(const platform::Ref<NavigationPath>& m_navigationPath,
+                                        platform::GameObject& itemPrefab, bool isParking) {
+  Item& item = PrepareVehicle(m_navigationPath, itemPrefab, !isParking);
+  item._type = Generic::EnumClass::ItemType::none;
+  vehicle_List.emplace_back(item);
+}
+
+Item& GameManager::PrepareVehicle(const platform::Ref<NavigationPath>& path, platform::GameObject& clone, bool isMove) {
+  if (Vehicle* vehicle = clone.GetComponent<Vehicle>()) {
+    vehicle->defaultPath = path;
+    vehicle->Init_StartMovement(isMove);
+  } else {
+    platform::Log::Warning("vehicle template '" + clone.name() + "' has no Vehicle component: it stands still");
+  }
+  Item* item = clone.GetComponent<Item>();
+  return item ? *item : clone.AddComponent<Item>();
+}
+
+platform::Ref<platform::GameObject> GameManager::GetRandomVehiclesFromVehicleListExcludingLevelOne() const {
+  return vehicleList_prefab[Pick(vehicleList_prefab.size())];
+}
+
+void GameManager::DisablePreviousLevelObjects() {
+  if (!_levelData || !_levelData->levelsList) return;
+  auto& levels = _levelData->levelsList->levels;
+  for (std::int32_t a = CurrentLevelIndex() - 1; a >= 0; --a) {
+    if (a >= static_cast<std::int32_t>(levels.size())) continue;
+    for (Items_data& d : levels[static_cast<std::size_t>(a)].items) {
+      d.item_list.clear();
+      for (const auto& item : vehicle_List)
+        if (item && item->_type == d.itemType) d.item_list.push_back(item);
+      for (const auto& item : d.item_list) item->gameObject().SetActive(false);
+    }
+  }
+}
+
+// ---- Taps and completion ----
+
+void GameManager::ItemDetected(Item& _item) {
+  const auto& elements = _uiManger ? _uiManger->element_List : std::vector<platform::Ref<Element>>{};
+  const bool wanted = std::any_of(elements.begin(), elements.end(),
+                                  [&](const auto& element) { return element && element->_itemType == _item._type; });
+  auto entry = std::find_if(_currentLvl.items.begin(), _currentLvl.items.end(),
+                            [&](const Items_data& d) { return d.itemType == _item._type; });
+  if (wanted && entry != _currentLvl.items.end()) {
+    CountFound(*entry, _item);
+  } else {
+    platform::CameraShake::ShakeOnce(5, 1, 0.5f, 0.5f);
+  }
+  platform::Haptics::Pulse(platform::HapticsService::LightImpact, false);
+}
+
+void GameManager::CountFound(Items_data& entry, Item& found) {
+  const std::int32_t count = entry.ItemCurrentCount() + 1;  // not capped at the total
+  entry.SetItemCurrentCount(count);
+  _uiManger->SetElementCurrentCount(found._type, count);
+
+  // The loader spawned every wanted vehicle into its entry; a vehicle placed by
+  // hand in the scene is not listed there and stands for itself.
+  auto listed = std::find(entry.item_list.begin(), entry.item_list.end(), &found);
+  Item& vehicle = listed != entry.item_list.end() ? **listed : found;
+  ShowParticleBurst(vehicle.transform().position());
+  vehicle.gameObject().SetActive(false);
+  CheckForLevelComplete();
+  const Vehicle* model = vehicle.GetComponent<Vehicle>();
+  _uiManger->ShowFloatingCar(model ? model->vehicleImage : platform::Ref<platform::Sprite>{}, vehicle._type);
+}
+
+void GameManager::ShowParticleBurst(const platform::Vector3& at) {
+  if (!particleEffect) return;
+  platform::GameObject& burst = platform::Instantiate(*particleEffect);
+  burst.transform().SetPosition(at);
+  platform::Destroy(burst, 1.0f);
+}
+
+void GameManager::CheckForLevelComplete() {
+  platform::Haptics::Pulse(platform::HapticsService::HeavyImpact, false);
+  currentCount = 0;
+  totalCount = 0;
+  for (const Items_data& entry : _currentLvl.items) {
+    currentCount += entry.ItemCurrentCount();
+    totalCount += entry.itemTotalCount;
+  }
+  if (currentCount >= totalCount) {
+    SetCurrentLevelIndex(CurrentLevelIndex() + 1);
+    if (CurrentLevelIndex() >= static_cast<std::int32_t>(_levelList.levels.size())) SetCurrentLevelIndex(0);
+    platform::Time::SetTimeScale(0);
+    if (_uiManger) _uiManger->LevelCompletePanelActive();
+  }
+  if (platform::Time::timeScale() != 0) {
+    // Reads the sums when it runs: a tap within the second shows the newer ones.
+    platform::Tweens::DelayedCall(gameObject(), 1.0f, [this] {
+      if (_uiManger) _uiManger->UpdateProgressUI(currentCount, totalCount);
+    });
+  }
+}
 
 // ---- Authoring: "Create Level" ----
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generic/GenericSingletonClass.h"
+#include "hud/UIManager.h"
 #include "level/Item.h"
 #include "level/LevelData.h"
 #include "level/LevelListClass.h"
@@ -19,7 +20,8 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
  public:
   static constexpr const char* currentLevel = "currentLevel";
 
-  // Script Instance: the HUD reference (_uiManger) arrives with the HUD.
+  // Script Instance
+  platform::Ref<UIManager> _uiManger;
   // Game Data
   platform::Ref<LevelData> _levelData;
   LevelListClass _levelList;
@@ -45,6 +47,21 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   static void SetCurrentLevelIndex(std::int32_t index);
 
   void Awake() override;
+  // Fresh time, the scene's road paths, then the stored level.
+  void Start() override;
+
+  // Loads the stored level: HUD elements, the wanted vehicles still to find, filler
+  // traffic up to totalVehicleCount, then the completion check. Once per scene.
+  void NewLevelLoadLogic();
+
+  // A tap on the vehicle that carries `_item`: counts it when its model is one of
+  // the level's tasks, else shakes the camera; a light pulse either way.
+  void ItemDetected(Item& _item);
+
+  // Kept for the level flow; the game has no failed state.
+  void LevelFailed() {}
+  void LevelComplete() {}
+  void WrongItemDetected() {}
 
   // Authoring command "Create Level": rebuilds both catalogues (`_levelData` and
   // `_levelList`) from a fresh shuffle of `vehicleList_prefab`, three models per
@@ -53,7 +70,8 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   void CreateLevel();
 
   static void DescribeFields(platform::FieldList<GameManager>& fields) {
-    fields.Field("_levelData", &GameManager::_levelData)
+    fields.Field("_uiManger", &GameManager::_uiManger)
+        .Field("_levelData", &GameManager::_levelData)
         .Field("_levelList", &GameManager::_levelList)
         .Field("vehicle_List", &GameManager::vehicle_List)
         .Field("path_list", &GameManager::path_list)
@@ -72,6 +90,33 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   }
 
  private:
+  // ---- Loading ----
+  // The level to play: the stored one, or the first when the stored index is out of range.
+  const Levels* LevelToPlay();
+  void CollectSpawnPoints();
+  void SpawnWantedVehicles(Items_data& entry, std::int32_t& wantedCount);
+  void SpawnFillers(std::int32_t wantedCount);
+  // Places one filler at the cursor (or in a free parking spot); false when T is wanted.
+  bool PlaceFiller(const platform::GameObject& prefab, std::size_t pathsPoints);
+  bool IsWantedTemplate(const platform::GameObject& prefab) const;
+  NavigationPath* FirstPathThrough(const platform::Ref<platform::GameObject>& point) const;
+  // Roads usable for spawning: at least one path, each with at least one point.
+  bool RoadsAreUsable() const;
+  void AssignPropertyToItems(Items_data& _i, NavigationPath& m_navigationPath, platform::GameObject& itemPrefab);
+  void AssignPropertyToItems(const platform::Ref<NavigationPath>& m_navigationPath, platform::GameObject& itemPrefab,
+                             bool isParking);
+  // Starts (or parks) the clone's Vehicle on `path` and returns its Item, added when missing.
+  Item& PrepareVehicle(const platform::Ref<NavigationPath>& path, platform::GameObject& clone, bool isMove);
+  platform::Ref<platform::GameObject> GetRandomVehiclesFromVehicleListExcludingLevelOne() const;
+  // Unused by the game: hides the vehicles of the levels before the stored one.
+  void DisablePreviousLevelObjects();
+
+  // ---- Taps and completion ----
+  void CountFound(Items_data& entry, Item& found);
+  void ShowParticleBurst(const platform::Vector3& at);
+  void CheckForLevelComplete();
+  void CheckForLevelFailed() {}
+
   // Level `levelIndex` of CreateLevel: the templates at positions 3i+1 to 3i+3.
   Levels AuthoredLevel(std::int32_t levelIndex) const;
 };
