@@ -963,6 +963,18 @@ def template_document(m):
         ]}}
 
 
+def particle_burst_document():
+    """The burst shown where a wanted vehicle was found; the component draws its own particles."""
+    return {"kind": "template", "object": {
+        "id": "particle_burst", "name": "ParticleBurst",
+        "components": [
+            renderer([], casts_shadow=False),
+            {"type": "ParticleBurst", "particleCount": 16, "lifetime": 0.8, "speed": 7, "upwardSpeed": 6,
+             "gravity": 10, "particleSize": 0.9,
+             "colors": ["#ffd933", "#ff6640", "#59d9ff", "#99ff66", "#ff8cd9", "#ffffff"]},
+        ]}}
+
+
 def template_ref(model_id):
     return "@templates/vehicles/" + model_id
 
@@ -1028,7 +1040,7 @@ def game_manager(model_ids, spots, levels):
         "_levelList": levels,
         "_itemParent": "#traffic",
         "totalVehicleCount": TOTAL_VEHICLE_COUNT,
-        "particleEffect": None,
+        "particleEffect": "@templates/effects/particle_burst",
         "parkings": [f"#parking{n}" for n in range(len(spots))],
         "levelCount": LEVEL_COUNT,
         "perLevelItemCount": PER_LEVEL_ITEM_COUNT,
@@ -1091,6 +1103,7 @@ def main():
         write_json(out, f"templates/vehicles/{m.id}.json", template_document(m))
         write_json(out, f"sprites/icons/{m.id}.json",
                    {"kind": "sprite", "iconOf": f"templates/vehicles/{m.id}", "size": [128, 128]})
+    write_json(out, "templates/effects/particle_burst.json", particle_burst_document())
     model_ids = shuffled([m.id for m in models], SHUFFLE_SEED)
     levels = catalogue(model_ids)
     write_json(out, "data/LevelData.json", {"kind": "data", "type": "LevelData", "fields": {"levelsList": levels}})
