@@ -1027,6 +1027,37 @@ def camera_rig():
     return {"id": "camera_rig", "name": "CameraRig", "position": [0, 0, 0], "children": [camera]}
 
 
+# The view stays over the town at every zoom: the rig's x and z limits at the
+# narrowest and the widest field of view of the pinch zoom.
+VIEW_LIMITS = {"minFov": 15, "maxFov": 30,
+               "min_xLimit_AtMinFOV": -71, "max_xLimit_AtMinFOV": 71,
+               "min_yLimit_AtMinFOV": -60, "max_yLimit_AtMinFOV": 56,
+               "min_xLimit_AtMaxFOV": -53, "max_xLimit_AtMaxFOV": 53,
+               "min_yLimit_AtMaxFOV": -39, "max_yLimit_AtMaxFOV": 20}
+
+
+def with_camera_input(rig):
+    """Drag panning on the rig, pinch and wheel zoom on its camera."""
+    rig["components"] = [dict({"type": "DragCamera2D", "cam": "#main_camera", "cameraRotation": [0, 0, 0]},
+                              **VIEW_LIMITS)]
+    rig["children"][0]["components"].append({"type": "PanZoom", "_cam": "#main_camera",
+                                             "zoomOutMin": 15, "zoomOutMax": 30})
+    return rig
+
+
+def touch_input_objects():
+    """The UI event system and, on a canvas below every HUD canvas, the invisible
+    full-screen surface whose touch hub hears every press that no widget takes."""
+    surface = {"id": "touch_surface", "name": "TouchSurface", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Image", "color": "#ffffff00"},
+        {"type": "TouchScript"}]}
+    return [{"id": "event_system", "name": "EventSystem", "components": [{"type": "EventSystem"}]},
+            {"id": "touch_canvas", "name": "TouchCanvas",
+             "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortOrder": -100}],
+             "children": [surface]}]
+
+
 def parking_objects(spots):
     children = [{"id": f"parking{n}", "name": f"Parking{n}", "position": [x, PLOT_TOP, z], "rotation": [0, yaw, 0]}
                 for n, (x, z, yaw) in enumerate(spots)]
@@ -1058,7 +1089,8 @@ def scene_document(model_ids, levels):
         path_objects(),
         parking_objects(spots),
         {"id": "traffic", "name": "Traffic"},
-        camera_rig(),
+        with_camera_input(camera_rig()),
+        *touch_input_objects(),
         game_manager(model_ids, spots, levels),
     ]
     return {"kind": "scene", "name": "Main", "objects": objects}
