@@ -1067,6 +1067,7 @@ def parking_objects(spots):
 def game_manager(model_ids, spots, levels):
     return {"id": "game", "name": "GameManager", "components": [{
         "type": "GameManager",
+        "_uiManger": "#ui_manager",
         "_levelData": "@data/LevelData",
         "_levelList": levels,
         "_itemParent": "#traffic",
@@ -1092,8 +1093,161 @@ def scene_document(model_ids, levels):
         with_camera_input(camera_rig()),
         *touch_input_objects(),
         game_manager(model_ids, spots, levels),
-    ]
+    ] + hud_objects()
     return {"kind": "scene", "name": "Main", "objects": objects}
+
+
+# ---------------------------------------------------------------------------
+# HUD: one screen-space canvas over the town, laid out against a 540 x 960
+# portrait reference (canvas units, y up). Plates are layered flat quads.
+
+HUD_INK = "#23324a"
+HUD_MUTED = "#6b7a90"
+HUD_GREEN = "#2fb84f"
+HUD_ORANGE = "#ff8a1f"
+HUD_SHADOW = "#1b2a4a38"
+CHECK_MARK = "\u2713"
+STARS = "\u2605 \u2605 \u2605"
+
+
+def ui_rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min),
+            "anchorMax": list(anchor_max if anchor_max is not None else anchor_min),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(inset=0.0, pos=(0, 0)):
+    """A rectangle covering its parent, `inset` canvas units in from every side."""
+    return ui_rect((0, 0), (1, 1), pos=pos, size=(-2 * inset, -2 * inset))
+
+
+def ui_object(object_id, name, rect, components=(), children=(), active=True):
+    node = {"id": object_id, "name": name, "components": [rect] + list(components)}
+    if children:
+        node["children"] = list(children)
+    if not active:
+        node["active"] = False
+    return node
+
+
+def quad(object_id, name, rect, color, children=(), hits=False):
+    return ui_object(object_id, name, rect, [{"type": "Image", "color": color, "raycastTarget": hits}], children)
+
+
+def label(object_id, name, rect, text, font_size, color=HUD_INK, alignment=4):
+    return ui_object(object_id, name, rect, [{"type": "Text", "text": text, "fontSize": font_size,
+                                              "alignment": alignment, "color": color, "raycastTarget": False}])
+
+
+def task_element_template():
+    """One wanted model: icon, found count, "/required" and two status markers."""
+    in_progress = quad("ring", "StatusInProgress", ui_rect((1, 1), pos=(-16, -16), size=(26, 26)), "#9aa7b8",
+                       [quad("ring_hole", "Hole", ui_rect(size=(14, 14)), "#f7fbff")])
+    complete = quad("badge", "StatusComplete", ui_rect((1, 1), pos=(-16, -16), size=(36, 36)), "#ffffff",
+                    [quad("badge_fill", "Badge", ui_rect(size=(30, 30)), HUD_GREEN,
+                          [label("badge_check", "Check", stretch(), CHECK_MARK, 24, "#ffffff")])])
+    children = [
+        quad("shadow", "Shadow", stretch(pos=(0, -4)), HUD_SHADOW),
+        quad("border", "Border", stretch(), "#c9d8ea"),
+        quad("card", "Card", stretch(3), "#f7fbff"),
+        ui_object("icon", "Icon", ui_rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(92, 72)),
+                  [{"type": "Image", "raycastTarget": False}]),
+        label("found", "Found", ui_rect((0.5, 0), pos=(-20, 22), size=(48, 34)), "0", 28, HUD_INK, 5),
+        label("total", "Total", ui_rect((0.5, 0), pos=(26, 22), size=(44, 34)), "/0", 28, HUD_MUTED, 3),
+        in_progress,
+        complete,
+    ]
+    element = {"type": "Element", "item_Image": "#icon", "currentCount_text": "#found",
+               "totalCount_text": "#total", "status": ["#ring", "#badge"]}
+    root = ui_object("task_element", "TaskElement", ui_rect(size=(112, 124)), [element], children)
+    return {"kind": "template", "object": root}
+
+
+def flying_icon_template():
+    root = ui_object("flying_icon", "FlyingIcon", ui_rect(size=(84, 84)),
+                     [{"type": "Image", "raycastTarget": False}, {"type": "ImageMove"}])
+    return {"kind": "template", "object": root}
+
+
+def hud_top_bar():
+    tasks = ui_object("hud_tasks", "Tasks", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -54), size=(-24, 124)),
+                      [{"type": "HorizontalLayoutGroup", "spacing": 14, "childAlignment": 4}])
+    # The fill is drawn as a left-to-right bar; UIManager makes it one (the content
+    # format reserves the key "type" for the component's kind).
+    bar = quad("hud_bar_frame", "ProgressBar", ui_rect((0.5, 0), pos=(-70, 32), size=(320, 34)), HUD_INK, [
+        quad("hud_bar_track", "Track", stretch(4), "#dfe8f2", [
+            ui_object("hud_bar_fill", "Fill", stretch(),
+                      [{"type": "Image", "color": HUD_GREEN, "raycastTarget": False, "fillAmount": 0}]),
+        ]),
+    ])
+    return ui_object("hud_top_bar", "TopBar", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -14), size=(-28, 236)),
+                     [], [
+        quad("hud_top_shadow", "Shadow", stretch(pos=(0, -5)), HUD_SHADOW),
+        quad("hud_top_plate", "Plate", stretch(), "#fffffff2"),
+        quad("hud_top_accent", "Accent", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 8)), "#ffb12b"),
+        label("hud_title", "Title", ui_rect((0, 1), (1, 1), pos=(0, -32), size=(-40, 36)), "Spot these vehicles!", 24),
+        tasks,
+        bar,
+        label("hud_found", "FoundCount", ui_rect((0.5, 0), pos=(130, 32), size=(60, 40)), "0", 30, HUD_INK, 5),
+        label("hud_separator", "Separator", ui_rect((0.5, 0), pos=(172, 32), size=(20, 40)), "/", 30, HUD_MUTED),
+        label("hud_total", "TotalCount", ui_rect((0.5, 0), pos=(214, 32), size=(60, 40)), "30", 30, HUD_MUTED, 3),
+    ])
+
+
+def hud_complete_panel():
+    """Hidden at start (UIManager hides it); dims and blocks the town while shown."""
+    card = quad("hud_panel_card", "Card", ui_rect(size=(440, 430)), "#ffffff", [
+        quad("hud_panel_header", "Header", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 120)), HUD_GREEN,
+             [label("hud_panel_title", "Title", stretch(), "Level complete!", 40, "#ffffff")]),
+        label("hud_panel_stars", "Stars", ui_rect((0.5, 1), pos=(0, -170), size=(400, 56)), STARS, 46, "#ffc21a"),
+        label("hud_panel_line", "SubLine", ui_rect((0.5, 1), pos=(0, -228), size=(400, 36)), "Great spotting!", 28),
+        label("hud_panel_hint", "Hint", ui_rect((0.5, 1), pos=(0, -262), size=(400, 30)),
+              "Every vehicle found.", 20, HUD_MUTED),
+        quad("hud_next_shadow", "NextShadow", ui_rect((0.5, 0), pos=(0, 58), size=(280, 88)), "#c2600e"),
+        ui_object("hud_next", "NextButton", ui_rect((0.5, 0), pos=(0, 64), size=(280, 88)),
+                  [{"type": "Image", "color": HUD_ORANGE}, {"type": "Button", "pressedColor": "#d9d9d9"}],
+                  [label("hud_next_label", "Label", stretch(), "Next", 40, "#ffffff")]),
+    ])
+    return quad("hud_complete_panel", "LevelCompletePanel", stretch(), "#0b1a2ec0", [
+        quad("hud_panel_shadow", "CardShadow", ui_rect(pos=(0, -8), size=(440, 430)), "#00000059"),
+        card,
+    ], hits=True)
+
+
+def hud_objects():
+    """The UI camera, the HUD canvas and its UIManager. The event system and the
+    touch surface sit below every HUD canvas (touch_input_objects)."""
+    camera = {"id": "ui_camera", "name": "UICamera", "position": [0, 0, -10],
+              "components": [{"type": "Camera", "orthographic": True, "nearClipPlane": 0.3, "farClipPlane": 1000,
+                              "depth": 1}]}
+    canvas = ui_object("hud", "HUD", {"type": "RectTransform"}, [
+        {"type": "Canvas", "worldCamera": "#ui_camera", "scaleWithScreenSize": True,
+         "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5},
+    ], [
+        hud_top_bar(),
+        ui_object("hud_flying_icons", "FlyingIcons", stretch()),
+        hud_complete_panel(),
+    ])
+    manager = {"id": "ui_manager", "name": "UIManager", "components": [{
+        "type": "UIManager",
+        "image": "#hud_top_plate",
+        "element_prefab": "@templates/hud/task_element",
+        "element_prefab_parent": "#hud_tasks",
+        "fillUpImage": "#hud_bar_fill",
+        "currentCount_Text": "#hud_found",
+        "totalCount_Text": "#hud_total",
+        "levelCompletePanel": "#hud_complete_panel",
+        "NextBtn": "#hud_next",
+        "camera_ui": "#ui_camera",
+        "ImagePrefab": "@templates/hud/flying_icon",
+        "ImageParent": "#hud_flying_icons",
+    }]}
+    return [camera, canvas, manager]
+
+
+def write_hud_templates(out):
+    write_json(out, "templates/hud/task_element.json", task_element_template())
+    write_json(out, "templates/hud/flying_icon.json", flying_icon_template())
 
 
 # ---------------------------------------------------------------------------
@@ -1140,6 +1294,7 @@ def main():
     levels = catalogue(model_ids)
     write_json(out, "data/LevelData.json", {"kind": "data", "type": "LevelData", "fields": {"levelsList": levels}})
     write_json(out, "scenes/main.json", scene_document(model_ids, levels))
+    write_hud_templates(out)
     write_json(out, "content.json", {"scenes": ["scenes/main"]})
 
 

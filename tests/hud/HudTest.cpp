@@ -265,7 +265,6 @@ TEST_F(Hud, TheProgressBarFillsInWholePerCentOfThirtyWhateverTheTotal) {
     EXPECT_EQ(Named<platform::Text>("Found").text, std::to_string(c.found));
     EXPECT_EQ(Named<platform::Text>("Total").text, std::to_string(c.total));
     EXPECT_FLOAT_EQ(fill.fillAmount, c.fraction) << c.found << " of " << c.total;
-    fill.type = platform::Image::Type::HorizontalFill;
     EXPECT_FLOAT_EQ(fill.DrawnFillFraction(), c.drawn) << c.found << " of " << c.total;
   }
 }
