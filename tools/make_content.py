@@ -1093,7 +1093,8 @@ def scene_document(model_ids, levels):
         with_camera_input(camera_rig()),
         *touch_input_objects(),
         game_manager(model_ids, spots, levels),
-    ] + hud_objects()
+    ] + hud_objects() + settings_objects()
+    add_motion_effects(objects)
     return {"kind": "scene", "name": "Main", "objects": objects}
 
 
@@ -1251,6 +1252,288 @@ def write_hud_templates(out):
 
 
 # ---------------------------------------------------------------------------
+# Sound and settings: the sound manager with the background music, and a canvas
+# above the HUD with the settings button (top-right corner, clear of the task
+# row) and the settings panel. Laid out against the same 540 x 960 reference.
+
+SETTINGS_SORT_ORDER = 10          # above the HUD canvas, so the open panel covers it
+SETTINGS_BUTTON_SIZE = 52
+SETTINGS_BUTTON_CENTER = (492, 912)  # reference units, y up (read by tests/system/settings_persist.sh)
+SETTINGS_CARD_SIZE = (440, 470)
+SETTINGS_CARD_CENTER = (270, 470)
+SETTINGS_ROW_SIZE = (392, 92)
+SETTINGS_ROW_OFFSETS = (82, -18, -118)  # row centres above the card centre: Sound, Music, Vibration
+SETTINGS_PILL_SIZE = (132, 56)
+SETTINGS_GREEN = "#3cbf63"
+SETTINGS_GREY = "#aab3be"
+SOUND_CLIPS = [(0, "music_loop"), (1, "click"), (2, "level_complete"), (3, "level_failed"),
+               (4, "task_complete"), (5, "item_clicked")]
+
+
+def png_bytes(width, height, pixel):
+    """An RGBA PNG; pixel(x, y) gives (r, g, b, a) for the pixel centred at x + 0.5, y + 0.5 (y down)."""
+    import struct
+    import zlib
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x + 0.5, y + 0.5))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+            + chunk(b"IEND", b""))
+
+
+def hex_rgb(color):
+    return tuple(int(color[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def coverage(distance):
+    """Antialiased inside-ness of a signed distance in pixels (negative inside)."""
+    return max(0.0, min(1.0, 0.5 - distance))
+
+
+def rounded_box_distance(x, y, cx, cy, half_w, half_h, radius):
+    qx = abs(x - cx) - (half_w - radius)
+    qy = abs(y - cy) - (half_h - radius)
+    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+    return outside + min(max(qx, qy), 0.0) - radius
+
+
+def layered(layers):
+    """pixel(x, y) of shapes painted in order: each layer is (distance(x, y), rgb)."""
+    def pixel(x, y):
+        r = g = b = a = 0.0
+        for distance, rgb in layers:
+            c = coverage(distance(x, y))
+            if c <= 0:
+                continue
+            r, g, b = (r * a * (1 - c) + rgb[0] * c, g * a * (1 - c) + rgb[1] * c, b * a * (1 - c) + rgb[2] * c)
+            a = c + a * (1 - c)
+            r, g, b = (r / a, g / a, b / a)
+        return (round(r), round(g), round(b), round(a * 255))
+    return pixel
+
+
+def pill_png(scale, on):
+    """A toggle switch: a coloured pill with a white knob (right when on, left when off)."""
+    w, h = SETTINGS_PILL_SIZE[0] * scale, SETTINGS_PILL_SIZE[1] * scale
+    radius = h / 2
+    knob_r = radius - 5 * scale
+    knob_x = w - radius if on else radius
+    body = hex_rgb(SETTINGS_GREEN if on else SETTINGS_GREY)
+    return png_bytes(w, h, layered([
+        (lambda x, y: rounded_box_distance(x, y, w / 2, h / 2, w / 2, h / 2, radius), body),
+        (lambda x, y: math.hypot(x - knob_x, y - h / 2 - 1.5 * scale) - knob_r, hex_rgb("#5d6b7a")),
+        (lambda x, y: math.hypot(x - knob_x, y - h / 2) - knob_r, hex_rgb("#ffffff")),
+    ]))
+
+
+def gear_distance(x, y, cx, cy, outer, teeth=8):
+    """A gear with `teeth` rounded teeth around a ring, with a hole in the middle."""
+    dx, dy = x - cx, y - cy
+    r = math.hypot(dx, dy)
+    angle = math.atan2(dy, dx)
+    tooth = 0.5 + 0.5 * math.cos(teeth * angle)
+    rim = outer * (0.76 + 0.24 * max(0.0, min(1.0, (tooth - 0.25) * 2.2)))
+    hole = outer * 0.32
+    return max(r - rim, hole - r)
+
+
+def gear_png(scale):
+    size = SETTINGS_BUTTON_SIZE * scale
+    c = size / 2
+    return png_bytes(size, size, layered([
+        (lambda x, y: math.hypot(x - c, y - c - 1.5 * scale) - (c - 1), hex_rgb("#1d2b45")),
+        (lambda x, y: math.hypot(x - c, y - c) - (c - 2.5 * scale), hex_rgb("#2f4a78")),
+        (lambda x, y: gear_distance(x, y, c, c, c * 0.66), hex_rgb("#ffffff")),
+    ]))
+
+
+def card_png(scale):
+    w, h = SETTINGS_CARD_SIZE[0] * scale, SETTINGS_CARD_SIZE[1] * scale
+    header = 96 * scale
+    radius = 30 * scale
+    return png_bytes(w, h, layered([
+        (lambda x, y: rounded_box_distance(x, y, w / 2, h / 2, w / 2, h / 2, radius), hex_rgb("#ffffff")),
+        (lambda x, y: max(rounded_box_distance(x, y, w / 2, h / 2, w / 2, h / 2, radius), y - header),
+         hex_rgb("#2f4a78")),
+    ]))
+
+
+def write_settings_assets(out):
+    """The sound catalogue and the pictures of the settings panel (drawn at twice
+    the reference size, so they stay sharp on a 1080 x 1920 screen)."""
+    entries = [{"AudioID": audio_id, "AudioClip": "@sounds/" + clip} for audio_id, clip in SOUND_CLIPS]
+    write_json(out, "data/SoundData.json", {"kind": "data", "type": "SoundData", "fields": {"AudioDatas": entries}})
+    pictures = {"gear": gear_png(2), "card": card_png(2), "toggle_on": pill_png(2, True),
+                "toggle_off": pill_png(2, False)}
+    os.makedirs(os.path.join(out, "sprites/settings"), exist_ok=True)
+    for name, data in pictures.items():
+        with open(os.path.join(out, f"sprites/settings/{name}.png"), "wb") as png:
+            png.write(data)
+
+
+def settings_object(object_id, name, rect, components=(), children=()):
+    node = {"id": object_id, "name": name, "components": [rect] + list(components)}
+    if children:
+        node["children"] = list(children)
+    return node
+
+
+def settings_text(object_id, text, rect, size, color, alignment=4):
+    return settings_object(object_id, object_id, rect, [{"type": "Text", "text": text, "fontSize": size,
+                                                        "alignment": alignment, "color": color,
+                                                        "raycastTarget": False}])
+
+
+def centered(offset, size):
+    return {"type": "RectTransform", "anchoredPosition": list(offset), "sizeDelta": list(size)}
+
+
+def settings_row(row_id, caption, y_offset):
+    """A switch row: the whole row is the button; its pill shows ON or OFF."""
+    pill_w, pill_h = SETTINGS_PILL_SIZE
+    pill_x = SETTINGS_ROW_SIZE[0] / 2 - 16 - pill_w / 2
+
+    def pill(state, on):
+        text_x = -pill_h / 2 + 8 if on else pill_h / 2 - 8
+        return settings_object(f"{row_id}_{state}", f"{caption}{state.capitalize()}", centered((pill_x, 0), (pill_w, pill_h)),
+                               [{"type": "Image", "sprite": f"@sprites/settings/toggle_{state}", "raycastTarget": False}],
+                               [settings_text(f"{row_id}_{state}_text", state.upper(), centered((text_x, 0), (70, pill_h)),
+                                              22, "#ffffff" if on else "#f4f6f8")])
+    return settings_object(row_id, f"{caption}Button", centered((0, y_offset), SETTINGS_ROW_SIZE),
+                           [{"type": "Image", "color": "#eef3f8"},
+                            {"type": "Button", "pressedColor": "#d5dde6"}],
+                           [settings_text(f"{row_id}_label", caption, centered((-60, 0), (240, 60)), 30, "#23324a", 3),
+                            pill("on", True), pill("off", False)])
+
+
+def settings_objects():
+    """The sound manager with the background music, and the settings canvas."""
+    audio = {"id": "audio", "name": "Audio", "components": [
+        {"type": "AudioManager", "BgMusic": "#audio", "setting": "#settings", "m_AudioDataSO": "@data/SoundData"},
+        {"type": "BackGroundMusic", "_volume": 0.5, "eAudio": 0}]}
+    rows = [settings_row(row_id, caption, offset) for (row_id, caption), offset in
+            zip((("settings_sfx", "Sound"), ("settings_music", "Music"), ("settings_haptic", "Vibration")),
+                SETTINGS_ROW_OFFSETS)]
+    card_w, card_h = SETTINGS_CARD_SIZE
+    card = settings_object("settings_card", "Card", centered((SETTINGS_CARD_CENTER[0] - 270, SETTINGS_CARD_CENTER[1] - 480),
+                                                             SETTINGS_CARD_SIZE),
+                           [{"type": "Image", "sprite": "@sprites/settings/card"}],
+                           [settings_text("settings_title", "Settings", centered((0, card_h / 2 - 48), (card_w, 96)),
+                                          40, "#ffffff"),
+                            *rows,
+                            settings_text("settings_hint", "Tap the gear to close", centered((0, -card_h / 2 + 34),
+                                                                                              (card_w, 40)),
+                                          20, "#6b7a90")])
+    panel = settings_object("settings_panel", "SettingsPanel",
+                            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                            [{"type": "Image", "color": "#0b1a2eb0"}],  # dims the town and takes its taps
+                            [card])
+    gear = settings_object("settings_button", "SettingsButton",
+                           {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                            "anchoredPosition": [SETTINGS_BUTTON_CENTER[0] - 540, SETTINGS_BUTTON_CENTER[1] - 960],
+                            "sizeDelta": [SETTINGS_BUTTON_SIZE, SETTINGS_BUTTON_SIZE]},
+                           [{"type": "Image", "sprite": "@sprites/settings/gear"},
+                            {"type": "Button", "pressedColor": "#c8c8c8"}])
+    holders = [{"btnType": kind, "on": f"#{row}_on", "off": f"#{row}_off"}
+               for kind, row in ((0, "settings_sfx"), (1, "settings_music"), (2, "settings_haptic"))]
+    controller = {"type": "SettingController", "Setting_btn": "#settings_button", "Setting_panel": "#settings_panel",
+                  "sfxBtn": "#settings_sfx", "musicBtn": "#settings_music", "hapticBtn": "#settings_haptic",
+                  "BtnImage": holders, "defaultStatus": 0}
+    # The panel comes first so that the gear, drawn after it, stays visible and pressable over it.
+    canvas = settings_object("settings", "Settings", {"type": "RectTransform"},
+                             [{"type": "Canvas", "sortOrder": SETTINGS_SORT_ORDER, "scaleWithScreenSize": True,
+                               "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5}, controller],
+                             [panel, gear])
+    return [audio, canvas]
+
+
+# ---------------------------------------------------------------------------
+# Motion effects: pops of the panels, a pulse on the HUD title, and floating
+# things over the town centre that sway about x = 0.
+
+def blimp():
+    body = "#f4f1ea"
+    shapes = [sphere((0, 0, 0), (13.0, 3.8, 3.8), body),
+              cylinder((0, 0, 0), (3.9, 0.5, 3.9), "#ff6f61"),  # a band round the middle, end-on along x
+              box((0, -2.2, 0), (3.2, 0.9, 1.2), "#5d7d9a"),
+              box((0.3, -2.2, 0.62), (2.2, 0.35, 0.02), "#cfe8ff")]
+    shapes[1]["rotation"] = [0, 0, 90]
+    for y, z in ((1.5, 0), (-1.5, 0)):  # tail fins, upright and flat
+        shapes.append(box((5.6, y, z), (2.0, 1.6, 0.08), "#ff6f61"))
+    for y, z in ((0, 1.5), (0, -1.5)):
+        shapes.append(box((5.6, y, z), (2.0, 0.08, 1.6), "#ff6f61"))
+    return shapes
+
+
+def hot_air_balloon(colors):
+    shapes = [sphere((0, 0, 0), (4.2, 4.8, 4.2), colors[0])]
+    for k, color in enumerate(colors[1:]):
+        shapes.append(cylinder((0, 0.8 - 1.6 * k, 0), (4.25, 0.45, 4.25), color))
+    shapes += [cone((0, -2.6, 0), (2.4, 1.6, 2.4), colors[0]),
+               box((0, -4.0, 0), (1.0, 0.8, 1.0), "#9c6b3f")]
+    return shapes
+
+
+def floating_object(object_id, name, position, shapes, speed, strength):
+    return {"id": object_id, "name": name, "position": list(position),
+            "components": [renderer(shapes, casts_shadow=False),
+                           {"type": "ObstacleAnimation", "speed": speed, "strength": strength}]}
+
+
+def motion_scenery():
+    return [floating_object("blimp", "Blimp", (0, 34, 22), blimp(), 0.2, 9.0),
+            floating_object("balloon_red", "BalloonRed", (0, 26, -6), hot_air_balloon(["#ff5a5f", "#ffd23f"]), 0.3, 6.0),
+            floating_object("balloon_blue", "BalloonBlue", (0, 30, 40), hot_air_balloon(["#4ecdc4", "#ffffff", "#2f6fe0"]),
+                            0.45, 4.0)]
+
+
+def pop_in(bounce=False, delay=0.0):
+    effect = {"type": "AnimateMe", "animationType": 5, "IsBounceEffect": bounce}
+    if delay:
+        effect.update({"IsDelay": True, "DelayRange": [delay, delay]})
+    return effect
+
+
+def find_object(objects, object_id):
+    for node in objects:
+        if node.get("id") == object_id:
+            return node
+        found = find_object(node.get("children", []), object_id)
+        if found:
+            return found
+    return None
+
+
+def add_motion_effects(objects):
+    """Adds the effects to the HUD and settings objects that exist, and the floating scenery."""
+    effects = {
+        "hud_panel_card": pop_in(bounce=True),
+        "hud_panel_shadow": pop_in(bounce=True),
+        "hud_next": pop_in(bounce=True, delay=0.25),  # real-time delay: the game is paused here
+        "hud_next_shadow": pop_in(bounce=True, delay=0.25),
+        "hud_title": {"type": "ScaleAnimation", "scaleMin": 0.96, "scaleMax": 1.04, "speed": 0.6},
+        "settings_card": pop_in(),
+    }
+    for object_id, effect in effects.items():
+        node = find_object(objects, object_id)
+        if node is not None:
+            node.setdefault("components", []).append(effect)
+    hud = find_object(objects, "hud")
+    if hud is not None:  # the scene's error label, hidden from the start
+        hud.setdefault("children", []).append(ui_object(
+            "hud_error", "ErrorFlash", ui_rect((0.5, 0), pos=(0, 160), size=(480, 40)),
+            [{"type": "Text", "text": "", "fontSize": 22, "color": "#e0302a", "raycastTarget": False},
+             {"type": "OnScreenErrorFlash", "_text": "#hud_error"}]))
+    objects += motion_scenery()
+
+
+# ---------------------------------------------------------------------------
 # Output
 
 def tidy(value):
@@ -1294,6 +1577,7 @@ def main():
     levels = catalogue(model_ids)
     write_json(out, "data/LevelData.json", {"kind": "data", "type": "LevelData", "fields": {"levelsList": levels}})
     write_json(out, "scenes/main.json", scene_document(model_ids, levels))
+    write_settings_assets(out)
     write_hud_templates(out)
     write_json(out, "content.json", {"scenes": ["scenes/main"]})
 
