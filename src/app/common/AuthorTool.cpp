@@ -52,17 +52,31 @@ T& ComponentOf(platform::GameObject& object, const std::filesystem::path& file) 
                     " component");
 }
 
-// Loads the scene without running any hook, lets `edit` change it, and writes the
-// names and fields that changed back into the file.
+// An object that a command writes about must have an id in the file.
+void RequireFileId(const platform::GameObject& object, const std::filesystem::path& file) {
+  if (object.fileId().empty())
+    throw AuthorError(file.string() + ": object " + Describe(object) + " has no id in the file; give it one to edit it");
+}
+
+// Loads the scene without running any hook and lets `edit` change it and record
+// in the document what it changed; then writes the file back.
 template <class Edit>
 void EditSceneFile(const std::filesystem::path& folder, const std::filesystem::path& file, Edit edit) {
   Content content(folder);
   ContentDocument document(file);
   platform::Scene scene("author", 0, true);
   platform::SceneFile::LoadScene(file, scene, content.assets());
-  edit(scene);
-  platform::SceneFile::UpdateDocument(document.json(), scene, content.assets());
+  edit(scene, document, content.assets());
   ContentDocument::SaveAll({&document});
+}
+
+// "Get Child" on one path, recorded in the document.
+std::size_t CollectPoints(NavigationPath& path, ContentDocument& document, platform::AssetLibrary& assets) {
+  RequireFileId(path.gameObject(), document.path());
+  for (platform::Transform* child : path.transform().children()) RequireFileId(child->gameObject(), document.path());
+  path.GetChildTransformInList();
+  document.SetComponentField(path, "pathPoints", assets);
+  return path.pathPoints.size();
 }
 
 // Checked on the file before anything plays, so that a mistake gives its one line
@@ -180,31 +194,35 @@ int AuthorTool::Check() const {
 
 void AuthorTool::RenameChild(const std::string& scene, const std::string& object) const {
   const std::filesystem::path file = ScenePath(scene);
-  EditSceneFile(folder_, file, [&](platform::Scene& loaded) {
+  EditSceneFile(folder_, file, [&](platform::Scene& loaded, ContentDocument& document, platform::AssetLibrary& assets) {
     ::RenameChild& renamer = ComponentOf<::RenameChild>(FindObject(loaded, object, file), file);
+    RequireFileId(renamer.gameObject(), file);
+    for (platform::Transform* child : renamer.transform().children()) {
+      RequireFileId(child->gameObject(), file);
+      ComponentOf<NavigationPath>(child->gameObject(), file);  // every child is a path
+    }
     renamer.RenameAndGetPaths();
+    for (platform::Transform* child : renamer.transform().children()) document.SetObjectName(child->gameObject());
+    document.SetComponentField(renamer, "paths", assets);
     std::printf("%s: %s lists %zu paths\n", file.c_str(), Describe(renamer.gameObject()).c_str(), renamer.paths.size());
   });
 }
 
 void AuthorTool::GetChild(const std::string& scene, const std::string& object) const {
   const std::filesystem::path file = ScenePath(scene);
-  EditSceneFile(folder_, file, [&](platform::Scene& loaded) {
+  EditSceneFile(folder_, file, [&](platform::Scene& loaded, ContentDocument& document, platform::AssetLibrary& assets) {
     NavigationPath& path = ComponentOf<NavigationPath>(FindObject(loaded, object, file), file);
-    path.GetChildTransformInList();
-    std::printf("%s: %s has %zu points\n", file.c_str(), Describe(path.gameObject()).c_str(), path.pathPoints.size());
+    const std::size_t points = CollectPoints(path, document, assets);
+    std::printf("%s: %s has %zu points\n", file.c_str(), Describe(path.gameObject()).c_str(), points);
   });
 }
 
 void AuthorTool::GetChildAll(const std::string& scene) const {
   const std::filesystem::path file = ScenePath(scene);
-  EditSceneFile(folder_, file, [&](platform::Scene& loaded) {
+  EditSceneFile(folder_, file, [&](platform::Scene& loaded, ContentDocument& document, platform::AssetLibrary& assets) {
     const std::vector<NavigationPath*> paths = loaded.FindObjectsOfType<NavigationPath>(true);
     std::size_t points = 0;
-    for (NavigationPath* path : paths) {
-      path->GetChildTransformInList();
-      points += path->pathPoints.size();
-    }
+    for (NavigationPath* path : paths) points += CollectPoints(*path, document, assets);
     std::printf("%s: %zu paths, %zu points\n", file.c_str(), paths.size(), points);
   });
 }

@@ -77,6 +77,11 @@ void ContentDocument::SetComponentField(const platform::Component& component, co
   ComponentDescription(component)[field] = CurrentValue(component, field, assets);
 }
 
+void ContentDocument::SetObjectName(const platform::GameObject& object) {
+  platform::Json& description = ObjectDescription(object.fileId());
+  if (description.value("name", object.fileId()) != object.name()) description["name"] = object.name();
+}
+
 void ContentDocument::SetAssetField(const platform::Object& asset, const std::string& field,
                                     platform::AssetLibrary& assets) {
   if (!json_.is_object() || json_.value("kind", "") != "data" || !json_.contains("fields") || !json_["fields"].is_object())

@@ -8,6 +8,7 @@
 
 #include "platform/AssetLibrary.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Reflection.h"
 
 namespace app {
@@ -23,6 +24,8 @@ class ContentDocument {
   // Sets the authored field `field` of `component` (an object of this scene file,
   // found by its id) to the component's current value.
   void SetComponentField(const platform::Component& component, const std::string& field, platform::AssetLibrary& assets);
+  // Sets the name of `object` (an object of this scene file, found by its id) when the file says otherwise.
+  void SetObjectName(const platform::GameObject& object);
   // Sets "fields"."<field>" of this data asset file to the asset's current value.
   void SetAssetField(const platform::Object& asset, const std::string& field, platform::AssetLibrary& assets);
 
