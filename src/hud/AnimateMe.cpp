@@ -1,0 +1,103 @@
+#include "hud/AnimateMe.h"
+
+#include "platform/Ease.h"
+#include "platform/Image.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Tweens.h"
+
+TOWNSPOT_REGISTER_TYPE(AnimateMe);
+
+void AnimateMe::Awake() {
+  if (IsSlide()) {
+    OriginalPos = transform().position();
+  } else if (animationType == AnimationType::Scale) {
+    OriginalPos = transform().position();
+    OriginalScale = transform().localScale();
+  }
+}
+
+void AnimateMe::OnEnable() {
+  if (animationType == AnimationType::Scale) SetScaleStartPose();
+  const float delay = platform::Random::Range(DelayRange.x, DelayRange.y);
+  if (IsDelayOnTimeScale) {
+    platform::Tweens::DelayedCall(*this, delay, [this] { AnimateAAfterTimeDelay(); });
+  } else {
+    // IsDelay waits in real time, like the animation itself: an entry animation of
+    // the interface must also play while the game is paused. Update counts it down.
+    timerWait = IsDelay ? delay : 0;
+    Animate();
+  }
+  if (IsFadeToo) FadeImageIn();
+}
+
+void AnimateMe::Update() {
+  if (timerWait <= 0) return;
+  timerWait -= platform::Time::unscaledDeltaTime();
+  if (timerWait > 0) return;
+  timerWait = 0;
+  Animate();
+}
+
+void AnimateMe::OnDisable() {
+  if (animationType == AnimationType::Scale) SetScaleStartPose();
+  timerWait = 0;
+}
+
+void AnimateMe::Animate() {
+  if (timerWait > 0) return;
+  AnimateAAfterTimeDelay();
+}
+
+void AnimateMe::AnimateAAfterTimeDelay() {
+  if (IsSlide()) {
+    transform().SetPosition(SlideStartPosition());
+    platform::Tweens::MoveTo(gameObject(), OriginalPos, AnimationSeconds).SetIgnoreTimeScale();
+  } else if (animationType == AnimationType::Scale) {
+    platform::Tweens::ScaleTo(gameObject(), OriginalScale, AnimationSeconds)
+        .SetIgnoreTimeScale()
+        .SetEase(IsBounceEffect ? platform::Ease::OutBounce : platform::Ease::Linear);
+  }
+}
+
+bool AnimateMe::IsSlide() const {
+  switch (animationType) {
+    case AnimationType::FromLeftPosition:
+    case AnimationType::FromRightPosition:
+    case AnimationType::FromTopPosition:
+    case AnimationType::FromBottomPosition:
+      return true;
+    default:
+      return false;
+  }
+}
+
+platform::Vector3 AnimateMe::SlideStartPosition() const {
+  platform::Vector3 start = OriginalPos;
+  switch (animationType) {
+    case AnimationType::FromLeftPosition: start.x -= SideOffset; break;
+    case AnimationType::FromRightPosition: start.x += SideOffset; break;
+    case AnimationType::FromTopPosition: start.y += VerticalOffset; break;
+    case AnimationType::FromBottomPosition: start.y -= VerticalOffset; break;
+    default: break;
+  }
+  return start;
+}
+
+void AnimateMe::SetScaleStartPose() {
+  if (OriginalScale.z <= 0.01f) OriginalScale = transform().localScale();
+  transform().SetLocalScale(IsReverseScale ? OriginalScale * ReverseScaleFactor : platform::Vector3(0, 0, 1));
+}
+
+void AnimateMe::FadeImageIn() {
+  platform::Image* image = GetComponent<platform::Image>();
+  if (!image) return;
+  platform::Color start = image->color;
+  start.a = 0;
+  image->color = start;
+  platform::Color opaque = start;
+  opaque.a = 1;
+  platform::Tweens::ColorTo(
+      *image, [image] { return image->color; }, [image](const platform::Color& c) { image->color = c; }, opaque,
+      FadeSeconds);
+}

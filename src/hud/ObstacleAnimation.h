@@ -1,0 +1,23 @@
+#pragma once
+// A side-to-side sway of a scene object along the world x axis, about x = 0,
+// following the game clock; each object draws its own phase at start.
+#include "platform/Component.h"
+#include "platform/FieldCodec.h"
+
+class ObstacleAnimation : public platform::Component {
+ public:
+  float speed = 0.2f;     // radians per second of game time
+  float strength = 9.0f;  // amplitude, world units
+
+  void Start() override;
+  void Update() override;
+
+  float phase() const { return randomOffset; }
+
+  static void DescribeFields(platform::FieldList<ObstacleAnimation>& fields) {
+    fields.Field("speed", &ObstacleAnimation::speed).Field("strength", &ObstacleAnimation::strength);
+  }
+
+ private:
+  float randomOffset = 0;  // radians, drawn in [0, 2] at start
+};

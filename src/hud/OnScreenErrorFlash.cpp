@@ -1,0 +1,9 @@
+#include "hud/OnScreenErrorFlash.h"
+
+TOWNSPOT_REGISTER_TYPE(OnScreenErrorFlash);
+
+void OnScreenErrorFlash::Start() {
+  if (platform::Text* label = _text.get()) label->SetEnabled(false);
+}
+
+void OnScreenErrorFlash::AnimateWithError(const std::string& /*error*/) {}

@@ -1,0 +1,17 @@
+#include "hud/ScaleAnimation.h"
+
+#include <cmath>
+
+#include "platform/Math.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+TOWNSPOT_REGISTER_TYPE(ScaleAnimation);
+
+void ScaleAnimation::Update() {
+  // The clock in double: a float product loses the fraction after a few hours of play.
+  const double cycles = platform::Time::timePrecise() * speed;
+  const auto fraction = static_cast<float>(cycles - std::floor(cycles));  // [0, 1), negative cycles too
+  const float s = scaleMin + (scaleMax - scaleMin) * fraction;
+  transform().SetLocalScale(platform::Vector3(s, s, s));
+}
