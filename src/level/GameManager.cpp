@@ -255,6 +255,12 @@ void GameManager::ShowParticleBurst(const platform::Vector3& at) {
   platform::Destroy(burst, 1.0f);
 }
 
+void GameManager::RunLater(float seconds, bool ignoreTimeScale, std::function<void()> action) {
+  // Tools and tests that run a scene without the tween service get no delayed calls.
+  if (!platform::ServiceLocator<platform::TweenService>::TryGet()) return;
+  platform::Tweens::DelayedCall(gameObject(), seconds, std::move(action), ignoreTimeScale);
+}
+
 void GameManager::CheckForLevelComplete() {
   platform::Haptics::Pulse(platform::HapticsService::HeavyImpact, false);
   currentCount = 0;
@@ -267,11 +273,19 @@ void GameManager::CheckForLevelComplete() {
     SetCurrentLevelIndex(CurrentLevelIndex() + 1);
     if (CurrentLevelIndex() >= static_cast<std::int32_t>(_levelList.levels.size())) SetCurrentLevelIndex(0);
     platform::Time::SetTimeScale(0);
-    if (_uiManger) _uiManger->LevelCompletePanelActive();
+    if (_uiManger) {
+      _uiManger->LevelCompletePanelActive();
+      // A level complete at load: the HUD's own start step may run after this one
+      // and hide the panel, leaving time frozen with no way on. Show it again once
+      // this frame's start steps are over.
+      RunLater(0, true, [this] {
+        if (_uiManger) _uiManger->LevelCompletePanelActive();
+      });
+    }
   }
   if (platform::Time::timeScale() != 0) {
     // Reads the sums when it runs: a tap within the second shows the newer ones.
-    platform::Tweens::DelayedCall(gameObject(), 1.0f, [this] {
+    RunLater(1.0f, false, [this] {
       if (_uiManger) _uiManger->UpdateProgressUI(currentCount, totalCount);
     });
   }

@@ -2,6 +2,7 @@
 // The level controller, one per scene: holds the catalogue that is played, the
 // road paths and the traffic of the running level, and the stored level index.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,8 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   void CountFound(Items_data& entry, Item& found);
   void ShowParticleBurst(const platform::Vector3& at);
   void CheckForLevelComplete();
+  // A delayed call bound to this controller's object: it dies with the scene.
+  void RunLater(float seconds, bool ignoreTimeScale, std::function<void()> action);
   void CheckForLevelFailed() {}
 
   // Level `levelIndex` of CreateLevel: the templates at positions 3i+1 to 3i+3.

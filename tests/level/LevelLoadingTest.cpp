@@ -193,6 +193,15 @@ TEST_F(LevelLoading, ALevelWhoseCountsAreAllStoredSpawnsOnlyFillersAndCompletesA
   EXPECT_TRUE(Object("LevelCompletePanel").activeSelf());
 }
 
+TEST_F(LevelLoading, ALevelCompleteAtLoadShowsThePanelWhicheverStartStepRunsFirst) {
+  controllerFirst_ = true;
+  StoreFound("type0", 2);
+  StoreFound("type1", 1);
+  Load();
+  EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0);
+  EXPECT_TRUE(Object("LevelCompletePanel").activeSelf());
+}
+
 struct StoredIndexCase {
   int stored;
   bool warned;

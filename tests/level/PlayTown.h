@@ -7,6 +7,7 @@
 //   level 0: type0 from car_a (2 to find), type1 from car_b (1 to find)
 //   level 1: type2 from car_c (1 to find)
 // The camera looks straight down from 60 units above the origin.
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,7 +37,14 @@ class PlayTown : public testing_support::EngineFixture {
  protected:
   PlayTown()
       : EngineFixture([this](int, platform::Scene& scene) {
-          platform::SceneFile::LoadScene(assets_.root() / "level/play_town.json", scene, assets_);
+          std::ifstream file(assets_.root() / "level/play_town.json");
+          platform::Json document = platform::Json::parse(file);
+          platform::Json& objects = document["objects"];
+          if (controllerFirst_) {  // the controller's start step then runs before the HUD's
+            objects.insert(objects.begin(), objects.back());
+            objects.erase(objects.end() - 1);
+          }
+          platform::SceneFile::Build(objects, scene, "play_town.json", assets_);
         }),
         inputScope_(input_),
         tweenScope_(tweens_),
@@ -63,6 +71,8 @@ class PlayTown : public testing_support::EngineFixture {
     Step();
     return game();
   }
+
+  bool controllerFirst_ = false;
 
   GameManager& game() { return *scene().FindObjectOfType<GameManager>(); }
   UIManager& hud() { return *scene().FindObjectOfType<UIManager>(); }
