@@ -1459,15 +1459,15 @@ def settings_objects():
 
 def blimp():
     body = "#f4f1ea"
-    shapes = [sphere((0, 0, 0), (13.0, 3.8, 3.8), body),
-              cylinder((0, 0, 0), (3.9, 0.5, 3.9), "#ff6f61"),  # a band round the middle, end-on along x
-              box((0, -2.2, 0), (3.2, 0.9, 1.2), "#5d7d9a"),
-              box((0.3, -2.2, 0.62), (2.2, 0.35, 0.02), "#cfe8ff")]
+    shapes = [sphere((0, 0, 0), (9.0, 2.7, 2.7), body),
+              cylinder((0, 0, 0), (2.8, 0.4, 2.8), "#ff6f61"),  # a band round the middle, turned onto x
+              box((0, -1.6, 0), (2.2, 0.6, 0.9), "#5d7d9a"),
+              box((0.2, -1.6, 0.46), (1.5, 0.25, 0.02), "#cfe8ff")]
     shapes[1]["rotation"] = [0, 0, 90]
-    for y, z in ((1.5, 0), (-1.5, 0)):  # tail fins, upright and flat
-        shapes.append(box((5.6, y, z), (2.0, 1.6, 0.08), "#ff6f61"))
-    for y, z in ((0, 1.5), (0, -1.5)):
-        shapes.append(box((5.6, y, z), (2.0, 0.08, 1.6), "#ff6f61"))
+    for y in (1.1, -1.1):  # tail fins, upright and flat
+        shapes.append(box((3.9, y, 0), (1.4, 1.1, 0.06), "#ff6f61"))
+    for z in (1.1, -1.1):
+        shapes.append(box((3.9, 0, z), (1.4, 0.06, 1.1), "#ff6f61"))
     return shapes
 
 
@@ -1487,10 +1487,11 @@ def floating_object(object_id, name, position, shapes, speed, strength):
 
 
 def motion_scenery():
-    return [floating_object("blimp", "Blimp", (0, 34, 22), blimp(), 0.2, 9.0),
-            floating_object("balloon_red", "BalloonRed", (0, 26, -6), hot_air_balloon(["#ff5a5f", "#ffd23f"]), 0.3, 6.0),
-            floating_object("balloon_blue", "BalloonBlue", (0, 30, 40), hot_air_balloon(["#4ecdc4", "#ffffff", "#2f6fe0"]),
-                            0.45, 4.0)]
+    """High enough to float over the tallest towers; x is the sway's, set every frame."""
+    return [floating_object("blimp", "Blimp", (0, 45, -18), blimp(), 0.2, 9.0),
+            floating_object("balloon_red", "BalloonRed", (0, 40, -48), hot_air_balloon(["#ff5a5f", "#ffd23f"]), 0.3, 6.0),
+            floating_object("balloon_blue", "BalloonBlue", (0, 50, -36),
+                            hot_air_balloon(["#4ecdc4", "#ffffff", "#2f6fe0"]), 0.45, 4.0)]
 
 
 def pop_in(bounce=False, delay=0.0):
