@@ -1173,12 +1173,12 @@ def flying_icon_template():
 def hud_top_bar():
     tasks = ui_object("hud_tasks", "Tasks", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -54), size=(-24, 124)),
                       [{"type": "HorizontalLayoutGroup", "spacing": 14, "childAlignment": 4}])
-    # The fill is drawn as a left-to-right bar; UIManager makes it one (the content
-    # format reserves the key "type" for the component's kind).
+    # The fill is a left-to-right bar (imageType 1: horizontal fill).
     bar = quad("hud_bar_frame", "ProgressBar", ui_rect((0.5, 0), pos=(-70, 32), size=(320, 34)), HUD_INK, [
         quad("hud_bar_track", "Track", stretch(4), "#dfe8f2", [
             ui_object("hud_bar_fill", "Fill", stretch(),
-                      [{"type": "Image", "color": HUD_GREEN, "raycastTarget": False, "fillAmount": 0}]),
+                      [{"type": "Image", "color": HUD_GREEN, "raycastTarget": False, "imageType": 1,
+                        "fillAmount": 0}]),
         ]),
     ])
     return ui_object("hud_top_bar", "TopBar", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -14), size=(-28, 236)),
@@ -1580,7 +1580,8 @@ def main():
     write_json(out, "scenes/main.json", scene_document(model_ids, levels))
     write_settings_assets(out)
     write_hud_templates(out)
-    write_json(out, "content.json", {"scenes": ["scenes/main"]})
+    # Scene 0 is the game; scene 1 is the hand-made grid generator demo.
+    write_json(out, "content.json", {"scenes": ["scenes/main", "scenes/level_generator"]})
 
 
 if __name__ == "__main__":

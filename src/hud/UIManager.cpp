@@ -13,9 +13,6 @@ constexpr int GameSceneIndex = 0;
 }
 
 void UIManager::Start() {
-  // Content files cannot name an image's fill kind (the key "type" names the
-  // component), so the bar is made a left-to-right fill here.
-  fillUpImage->type = platform::Image::Type::HorizontalFill;
   levelCompletePanel->SetActive(false);
   NextBtn->onClick.AddListener([] { platform::SceneManager::LoadScene(GameSceneIndex); });
 }

@@ -22,7 +22,7 @@ class Image : public Graphic {
   static void DescribeFields(FieldList<Image>& fields) {
     DescribeGraphicFields(fields);
     fields.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in files
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount);
   }

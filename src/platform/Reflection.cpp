@@ -27,6 +27,13 @@ void TypeRegistry::Register(TypeInfo info) {
     std::fprintf(stderr, "fatal: type %s registered twice\n", info.fullName.c_str());
     std::abort();
   }
+  for (const FieldInfo& field : info.fields) {
+    if (field.name == "type" || field.name == "enabled") {  // these keys belong to the component entry
+      std::fprintf(stderr, "fatal: %s describes a field named '%s', a reserved key\n", info.fullName.c_str(),
+                   field.name.c_str());
+      std::abort();
+    }
+  }
   registry.byName[info.name] = registry.types.size();
   registry.byType[info.type] = registry.types.size();
   registry.types.push_back(std::move(info));

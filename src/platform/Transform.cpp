@@ -1,6 +1,7 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/GameObject.h"
@@ -34,7 +35,11 @@ void Transform::SetPosition(const Vector3& worldPosition) {
     localPosition_ = worldPosition;
     return;
   }
-  localPosition_ = Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(worldPosition, 1.0f));
+  const Matrix4 parentToWorld = parent_->localToWorldMatrix();
+  // A parent scaled to nothing (a pop-in starting at scale 0) maps every local point
+  // to one place: no local position reaches the target, so the current one stays.
+  if (std::abs(glm::determinant(parentToWorld)) < 1e-12f) return;
+  localPosition_ = Vector3(glm::inverse(parentToWorld) * Vector4(worldPosition, 1.0f));
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation) {

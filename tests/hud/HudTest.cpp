@@ -58,7 +58,7 @@ platform::Json FlyingIconTemplate() {
 // The HUD as the game scene authors it, reduced to what UIManager references.
 platform::Json HudScene() {
   platform::Json fill = {{"id", "fill"}, {"name", "Fill"},
-                         {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}, {"fillAmount", 0.25}}}}};
+                         {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}, {"imageType", 1}, {"fillAmount", 0.25}}}}};
   platform::Json icons = {{"id", "icons"}, {"name", "Icons"}, {"position", {0, 0, 7}},
                           {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
                                            {"sizeDelta", {0, 0}}}}}};

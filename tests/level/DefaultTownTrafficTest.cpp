@@ -7,13 +7,15 @@
 #include "level/RenameChild.h"
 #include "level/Vehicle.h"
 #include "platform/RecastNavigation.h"
+#include "platform/RecordingHaptics.h"
+#include "platform/TweenSystem.h"
 #include "platform/SceneFile.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
-// One vehicle started on every road path of the default town, driven for a minute
-// of game time over the real navigation mesh.
+// One vehicle started on every road path of the default town (besides the level's
+// own traffic), driven for a minute of game time over the real navigation mesh.
 class DefaultTownTraffic : public ::testing::Test {
  protected:
   DefaultTownTraffic()
@@ -28,6 +30,7 @@ class DefaultTownTraffic : public ::testing::Test {
     platform::Time::Reset();
     platform::Random::Seed(1);
     navigation_.AttachTo(engine_);
+    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
     engine_.LoadSceneNow(0);
   }
 
@@ -38,6 +41,10 @@ class DefaultTownTraffic : public ::testing::Test {
   platform::Engine engine_;
   platform::RecastNavigation navigation_;
   platform::ScopedService<platform::NavigationService> navigationScope_;
+  platform::TweenSystem tweens_;
+  platform::ScopedService<platform::TweenService> tweenScope_{tweens_};
+  platform::RecordingHaptics haptics_;
+  platform::ScopedService<platform::HapticsService> hapticsScope_{haptics_};
 };
 
 TEST_F(DefaultTownTraffic, VehiclesOnEveryPathKeepDrivingOnTheRoadAndTakeConnectingPaths) {

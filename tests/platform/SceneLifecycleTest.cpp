@@ -262,3 +262,19 @@ TEST_F(SceneReload, ObjectsKeptAcrossLoadsSurviveAReload) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransformTest, PlacingAChildUnderAParentScaledToNothingKeepsItsLocalPosition) {
+  platform::Scene scene("scale", -1);
+  GameObject& parent = scene.CreateGameObject("card");
+  GameObject& child = scene.CreateGameObject("title", &parent.transform());
+  child.transform().SetLocalPosition({3, 4, 0});
+  parent.transform().SetLocalScale({0, 0, 1});
+  child.transform().SetPosition({10, 10, 0});
+  EXPECT_EQ(child.transform().localPosition(), platform::Vector3(3, 4, 0));
+  parent.transform().SetLocalScale({1, 1, 1});
+  EXPECT_EQ(child.transform().position(), platform::Vector3(3, 4, 0));
+}
+
+}  // namespace
