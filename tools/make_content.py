@@ -1077,7 +1077,12 @@ def game_manager(model_ids, spots, levels):
         "levelCount": LEVEL_COUNT,
         "perLevelItemCount": PER_LEVEL_ITEM_COUNT,
         "vehicleList_prefab": [template_ref(m) for m in model_ids],
-    }]}
+    }, {"type": "ItemDetector"}]}
+
+
+def service_startup():
+    # Starts the local social and analytics services with every scene load.
+    return {"id": "services", "name": "Services", "components": [{"type": "FBInit"}, {"type": "GA_init"}]}
 
 
 def scene_document(model_ids, levels):
@@ -1093,6 +1098,7 @@ def scene_document(model_ids, levels):
         with_camera_input(camera_rig()),
         *touch_input_objects(),
         game_manager(model_ids, spots, levels),
+        service_startup(),
     ] + hud_objects() + settings_objects()
     add_motion_effects(objects)
     return {"kind": "scene", "name": "Main", "objects": objects}
