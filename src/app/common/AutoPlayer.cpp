@@ -59,6 +59,10 @@ AutoPlayer::AutoPlayer(platform::Engine& engine, platform::InputState& input, in
     : engine_(engine), input_(input), levelsWanted_(levels) {}
 
 void AutoPlayer::Tick() {
+  auto* game = engine_.activeScene().FindObjectOfType<GameManager>();
+  if (!game) return;
+  // Before the new scene's first frame, while the stored index is still this level's.
+  StartLevelIfNew(*game);
   if (releasePending_) {
     input_.Queue(platform::InputEvent::PointerUp(pressPoint_));
     releasePending_ = false;
@@ -69,9 +73,6 @@ void AutoPlayer::Tick() {
     --waitFrames_;
     return;
   }
-  auto* game = engine_.activeScene().FindObjectOfType<GameManager>();
-  if (!game) return;
-  StartLevelIfNew(*game);
   if (PressNextIfShown()) return;
   if (platform::Time::frameCount() - levelStartFrame_ > kGiveUpFrames) {
     platform::Log::Error("autoplay: level " + std::to_string(levelIndex_) + " made no progress; giving up");
