@@ -32,7 +32,7 @@ POINT_OFFSETS = (1.5, 8.0, 14.5, 21.0, 27.5)  # path points from a segment's ent
 
 LEVEL_COUNT = 10
 PER_LEVEL_ITEM_COUNT = 3
-TOTAL_VEHICLE_COUNT = 45
+TOTAL_VEHICLE_COUNT = 90  # spawn passes: a lively town with something to search through
 SHUFFLE_SEED = 20240611
 SCENERY_SEED = 7
 
