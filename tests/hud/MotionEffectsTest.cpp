@@ -10,6 +10,9 @@
 #include "hud/ObstacleAnimation.h"
 #include "hud/OnScreenErrorFlash.h"
 #include "hud/ScaleAnimation.h"
+#include "hud/UIManager.h"
+#include "platform/AssetLibrary.h"
+#include "platform/SceneFile.h"
 #include "platform/Ease.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
@@ -349,6 +352,58 @@ TEST_F(MotionEffects, theErrorFlashHidesItsLabelAtStartAndShowsNoError) {
   Step(1, kStep);
   EXPECT_FALSE(label->enabled());
   EXPECT_EQ(label->text, "ok");
+}
+
+// --- The default HUD ---------------------------------------------------------
+
+class DefaultHudMotion : public MotionEffects {
+ protected:
+  DefaultHudMotion() : library_(TOWNSPOT_DEFAULT_ASSETS), libraryScope_(library_) {
+    const platform::Json scene =
+        platform::AssetLibrary::ReadJsonFile(std::string(TOWNSPOT_DEFAULT_ASSETS) + "/scenes/main.json");
+    platform::Json hud = platform::Json::array();
+    for (const auto& object : scene["objects"])
+      if (object["id"] == "ui_camera" || object["id"] == "hud" || object["id"] == "ui_manager") hud.push_back(object);
+    platform::SceneFile::Build(hud, this->scene(), "main.json", library_);
+    Step(1, kStep);
+  }
+  GameObject& Widget(const std::string& fileId) {
+    for (AnimateMe* animated : platform::FindObjectsOfType<AnimateMe>())
+      if (animated->gameObject().fileId() == fileId) return animated->gameObject();
+    ADD_FAILURE() << "no animated widget " << fileId;
+    return scene().CreateGameObject(fileId);
+  }
+
+  platform::AssetLibrary library_;
+  platform::ScopedService<platform::AssetLibrary> libraryScope_;
+};
+
+TEST_F(DefaultHudMotion, theLevelCompleteCardPopsInWhileTimeStandsStillAndNextFollows) {
+  platform::Time::SetTimeScale(0);
+  platform::FindObjectOfType<UIManager>()->LevelCompletePanelActive();
+  GameObject& card = Widget("hud_panel_card");
+  GameObject& next = Widget("hud_next");
+  ExpectNear(card.transform().localScale(), Vector3(0, 0, 1));
+  StepSeconds(0.2f);
+  EXPECT_GT(card.transform().localScale().x, 0.5f);
+  ExpectNear(next.transform().localScale(), Vector3(0, 0, 1));  // waits for the card
+  StepSeconds(0.1f);
+  ExpectNear(card.transform().localScale(), Vector3(1, 1, 1));
+  StepSeconds(0.3f);
+  ExpectNear(next.transform().localScale(), Vector3(1, 1, 1));
+}
+
+TEST_F(DefaultHudMotion, theTitlePulsesWhilePlayingAndTheErrorLabelStaysHidden) {
+  ScaleAnimation* title = platform::FindObjectOfType<ScaleAnimation>();
+  ASSERT_NE(title, nullptr);
+  const float before = title->transform().localScale().x;
+  StepSeconds(0.5f);
+  EXPECT_NE(title->transform().localScale().x, before);
+  EXPECT_GE(title->transform().localScale().x, title->scaleMin);
+  EXPECT_LE(title->transform().localScale().x, title->scaleMax);
+  OnScreenErrorFlash& flash = OnScreenErrorFlash::Instance();
+  ASSERT_TRUE(flash._text);
+  EXPECT_FALSE(flash._text->enabled());
 }
 
 }  // namespace
