@@ -23,10 +23,10 @@ class DefaultTownTraffic : public ::testing::Test {
         storeScope_(*store_),
         assets_(TOWNSPOT_DEFAULT_ASSETS),
         assetsScope_(assets_),
+        navigationScope_(navigation_),
         engine_([this](int, platform::Scene& scene) {
           platform::SceneFile::LoadScene(assets_.root() / "scenes/main.json", scene, assets_);
-        }, 1),
-        navigationScope_(navigation_) {
+        }, 1) {
     platform::Time::Reset();
     platform::Random::Seed(1);
     navigation_.AttachTo(engine_);
@@ -38,13 +38,13 @@ class DefaultTownTraffic : public ::testing::Test {
   platform::ScopedService<platform::PreferenceStore> storeScope_;
   platform::AssetLibrary assets_;
   platform::ScopedService<platform::AssetLibrary> assetsScope_;
-  platform::Engine engine_;
   platform::RecastNavigation navigation_;
   platform::ScopedService<platform::NavigationService> navigationScope_;
   platform::TweenSystem tweens_;
   platform::ScopedService<platform::TweenService> tweenScope_{tweens_};
   platform::RecordingHaptics haptics_;
   platform::ScopedService<platform::HapticsService> hapticsScope_{haptics_};
+  platform::Engine engine_;  // last: it goes first, while the services it ticks still stand
 };
 
 TEST_F(DefaultTownTraffic, VehiclesOnEveryPathKeepDrivingOnTheRoadAndTakeConnectingPaths) {
