@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/FieldCodec.h"
+#include "platform/Log.h"
 #include "platform/SceneFile.h"
 
 namespace platform {
@@ -89,7 +90,7 @@ Json AssetLibrary::ReadJsonFile(const std::filesystem::path& path) {
   text << in.rdbuf();
   try {
     return Json::parse(text.str());
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {  // also a number beyond the double range
     throw ContentError(path.string() + ": not valid JSON (" + error.what() + ")");
   }
 }
@@ -113,7 +114,14 @@ Object* AssetLibrary::LoadFromDisk(const std::string& id, std::type_index kind) 
     return &Add(id, std::move(sprite));
   }
   if (std::filesystem::exists(withEnding(".wav"))) return &Add(id, ReadWaveClip(withEnding(".wav")));
+  if (missingSoundsSilent_ && kind == std::type_index(typeid(AudioClip))) return AddSilentClip(id, withEnding(".wav"));
   throw ContentError("asset '@" + id + "' not found: no " + base.string() + ".json, .png or .wav");
+}
+
+// A clip without a file: every audio service skips a clip with no path.
+Object* AssetLibrary::AddSilentClip(const std::string& id, const std::filesystem::path& missingFile) {
+  Log::Warning("sound '@" + id + "' not found (no " + missingFile.string() + "); it stays silent");
+  return &Add(id, std::make_unique<AudioClip>());
 }
 
 Object* AssetLibrary::LoadJsonAsset(const std::string& id, const std::filesystem::path& path) {

@@ -38,6 +38,10 @@ class AssetLibrary {
   }
   GameObject& LoadTemplate(std::string_view id) { return *Load<GameObject>(id); }
 
+  // A player expects the game to go on without a missing sound: from now on such a
+  // sound loads as a silent clip, with one warning. Authoring tools keep the error.
+  void PlayMissingSoundsSilent() { missingSoundsSilent_ = true; }
+
   // Registers an asset made in code (tests, generated icons). The library owns it.
   Asset& Add(std::string id, std::unique_ptr<Asset> asset);
   // Builds a template from a description, as if it had been read from <id>.json.
@@ -53,7 +57,9 @@ class AssetLibrary {
  private:
   Object* LoadFromDisk(const std::string& id, std::type_index kind);
   Object* LoadJsonAsset(const std::string& id, const std::filesystem::path& path);
+  Object* AddSilentClip(const std::string& id, const std::filesystem::path& missingFile);
   std::filesystem::path root_;
+  bool missingSoundsSilent_ = false;
   Scene templates_{"Templates", -1, true};
   std::map<std::string, Handle, std::less<>> byId_;
   std::map<const Object*, std::string> idOf_;

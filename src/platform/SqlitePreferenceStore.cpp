@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <strings.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/Log.h"
 
@@ -129,6 +130,8 @@ void SqlitePreferenceStore::Open() {
   std::error_code error;
   if (!parent.empty()) std::filesystem::create_directories(parent, error);
   if (error) Fail("cannot create its folder (" + error.message() + ")");
+  // SQLite needs to create its log beside the file; its own message would not say so.
+  if (access(parent.empty() ? "." : parent.c_str(), W_OK | X_OK) != 0) Fail("its folder is not writable");
   try {
     OpenConnection();
   } catch (const NotAStore& problem) {

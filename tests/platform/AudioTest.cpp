@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/AssetLibrary.h"
@@ -217,6 +219,31 @@ TEST(SoundClips, EveryGameClipLoadsWithAPlausibleLength) {
     EXPECT_LE(loaded->length, clip.maxSeconds);
     EXPECT_EQ(loaded->channels, 1);
   }
+}
+
+// A missing sound: the game loads it as a silent clip with one warning; without that
+// choice (the author's check) it stays a content error naming the file.
+TEST(SoundClips, AMissingSoundIsSilentForTheGameAndAnErrorOtherwise) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("townspot_missing_sound_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "sounds");
+  {
+    platform::AssetLibrary strict(folder);
+    EXPECT_THROW(strict.Load<AudioClip>("sounds/gone"), platform::ContentError);
+  }
+  platform::LogCapture log;
+  platform::AssetLibrary game(folder);
+  game.PlayMissingSoundsSilent();
+  const AudioClip* silent = game.Load<AudioClip>("sounds/gone");
+  ASSERT_NE(silent, nullptr);
+  EXPECT_TRUE(silent->path.empty());
+  EXPECT_EQ(silent->length, 0);
+  EXPECT_EQ(game.Load<AudioClip>("sounds/gone"), silent);  // loaded once, so warned once
+  const auto warnings = log.Texts(platform::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("sounds/gone.wav"), std::string::npos) << warnings[0];
+  EXPECT_THROW(game.Load<platform::Sprite>("sprites/gone"), platform::ContentError);  // only sounds are optional
+  std::filesystem::remove_all(folder);
 }
 
 // The SDL2_mixer backend on SDL's dummy driver: a real mixer without speakers.

@@ -42,6 +42,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   store_ = platform::OpenSqlitePreferenceStore((dataDirectory / "prefs.sqlite3").string());
   content_ = std::make_unique<Content>(options_.assetsDirectory.empty() ? Content::DefaultFolder()
                                                                          : std::filesystem::path(options_.assetsDirectory));
+  content_->assets().PlayMissingSoundsSilent();
   const std::string serviceRecord = (dataDirectory / "services.log").string();
   social_ = std::make_unique<platform::LocalSocialSdk>(serviceRecord, !options_.servicesOff);
   analytics_ = std::make_unique<platform::LocalAnalyticsSdk>(serviceRecord, !options_.servicesOff);

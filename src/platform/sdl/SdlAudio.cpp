@@ -60,6 +60,7 @@ SdlAudio::~SdlAudio() {
 Mix_Chunk* SdlAudio::ChunkFor(const AudioClip& clip) {
   auto found = chunks_.find(clip.path);
   if (found != chunks_.end()) return found->second;
+  if (clip.path.empty()) return nullptr;  // a missing sound, reported when it was loaded
   Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
   if (!chunk) Log::Warning("audio: cannot play '" + clip.path + "' (" + Mix_GetError() + "); it stays silent");
   chunks_.emplace(clip.path, chunk);

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Input a player or author can break gets one clear line, never a crash and
+# never a lost store: broken scene files, a garbage store, a read-only data
+# folder, no usable font, a missing sound.
+# Usage: bad_input.sh TOWNSPOT TOWNSPOT_AUTHOR ASSETS
+set -euo pipefail
+townspot=$1
+assets=$3
+work=$(mktemp -d)
+chmod 755 "$work"
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Runs the game; leaves its status in $status, its stderr in $work/err.
+run() {
+  status=0
+  "$@" >"$work/out" 2>"$work/err" || status=$?
+}
+
+# The run ended with status 1 and exactly one stderr line that holds every given text.
+expect_one_line_exit_1() {
+  local what=$1; shift
+  [ "$status" -eq 1 ] || { cat "$work/err"; fail "$what: exit status $status, expected 1"; }
+  [ "$(wc -l <"$work/err")" -eq 1 ] || { cat "$work/err"; fail "$what: expected one line on stderr"; }
+  for text in "$@"; do
+    grep -qF -- "$text" "$work/err" || { cat "$work/err"; fail "$what: the line does not name '$text'"; }
+  done
+  echo "$what: $(cat "$work/err")"
+}
+
+# A copy of the content folder whose main scene is changed by a Python statement on `scene`.
+broken_scene() {
+  local name=$1 change=$2
+  cp -r "$assets" "$work/$name"
+  python3 - "$work/$name/scenes/main.json" "$change" <<'PY'
+import json, sys
+path, change = sys.argv[1:]
+scene = json.load(open(path))
+exec(change)
+json.dump(scene, open(path, "w"), indent=1)
+PY
+}
+
+# ---- Broken scene files: exit 1 with the file, object and field named ----
+cp -r "$assets" "$work/bad_json"
+printf '{"kind": "scene", "objects": [\n' >"$work/bad_json/scenes/main.json"
+run "$townspot" --headless --no-services --frames 5 --assets "$work/bad_json" --data-dir "$work/d_json"
+expect_one_line_exit_1 "bad JSON" "bad_json/scenes/main.json" "not valid JSON"
+
+broken_scene unknown_component 'scene["objects"][0]["components"].append({"type": "NoSuchComponent"})'
+run "$townspot" --headless --no-services --frames 5 --assets "$work/unknown_component" --data-dir "$work/d_comp"
+expect_one_line_exit_1 "unknown component" "unknown_component/scenes/main.json" "object 'Ground'" "NoSuchComponent"
+
+broken_scene missing_asset '
+def retarget(node):
+    if isinstance(node, dict):
+        if node.get("_levelData") == "@data/LevelData":
+            node["_levelData"] = "@data/NoSuchLevelData"
+        for value in node.values(): retarget(value)
+    elif isinstance(node, list):
+        for value in node: retarget(value)
+retarget(scene)'
+run "$townspot" --headless --no-services --frames 5 --assets "$work/missing_asset" --data-dir "$work/d_asset"
+expect_one_line_exit_1 "missing asset" "missing_asset/scenes/main.json" "object 'GameManager'" "field '_levelData'" \
+  "@data/NoSuchLevelData"
+
+# ---- A store file of garbage: kept aside, one warning, the game plays ----
+mkdir "$work/d_garbage"
+head -c 8192 /dev/urandom >"$work/d_garbage/prefs.sqlite3"
+garbage_sum=$(sha256sum <"$work/d_garbage/prefs.sqlite3")
+run "$townspot" --headless --no-services --frames 5 --assets "$assets" --data-dir "$work/d_garbage"
+[ "$status" -eq 0 ] || { cat "$work/err"; fail "garbage store: exit status $status"; }
+kept=("$work"/d_garbage/prefs.sqlite3.corrupt-*)
+[ "${#kept[@]}" -eq 1 ] && [ -f "${kept[0]}" ] || { ls -l "$work/d_garbage"; fail "garbage store: not kept aside once"; }
+[ "$(sha256sum <"${kept[0]}")" = "$garbage_sum" ] || fail "garbage store: the kept file differs from the original"
+[ "$(grep -c '^\[warning\]' "$work/err")" -eq 1 ] && grep -q "kept it as .*corrupt-" "$work/err" ||
+  { cat "$work/err"; fail "garbage store: expected one warning naming the kept file"; }
+python3 -c "import sqlite3, sys; sqlite3.connect(sys.argv[1]).execute('SELECT count(*) FROM prefs')" \
+  "$work/d_garbage/prefs.sqlite3" || fail "garbage store: no new store was started"
+echo "garbage store: $(grep '^\[warning\]' "$work/err")"
+
+# ---- A read-only data folder: one line, exit 1, the store untouched ----
+as_nobody=()
+if setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+elif runuser -u nobody -- true 2>/dev/null; then
+  as_nobody=(runuser -u nobody --)
+fi
+if [ "${#as_nobody[@]}" -eq 0 ]; then
+  echo "read-only data folder: skipped, cannot run as another user (setpriv and runuser both failed)"
+elif ! "${as_nobody[@]}" test -x "$townspot" -a -r "$assets/content.json"; then
+  echo "read-only data folder: skipped, the game or its content is not readable by nobody"
+else
+  mkdir "$work/d_readonly"
+  run "$townspot" --headless --no-services --frames 5 --assets "$assets" --data-dir "$work/d_readonly"
+  [ "$status" -eq 0 ] || { cat "$work/err"; fail "read-only data folder: the first run failed"; }
+  chmod -R a+rX "$work"
+  for file_mode in 444 666; do  # the store itself read-only, then writable in a read-only folder
+    chmod "$file_mode" "$work/d_readonly/prefs.sqlite3"
+    chmod 555 "$work/d_readonly"
+    before=$(ls -l --time-style=+%s.%N "$work/d_readonly"; sha256sum <"$work/d_readonly/prefs.sqlite3")
+    run "${as_nobody[@]}" "$townspot" --headless --no-services --frames 5 --assets "$assets" --data-dir "$work/d_readonly"
+    expect_one_line_exit_1 "read-only data folder (store $file_mode)" "$work/d_readonly/prefs.sqlite3" "not writable"
+    after=$(ls -l --time-style=+%s.%N "$work/d_readonly"; sha256sum <"$work/d_readonly/prefs.sqlite3")
+    [ "$before" = "$after" ] || fail "read-only data folder: the folder or the store changed"
+    chmod 755 "$work/d_readonly"
+  done
+fi
+
+# ---- No usable font in a real window: one line, non-zero exit ----
+if command -v xvfb-run >/dev/null; then
+  cat >"$work/no-fonts.conf" <<'XML'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig></fontconfig>
+XML
+  status=0
+  # The GL driver keeps allocations until exit, which a sanitizer build would report as ours.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" FONTCONFIG_FILE=$work/no-fonts.conf xvfb-run -a "$townspot" --no-services --frames 30 --assets "$assets" \
+    --data-dir "$work/d_font" >"$work/out" 2>"$work/err" || status=$?
+  expect_one_line_exit_1 "no font" "font DejaVu Sans not found"
+else
+  echo "no font: skipped, xvfb-run is not installed"
+fi
+
+# ---- A missing sound: one warning naming it, the game plays on in silence ----
+cp -r "$assets" "$work/no_click"
+rm "$work/no_click/sounds/click.wav"
+run "$townspot" --headless --no-services --frames 120 --assets "$work/no_click" --data-dir "$work/d_sound"
+[ "$status" -eq 0 ] || { cat "$work/err"; fail "missing sound: exit status $status"; }
+[ "$(grep -c '^\[warning\]' "$work/err")" -eq 1 ] && grep -q "^\[warning\] sound '@sounds/click' not found.*click.wav" "$work/err" ||
+  { cat "$work/err"; fail "missing sound: expected one warning naming the file"; }
+grep -q "ran 120 frames" "$work/out" || { cat "$work/out"; fail "missing sound: the game did not play"; }
+echo "missing sound: $(grep '^\[warning\]' "$work/err")"
+# The author's check still counts it as a problem of the content.
+"$2" --assets "$work/no_click" check >"$work/out" 2>&1 || true
+grep -q "@sounds/click" "$work/out" || { cat "$work/out"; fail "missing sound: the author's check does not report it"; }
+echo "every bad input gave its one message"

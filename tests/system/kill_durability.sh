@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Progress survives SIGKILL at any moment. Twenty runs of the built-in player on
+# one data folder, each killed after a random 0.05-0.6 s; after every kill the
+# store must pass SQLite's integrity check and hold at least what the run's log
+# says was stored before the kill:
+#   - no found count is lower than after the previous kill;
+#   - after "autoplay: level N complete" every count of level N is at least its
+#     total, and the stored level index is N + 1 (0 after the last level) or,
+#     if the kill fell between the next completion's write and its log line,
+#     one further; a run that logged no completion keeps the previous index or
+#     is one further.
+# No store may ever be moved aside as unreadable. Last, a run of one level must
+# start at the stored index.
+# Usage: kill_durability.sh TOWNSPOT TOWNSPOT_AUTHOR ASSETS
+set -euo pipefail
+townspot=$1
+assets=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+data=$work/data
+store=$data/prefs.sqlite3
+
+cat >"$work/check.py" <<'PY'
+import json, os, re, sqlite3, sys
+
+store, scene_file, log_file, memory_file = sys.argv[1:5]
+
+def find_level_list(node):
+    if isinstance(node, dict):
+        if "_levelList" in node:
+            return node["_levelList"]["levels"]
+        node = list(node.values())
+    if isinstance(node, list):
+        for child in node:
+            found = find_level_list(child)
+            if found is not None:
+                return found
+    return None
+
+levels = find_level_list(json.load(open(scene_file)))
+assert levels, "no GameManager level list in " + scene_file
+# The store's key of a model's found count: model N is "type{N-1}".
+def count_key(entry):
+    return "type%dItemCount" % (entry["itemType"] - 1)
+
+memory = json.load(open(memory_file)) if os.path.exists(memory_file) else {"counts": {}, "level": 0}
+
+values = {}
+if os.path.exists(store):
+    db = sqlite3.connect(store)
+    integrity = db.execute("PRAGMA integrity_check").fetchall()
+    assert integrity == [("ok",)], "integrity_check: %r" % integrity
+    has_table = db.execute("SELECT count(*) FROM sqlite_master WHERE name = 'prefs'").fetchone()[0]
+    if has_table:
+        values = dict(db.execute("SELECT key, value FROM prefs WHERE kind = 'int'"))
+    db.close()
+
+counts = {k: v for k, v in values.items() if k.endswith("ItemCount")}
+for key, before in memory["counts"].items():
+    assert counts.get(key, 0) >= before, "%s fell from %d to %r" % (key, before, counts.get(key))
+
+completed = [int(m.group(1)) for m in re.finditer(r"^autoplay: level (\d+) complete", open(log_file).read(), re.M)]
+if completed:
+    last = completed[-1]
+    for entry in levels[last]["items"]:
+        got = counts.get(count_key(entry), 0)
+        assert got >= entry["itemTotalCount"], "level %d logged complete but %s is %d" % (last, count_key(entry), got)
+    base = (last + 1) % len(levels)
+else:
+    base = memory["level"]
+level = values.get("currentLevel", 0)
+allowed = {base, (base + 1) % len(levels)}
+assert level in allowed, "stored level %d, expected one of %s (log: %s)" % (level, sorted(allowed), completed)
+
+json.dump({"counts": counts, "level": level}, open(memory_file, "w"))
+print("levels logged %s, stored level %d, %d counts, total found %d" % (completed, level, len(counts), sum(counts.values())))
+PY
+
+for run in $(seq 1 20); do
+  delay=$(python3 -c "import random; print('%.3f' % random.uniform(0.05, 0.6))")
+  "$townspot" --headless --no-services --autoplay 50 --seed "$run" --data-dir "$data" --assets "$assets" \
+    >"$work/out" 2>"$work/err" &
+  pid=$!
+  sleep "$delay"
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo -n "run $run killed after $delay s: "
+  python3 "$work/check.py" "$store" "$assets/scenes/main.json" "$work/out" "$work/memory.json" ||
+    { cat "$work/out" "$work/err"; exit 1; }
+  if ls "$data" | grep -q corrupt; then
+    echo "the store was moved aside as unreadable:"; ls -l "$data"; cat "$work/err"; exit 1
+  fi
+done
+
+stored_level=$(python3 -c "import json, sys; print(json.load(open(sys.argv[1]))['level'])" "$work/memory.json")
+"$townspot" --headless --no-services --autoplay 1 --seed 99 --data-dir "$data" --assets "$assets" \
+  >"$work/out" 2>"$work/err" || { cat "$work/out" "$work/err"; exit 1; }
+first=$(sed -n 's/^autoplay: level \([0-9]*\) complete.*/\1/p' "$work/out" | head -1)
+if [ "$first" != "$stored_level" ]; then
+  echo "resumed at level '$first', the store said $stored_level"; cat "$work/out"; exit 1
+fi
+echo "resumed at the stored level $stored_level after 20 kills"
