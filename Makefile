@@ -4,7 +4,7 @@ PRESET ?= $(if $(CI),ci,dev)
 BUILD_DIR = build/$(PRESET)
 ARGS ?=
 
-.PHONY: run test test-asan bench deps configure build clean
+.PHONY: run test test-asan bench fuzz deps configure build clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +30,13 @@ bench: deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench
 	@bash bench/run.sh build/bench
+
+# libFuzzer targets of the text readers, 15 seconds each (see fuzz/run.sh).
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTOWNSPOT_FUZZ=ON -DTOWNSPOT_TESTS=OFF >/dev/null
+	@cmake --build build/fuzz --target townspot_fuzz -j 4
+	@bash fuzz/run.sh build/fuzz 15
 
 clean:
 	rm -rf build
