@@ -367,6 +367,10 @@ bool RecastNavigation::hasMesh() const { return impl_->mesh != nullptr; }
 const RecastNavigation::MeshStats& RecastNavigation::meshStats() const { return impl_->stats; }
 int RecastNavigation::agentCount() const { return static_cast<int>(impl_->usedSlots.size()); }
 
+void RecastNavigation::AdvanceCrowd(float seconds) {
+  if (impl_->crowd && !impl_->usedSlots.empty() && seconds > 0) impl_->Advance(seconds);
+}
+
 void RecastNavigation::MarkSourcesChanged() { impl_->sourcesChanged = true; }
 
 bool RecastNavigation::SamplePosition(const Vector3& point, float maxDistance, Vector3& onMesh) {

@@ -57,6 +57,9 @@ class RecastNavigation final : public NavigationService, public FrameSystem {
   bool hasMesh() const;
   const MeshStats& meshStats() const;
   int agentCount() const;
+  // Steps the crowd alone by `seconds`, without writing poses back: the floor
+  // that a whole frame is measured against.
+  void AdvanceCrowd(float seconds);
 
   // NavigationService
   void MarkSourcesChanged() override;

@@ -1,0 +1,221 @@
+// Simulation frame cost on the default town with N driving vehicles, headless, with
+// the game's services: the whole frame against the floor (the navigation crowd's own
+// step for the same agents), a tap at N = 1000, and a preference write to SQLite.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/GameManager.h"
+#include "level/Item.h"
+#include "level/NavigationPath.h"
+#include "level/RenameChild.h"
+#include "level/Vehicle.h"
+#include "platform/AssetLibrary.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/RecastNavigation.h"
+#include "platform/RecordingHaptics.h"
+#include "platform/SceneFile.h"
+#include "platform/Time.h"
+#include "platform/TweenSystem.h"
+#include "platform/headless/SilentAudio.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 600;  // ten seconds of game time: the spawned traffic spreads along its paths
+
+// A fresh temporary directory, removed with its contents on destruction.
+struct TemporaryDirectory {
+  std::filesystem::path path;
+  explicit TemporaryDirectory(const std::string& name)
+      : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TemporaryDirectory() { std::filesystem::remove_all(path); }
+};
+
+// The default town with the game's headless services, its own traffic, and more
+// vehicles cloned onto the road paths until `drivingVehicles` agents drive.
+class Town {
+ public:
+  explicit Town(int drivingVehicles)
+      : directory_("townspot-framebench"),
+        store_(platform::OpenSqlitePreferenceStore((directory_.path / "prefs.sqlite3").string())),
+        assets_(TOWNSPOT_DEFAULT_ASSETS),
+        engine_([this](int, platform::Scene& scene) {
+          platform::SceneFile::LoadScene(assets_.root() / "scenes/main.json", scene, assets_);
+        }, 1) {
+    platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
+    platform::Time::Reset();
+    platform::Random::Seed(1);
+    navigation_.AttachTo(engine_);
+    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
+    engine_.AddSystem(platform::FramePhase::Animation, audio_);
+    engine_.LoadSceneNow(0);
+    engine_.RunFrame(kFrame);  // the level spawns its own traffic in Start
+    SpawnUntil(drivingVehicles);
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) engine_.RunFrame(kFrame);
+  }
+
+  platform::Engine& engine() { return engine_; }
+  platform::RecastNavigation& navigation() { return navigation_; }
+  platform::PreferenceStore& store() { return *store_; }
+
+ private:
+  void SpawnUntil(int drivingVehicles) {
+    platform::Scene& scene = engine_.activeScene();
+    auto* roads = scene.FindObjectOfType<RenameChild>();
+    auto* game = scene.FindObjectOfType<GameManager>();
+    if (!roads || !game || roads->paths.empty() || game->vehicleList_prefab.empty()) return;
+    for (std::size_t i = 0; navigation_.agentCount() < drivingVehicles; ++i) {
+      NavigationPath& path = *roads->paths[i % roads->paths.size()];
+      const platform::GameObject& model = *game->vehicleList_prefab[i % game->vehicleList_prefab.size()];
+      platform::Transform& start = path.pathPoints[0]->transform();
+      auto* vehicle = scene.Instantiate(model, start.position(), start.rotation()).GetComponent<Vehicle>();
+      vehicle->defaultPath = &path;
+      const int before = navigation_.agentCount();
+      vehicle->Init_StartMovement(true);
+      if (navigation_.agentCount() == before) return;  // the crowd is full or the road broken: stop, do not spin
+    }
+  }
+
+  TemporaryDirectory directory_;
+  std::unique_ptr<platform::PreferenceStore> store_;
+  platform::ScopedService<platform::PreferenceStore> storeScope_{*store_};
+  platform::AssetLibrary assets_;
+  platform::ScopedService<platform::AssetLibrary> assetsScope_{assets_};
+  platform::RecastNavigation navigation_;
+  platform::ScopedService<platform::NavigationService> navigationScope_{navigation_};
+  platform::TweenSystem tweens_;
+  platform::ScopedService<platform::TweenService> tweenScope_{tweens_};
+  platform::SilentAudio audio_;
+  platform::ScopedService<platform::AudioService> audioScope_{audio_};
+  platform::RecordingHaptics haptics_;
+  platform::ScopedService<platform::HapticsService> hapticsScope_{haptics_};
+  platform::Engine engine_;  // last: it goes first, while the services it ticks still stand
+};
+
+// One town at a time (the services are global); the frame and floor runs of one N
+// share it. Released by main, before the program's static objects go.
+std::unique_ptr<Town> currentTown;
+int currentTownVehicles = -1;
+
+Town& TownWith(int drivingVehicles) {
+  if (currentTownVehicles != drivingVehicles) {
+    currentTown.reset();
+    currentTown = std::make_unique<Town>(drivingVehicles);
+    currentTownVehicles = drivingVehicles;
+  }
+  return *currentTown;
+}
+
+template <class Work>
+double SecondsOf(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// The whole frame (input, Start, every Update, tweens, audio, the crowd and its
+// write-back) and the floor (the crowd's own step for the same agents), timed on
+// the same traffic in every iteration: one crowd step alone, then one whole frame,
+// in alternating order so neither always finds the crowd's data warm. The traffic
+// thus moves two crowd steps per iteration; the vehicles' Updates still steer it.
+// Medians over the iterations; the Time column is the whole frame's mean.
+void BM_FrameAgainstCrowd(benchmark::State& state) {
+  Town& town = TownWith(static_cast<int>(state.range(0)));
+  std::vector<double> frames, floors;
+  for (auto _ : state) {
+    const auto floor = [&] { floors.push_back(SecondsOf([&] { town.navigation().AdvanceCrowd(kFrame); })); };
+    const auto frame = [&] { frames.push_back(SecondsOf([&] { town.engine().RunFrame(kFrame); })); };
+    if (frames.size() % 2 == 0) floor(), frame();
+    else frame(), floor();
+    state.SetIterationTime(frames.back());
+  }
+  const double agents = town.navigation().agentCount();
+  const double frameMedian = Median(frames) * 1e6, floorMedian = Median(floors) * 1e6;
+  state.counters["vehicles"] = agents;
+  state.counters["frame_us"] = frameMedian;
+  state.counters["floor_us"] = floorMedian;
+  state.counters["frame_us_per_vehicle"] = frameMedian / agents;
+  state.counters["floor_us_per_vehicle"] = floorMedian / agents;
+  state.counters["frame_over_floor"] = frameMedian / floorMedian;
+}
+
+// Screen points of filler vehicles that a tap would hit (not hidden behind a building).
+std::vector<platform::Vector3> TappableVehicles(platform::Scene& scene, const platform::Camera& camera) {
+  std::vector<platform::Vector3> points;
+  for (Vehicle* vehicle : scene.FindObjectsOfType<Vehicle>()) {
+    const platform::Vector3 point = camera.WorldToScreenPoint(vehicle->transform().position());
+    platform::RaycastHit hit;
+    Item* item = point.z > 0 && platform::Physics::Raycast(camera, point, hit) && hit.gameObject()
+                     ? hit.gameObject()->GetComponent<Item>()
+                     : nullptr;
+    if (item && item->_type == Generic::EnumClass::ItemType::none)  // filler: a find would take it away
+      points.push_back(point);
+  }
+  return points;
+}
+
+// A tap: the ray from the main camera through a vehicle's screen point, and the
+// game's reaction to the Item it hits (a filler: camera shake and a pulse).
+void BM_Tap(benchmark::State& state) {
+  Town& town = TownWith(static_cast<int>(state.range(0)));
+  const platform::Camera* camera = platform::Camera::main();
+  auto* game = town.engine().activeScene().FindObjectOfType<GameManager>();
+  const auto points = camera ? TappableVehicles(town.engine().activeScene(), *camera) : std::vector<platform::Vector3>{};
+  if (points.empty() || !game) return state.SkipWithError("no vehicle under any tap");
+  std::size_t next = 0;
+  for (auto _ : state) {
+    platform::RaycastHit hit;
+    platform::Physics::Raycast(*camera, points[next++ % points.size()], hit);
+    if (Item* item = hit.gameObject() ? hit.gameObject()->GetComponent<Item>() : nullptr) game->ItemDetected(*item);
+  }
+  state.counters["tappable"] = static_cast<double>(points.size());
+}
+
+// One preference write, as the game stores a find: SQLite with WAL and synchronous=NORMAL.
+void BM_PreferenceWrite(benchmark::State& state) {
+  TemporaryDirectory directory("townspot-prefbench");
+  auto store = platform::OpenSqlitePreferenceStore((directory.path / "prefs.sqlite3").string());
+  int value = 0;
+  for (auto _ : state) store->SetInt("found_count", ++value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  for (int vehicles : {100, 1000, 5000}) {
+    const int iterations = vehicles >= 5000 ? 200 : 600;
+    benchmark::RegisterBenchmark("BM_FrameAgainstCrowd", BM_FrameAgainstCrowd)
+        ->Arg(vehicles)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMicrosecond);
+    if (vehicles == 1000)
+      benchmark::RegisterBenchmark("BM_Tap", BM_Tap)->Arg(vehicles)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("BM_PreferenceWrite", BM_PreferenceWrite)->Unit(benchmark::kMicrosecond);
+  benchmark::RunSpecifiedBenchmarks();
+  currentTown.reset();
+  benchmark::Shutdown();
+  return 0;
+}
