@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Progress survives SIGKILL at any moment. Twenty runs of the built-in player on
-# one data folder, each killed after a random 0.05-0.6 s; after every kill the
+# one data folder, each killed a random 0.05-0.6 s after start-up; after every kill the
 # store must pass SQLite's integrity check and hold at least what the run's log
 # says was stored before the kill:
+#   - the run's levels follow on from the stored level, one after another;
 #   - no found count is lower than after the previous kill;
 #   - after "autoplay: level N complete" every count of level N is at least its
 #     total, and the stored level index is N + 1 (0 after the last level) or,
@@ -61,6 +62,9 @@ for key, before in memory["counts"].items():
 
 completed = [int(m.group(1)) for m in re.finditer(r"^autoplay: level (\d+) complete", open(log_file).read(), re.M)]
 if completed:
+    # A run plays on from the stored level, one level after another.
+    expected = [(memory["level"] + i) % len(levels) for i in range(len(completed))]
+    assert completed == expected, "levels logged %s, expected %s" % (completed, expected)
     last = completed[-1]
     for entry in levels[last]["items"]:
         got = counts.get(count_key(entry), 0)
@@ -76,8 +80,15 @@ json.dump({"counts": counts, "level": level}, open(memory_file, "w"))
 print("levels logged %s, stored level %d, %d counts, total found %d" % (completed, level, len(counts), sum(counts.values())))
 PY
 
+# The kill moment counts from the end of start-up, which a sanitizer build makes
+# many times longer; otherwise such a build would be killed before it plays.
+start=$(date +%s.%N)
+"$townspot" --headless --no-services --frames 1 --data-dir "$work/startup" --assets "$assets" >/dev/null 2>&1
+startup=$(python3 -c "import sys; print('%.3f' % (float(sys.argv[2]) - float(sys.argv[1])))" "$start" "$(date +%s.%N)")
+echo "start-up takes $startup s"
+
 for run in $(seq 1 20); do
-  delay=$(python3 -c "import random; print('%.3f' % random.uniform(0.05, 0.6))")
+  delay=$(python3 -c "import random, sys; print('%.3f' % (float(sys.argv[1]) + random.uniform(0.05, 0.6)))" "$startup")
   "$townspot" --headless --no-services --autoplay 50 --seed "$run" --data-dir "$data" --assets "$assets" \
     >"$work/out" 2>"$work/err" &
   pid=$!

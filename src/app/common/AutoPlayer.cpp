@@ -56,7 +56,7 @@ bool OnScreen(const platform::Vector3& screen) {
 }  // namespace
 
 AutoPlayer::AutoPlayer(platform::Engine& engine, platform::InputState& input, int levels)
-    : engine_(engine), input_(input), levelsWanted_(levels) {}
+    : engine_(engine), input_(input), levelsWanted_(levels), firstLevelIndex_(GameManager::CurrentLevelIndex()) {}
 
 void AutoPlayer::Tick() {
   auto* game = engine_.activeScene().FindObjectOfType<GameManager>();
@@ -85,8 +85,11 @@ void AutoPlayer::Tick() {
 
 void AutoPlayer::StartLevelIfNew(GameManager& game) {
   if (game_.get() == &game) return;
+  // The first scene starts before the first tick, and a level already complete at
+  // load has advanced the stored index by then; later scenes are seen before they start.
+  levelIndex_ = sawFirstLevel_ ? GameManager::CurrentLevelIndex() : firstLevelIndex_;
+  sawFirstLevel_ = true;
   game_ = &game;
-  levelIndex_ = GameManager::CurrentLevelIndex();
   taps_ = 0;
   levelStartFrame_ = platform::Time::frameCount();
   levelCounted_ = false;

@@ -39,6 +39,8 @@ class AutoPlayer : public platform::FrameSystem {
   bool stuck_ = false;
   platform::Ref<GameManager> game_;
   int levelIndex_ = 0;
+  int firstLevelIndex_;  // the stored index before the first scene starts
+  bool sawFirstLevel_ = false;
   int taps_ = 0;
   std::int64_t levelStartFrame_ = 0;
   bool levelCounted_ = false;
