@@ -22,7 +22,8 @@ for corpus in "$here"/corpus/*/; do
   mkdir -p "$work/corpus" "$work/artifacts"
   cp "$corpus"* "$work/corpus/"
   echo "fuzz: $target for ${seconds}s"
-  if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # TMPDIR: a target's own scratch files go with the rest of the scratch folder.
+  if ! TMPDIR="$work" "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/log" 2>&1; then
     tail -n 60 "$work/log" >&2
     echo "fuzz: FINDING in $target; inputs: $(ls "$work"/artifacts/* 2>/dev/null | tr '\n' ' ')" >&2
