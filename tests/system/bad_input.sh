@@ -117,7 +117,7 @@ if command -v xvfb-run >/dev/null; then
 XML
   status=0
   # The GL driver keeps allocations until exit, which a sanitizer build would report as ours.
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" FONTCONFIG_FILE=$work/no-fonts.conf xvfb-run -a "$townspot" --no-services --frames 30 --assets "$assets" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" FONTCONFIG_FILE=$work/no-fonts.conf xvfb-run -a -s "-noreset" "$townspot" --no-services --frames 30 --assets "$assets" \
     --data-dir "$work/d_font" >"$work/out" 2>"$work/err" || status=$?
   expect_one_line_exit_1 "no font" "font DejaVu Sans not found"
 else

@@ -10,7 +10,7 @@ game=$1 assets=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" \
   "$game" --frames 180 --seed 3 --data-dir "$work" --assets "$assets" --screenshot "$work/shot.png" >"$work/out" 2>&1 \
   || { cat "$work/out"; exit 1; }
 convert "$work/shot.png" -resize 270x480\! -depth 8 txt:- >"$work/pixels.txt"

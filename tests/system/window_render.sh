@@ -9,7 +9,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 build_dir=$(cd "$(dirname "$1")/.." && pwd)
 tests="$build_dir/tests/townspot_platform_tests"
 [[ -x "$tests" ]] || { echo "missing $tests" >&2; exit 1; }
-output=$(xvfb-run -a -s "-screen 0 1080x1920x24" "$tests" --gtest_filter='WindowTest.*:WindowWithoutDisplay.*' 2>&1) || {
+# -noreset: the server must not restart between the windows the tests open one
+# after another (a client connecting during the restart is refused).
+output=$(xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" "$tests" --gtest_filter='WindowTest.*:WindowWithoutDisplay.*' 2>&1) || {
   echo "$output"
   exit 1
 }
