@@ -33,6 +33,7 @@ platform::Json DefaultHudObjects() {
 class DefaultHud : public testing_support::EngineFixture {
  protected:
   DefaultHud() : library_(TOWNSPOT_DEFAULT_ASSETS), libraryScope_(library_), tweenScope_(tweens_) {
+    engine_.AddSystem(platform::FramePhase::Animation, tweens_);  // the panel's pop-in plays
     platform::SceneFile::Build(DefaultHudObjects(), EmptyScene(), "main.json", library_);
     Step();
     UIManager& ui = *platform::FindObjectOfType<UIManager>();
@@ -45,7 +46,10 @@ class DefaultHud : public testing_support::EngineFixture {
     }
     ui.UpdateProgressUI(12, 30);
   }
-  ~DefaultHud() override { platform::Camera::SetScreenSize({540, 960}); }
+  ~DefaultHud() override {
+    engine_.RemoveSystem(tweens_);  // the tweens go before the fixture's engine
+    platform::Camera::SetScreenSize({540, 960});
+  }
 
   // Every widget drawn lies on the screen.
   void ExpectAllOnScreen(Vector2 screen) {
@@ -87,7 +91,8 @@ TEST_F(DefaultHud, DrawsTheNextButtonInALandscapeWindow) {
   renderer.SetUiPass([](platform::UiPainter& painter) { platform::UiRenderer::Paint(painter); });
   engine_.AddSystem(platform::FramePhase::Render, renderer);
   platform::FindObjectOfType<UIManager>()->LevelCompletePanelActive();
-  for (int frame = 0; frame < 3; ++frame) {
+  // One second: the card and then the Next button pop in (on real time, while the game is paused).
+  for (int frame = 0; frame < 60; ++frame) {
     window.PumpEvents();
     Step();
   }
