@@ -165,22 +165,22 @@ TEST_F(WindowTest, ATownSeenFromAboveShowsItsSkyRoadsAndEveryCarColour) {
   EXPECT_GT(colours.size(), 40u);
 }
 
-TEST_F(WindowTest, DrawCallsStayTheSameFromTenToTwoHundredCars) {
+TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
   AddCamera({0, 60, -60}, 45);
   auto drawCallsWith = [&](int cars) {
     for (int i = static_cast<int>(scene().objectCount()) - 1; i < cars; ++i)
-      AddSolids("Car", {static_cast<float>(i % 20) * 3 - 30, 0, static_cast<float>(i / 20) * 6 - 30},
+      AddSolids("Car", {static_cast<float>(i % 40) * 1.5f - 30, 0, static_cast<float>(i / 40) * 2.4f - 30},
                 CarShapes({0.9f, 0.3f, 0.2f, 1}));
     Step();
     return renderer_->lastFrameStats();
   };
   const RenderStats ten = drawCallsWith(10);
-  const RenderStats twoHundred = drawCallsWith(200);
+  const RenderStats thousand = drawCallsWith(1000);
   EXPECT_EQ(ten.shapeCount, 60u);
-  EXPECT_EQ(twoHundred.shapeCount, 1200u);
-  EXPECT_EQ(twoHundred.shadowCount, 200u);
-  EXPECT_EQ(ten.sceneDrawCalls, twoHundred.sceneDrawCalls);
-  EXPECT_EQ(twoHundred.sceneDrawCalls, 3);  // boxes, wheels, shadows
+  EXPECT_EQ(thousand.shapeCount, 6000u);
+  EXPECT_EQ(thousand.shadowCount, 1000u);
+  EXPECT_EQ(ten.sceneDrawCalls, thousand.sceneDrawCalls);
+  EXPECT_EQ(thousand.sceneDrawCalls, 3);  // boxes, wheels, shadows
 }
 
 TEST_F(WindowTest, UiDrawsInPixelsWithYUpAndTheScreenshotKeepsTheTopRowFirst) {
