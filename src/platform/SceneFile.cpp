@@ -210,15 +210,6 @@ class DescriptionWriter : public WriteContext {
   int nextId_ = 1;
 };
 
-void IndexDocument(Json& objects, std::map<std::string, Json*>& byId) {
-  if (!objects.is_array()) return;
-  for (Json& object : objects) {
-    if (object.is_object() && object.contains("id") && object["id"].is_string())
-      byId[object["id"].get<std::string>()] = &object;
-    if (object.is_object() && object.contains("children")) IndexDocument(object["children"], byId);
-  }
-}
-
 }  // namespace
 
 std::vector<GameObject*> SceneFile::Build(const Json& objects, Scene& scene, const std::string& fileName,
@@ -251,47 +242,6 @@ Json SceneFile::Write(const std::vector<GameObject*>& roots, AssetLibrary& asset
   Json objects = Json::array();
   for (GameObject* root : roots) objects.push_back(writer.Describe(*root));
   return objects;
-}
-
-void SceneFile::UpdateDocument(Json& document, Scene& scene, AssetLibrary& assets) {
-  std::map<std::string, Json*> byId;
-  IndexDocument(document["objects"], byId);
-  DescriptionWriter writer(assets);
-  for (GameObject* root : scene.RootObjects()) writer.AssignIds(*root);
-  BuildContext reader("(document)", assets);
-  for (const auto& object : scene.objects())
-    if (!object->fileId().empty() && byId.count(object->fileId())) reader.Remember(object->fileId(), *object);
-
-  for (const auto& object : scene.objects()) {
-    auto found = byId.find(object->fileId());
-    if (object->fileId().empty() || found == byId.end()) continue;
-    Json& description = *found->second;
-    if (description.value("name", object->fileId()) != object->name()) description["name"] = object->name();
-    if (!description.contains("components")) continue;
-    std::size_t index = 0;
-    for (Json& componentDescription : description["components"]) {
-      if (index >= object->components().size()) break;
-      Component& component = *object->components()[index++];
-      const TypeInfo* info = TypeRegistry::OfObject(component);
-      if (!info) continue;
-      // A fresh component holds the defaults and, read from the file, what the file says.
-      std::unique_ptr<Object> asAuthored = info->create();
-      std::unique_ptr<Object> asDefault = info->create();
-      reader.At(object->name(), object->fileId());
-      for (const FieldInfo& field : info->fields) {
-        const Json now = field.write(info->selfOf(&component), writer);
-        auto authored = componentDescription.find(field.name);
-        Json before;
-        if (authored != componentDescription.end()) {
-          field.read(info->selfOf(asAuthored.get()), *authored, reader);
-          before = field.write(info->selfOf(asAuthored.get()), writer);
-        } else {
-          before = field.write(info->selfOf(asDefault.get()), writer);
-        }
-        if (now != before) componentDescription[field.name] = now;
-      }
-    }
-  }
 }
 
 }  // namespace platform

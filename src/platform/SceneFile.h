@@ -31,11 +31,6 @@ class SceneFile {
 
   // The description of `roots` and their descendants, every described field written.
   static Json Write(const std::vector<GameObject*>& roots, AssetLibrary& assets);
-
-  // Writes the names and fields of `scene`'s objects back into `document` (the file
-  // they were read from), by object id. Values equal to what the file said, or to the
-  // default when it said nothing, are left as they were, so the rest of the file is unchanged.
-  static void UpdateDocument(Json& document, Scene& scene, AssetLibrary& assets);
 };
 
 }  // namespace platform

@@ -143,20 +143,4 @@ TEST_F(SceneFileTest, AMalformedFileIsNamedWithItsParseError) {
   std::filesystem::remove(path);
 }
 
-TEST_F(SceneFileTest, WritingBackChangesOnlyWhatChanged) {
-  EmptyScene();
-  Json document = Json::parse(R"({"kind": "scene", "objects": [
-    {"id": "a", "name": "Crate", "components": [{"type": "TestCargo", "weight": 0.1, "label": "eggs"}]}]})");
-  platform::SceneFile::Build(document["objects"], scene(), "town.json", assets_);
-  auto* cargo = scene().FindObjectOfType<TestCargo>();
-  cargo->count = 9;
-  cargo->gameObject().SetName("Box");
-  platform::SceneFile::UpdateDocument(document, scene(), assets_);
-  const Json& component = document["objects"][0]["components"][0];
-  EXPECT_EQ(document["objects"][0]["name"], "Box");
-  EXPECT_EQ(component["count"], 9);
-  EXPECT_EQ(component["weight"].dump(), "0.1") << "an unchanged value keeps its authored text";
-  EXPECT_FALSE(component.contains("fragile")) << "a default stays unwritten";
-}
-
 }  // namespace
