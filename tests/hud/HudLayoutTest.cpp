@@ -9,11 +9,10 @@
 #include "platform/Canvas.h"
 #include "platform/Graphic.h"
 #include "platform/SceneFile.h"
-#include "platform/TweenSystem.h"
 #include "platform/UiRenderer.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
-#include "support/EngineFixture.h"
+#include "support/TweenFixture.h"
 
 using platform::Vector2;
 
@@ -30,10 +29,10 @@ platform::Json DefaultHudObjects() {
   return hud;
 }
 
-class DefaultHud : public testing_support::EngineFixture {
+// With the tweens ticking, so that the level-complete panel pops in.
+class DefaultHud : public testing_support::TweenFixture {
  protected:
-  DefaultHud() : library_(TOWNSPOT_DEFAULT_ASSETS), libraryScope_(library_), tweenScope_(tweens_) {
-    engine_.AddSystem(platform::FramePhase::Animation, tweens_);  // the panel's pop-in plays
+  DefaultHud() : library_(TOWNSPOT_DEFAULT_ASSETS), libraryScope_(library_) {
     platform::SceneFile::Build(DefaultHudObjects(), EmptyScene(), "main.json", library_);
     Step();
     UIManager& ui = *platform::FindObjectOfType<UIManager>();
@@ -46,10 +45,7 @@ class DefaultHud : public testing_support::EngineFixture {
     }
     ui.UpdateProgressUI(12, 30);
   }
-  ~DefaultHud() override {
-    engine_.RemoveSystem(tweens_);  // the tweens go before the fixture's engine
-    platform::Camera::SetScreenSize({540, 960});
-  }
+  ~DefaultHud() override { platform::Camera::SetScreenSize({540, 960}); }
 
   // Every widget drawn lies on the screen.
   void ExpectAllOnScreen(Vector2 screen) {
@@ -70,8 +66,6 @@ class DefaultHud : public testing_support::EngineFixture {
 
   platform::AssetLibrary library_;
   platform::ScopedService<platform::AssetLibrary> libraryScope_;
-  platform::TweenSystem tweens_;
-  platform::ScopedService<platform::TweenService> tweenScope_;
 };
 
 TEST_F(DefaultHud, FitsOnPortraitAndLandscapeScreensWithAndWithoutThePanel) {

@@ -14,9 +14,8 @@
 #include "platform/SceneFile.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "platform/TweenSystem.h"
 #include "platform/headless/HeadlessInput.h"
-#include "support/EngineFixture.h"
+#include "support/TweenFixture.h"
 
 using Generic::EnumClass;
 using platform::GameObject;
@@ -95,23 +94,16 @@ platform::Json HudScene() {
 
 // The HUD scene as scene 0, with tweens, input and the UI event system ticking
 // as the game's composition root ticks them. Counts how often scene 0 is built.
-class Hud : public testing_support::EngineFixture {
+class Hud : public testing_support::TweenFixture {
  protected:
-  Hud()
-      : EngineFixture([this](int, platform::Scene& scene) { BuildHud(scene); }),
-        tweenScope_(tweens_),
-        inputScope_(input_) {
+  Hud() : TweenFixture([this](int, platform::Scene& scene) { BuildHud(scene); }), inputScope_(input_) {
     assets_.AddTemplate("hudtest/task", TaskTemplate());
     assets_.AddTemplate("hudtest/fly", FlyingIconTemplate());
     engine_.AddSystem(platform::FramePhase::Input, inputFrame_);
-    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
     engine_.LoadSceneNow(0);
     Step();  // Start hooks
   }
-  ~Hud() override {
-    engine_.RemoveSystem(tweens_);
-    engine_.RemoveSystem(inputFrame_);
-  }
+  ~Hud() override { engine_.RemoveSystem(inputFrame_); }
 
   void BuildHud(platform::Scene& scene) {
     ++hudBuilds_;
@@ -147,8 +139,6 @@ class Hud : public testing_support::EngineFixture {
     Step(1, kStep);
   }
 
-  platform::TweenSystem tweens_;
-  platform::ScopedService<platform::TweenService> tweenScope_;
   platform::HeadlessInput input_;
   platform::ScopedService<platform::InputService> inputScope_;
   platform::InputFrameSystem inputFrame_;

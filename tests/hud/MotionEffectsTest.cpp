@@ -17,32 +17,21 @@
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "platform/TweenSystem.h"
-#include "support/EngineFixture.h"
+#include "support/ExpectNear.h"
+#include "support/TweenFixture.h"
 
 using platform::GameObject;
 using platform::Vector3;
+using testing_support::ExpectNear;
 
 namespace {
 
 constexpr float kStep = 0.05f;  // exact enough: 0.3 s is six frames
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-class MotionEffects : public testing_support::EngineFixture {
+class MotionEffects : public testing_support::TweenFixture {
  protected:
-  MotionEffects() : tweenScope_(tweens_) {
-    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
-    EmptyScene();
-  }
-  ~MotionEffects() override {
-    platform::Time::SetTimeScale(1);
-    engine_.RemoveSystem(tweens_);
-  }
+  MotionEffects() { EmptyScene(); }
+  ~MotionEffects() override { platform::Time::SetTimeScale(1); }
 
   // An object that comes to life with `T` configured, as an authored one does:
   // its fields are set before its creation hook runs.
@@ -66,8 +55,6 @@ class MotionEffects : public testing_support::EngineFixture {
   }
   void StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds / kStep)), kStep); }
 
-  platform::TweenSystem tweens_;
-  platform::ScopedService<platform::TweenService> tweenScope_;
   int spawned_ = 0;
 };
 

@@ -7,9 +7,9 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "platform/TweenSystem.h"
 #include "platform/Tweens.h"
-#include "support/EngineFixture.h"
+#include "support/ExpectNear.h"
+#include "support/TweenFixture.h"
 
 using platform::Color;
 using platform::Ease;
@@ -17,6 +17,7 @@ using platform::GameObject;
 using platform::Time;
 using platform::Tweens;
 using platform::Vector3;
+using testing_support::ExpectNear;
 
 namespace {
 
@@ -26,19 +27,9 @@ class Tinted : public platform::Component {
   Color color{0.2f, 0.4f, 0.6f, 1.0f};
 };
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-class Tweening : public testing_support::EngineFixture {
+class Tweening : public testing_support::TweenFixture {
  protected:
-  Tweening() : tweenScope_(tweens_) {
-    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
-    EmptyScene();
-  }
-  ~Tweening() override { engine_.RemoveSystem(tweens_); }
+  Tweening() { EmptyScene(); }
 
   GameObject& Make(const std::string& name, const Vector3& position = Vector3(0)) {
     GameObject& object = scene().CreateGameObject(name);
@@ -50,9 +41,6 @@ class Tweening : public testing_support::EngineFixture {
         image, [&image] { return image.color; }, [&image](const Color& c) { image.color = c; },
         Color{image.color.r, image.color.g, image.color.b, 1.0f}, seconds);
   }
-
-  platform::TweenSystem tweens_;
-  platform::ScopedService<platform::TweenService> tweenScope_;
 };
 
 TEST(EaseCurves, giveTheStandardValues) {

@@ -1,0 +1,29 @@
+#pragma once
+// An EngineFixture whose tween system ticks in the animation phase and is the
+// installed TweenService, as the game's composition root sets them up.
+#include <utility>
+
+#include "platform/ServiceLocator.h"
+#include "platform/TweenSystem.h"
+#include "support/EngineFixture.h"
+
+namespace testing_support {
+
+// A base of its own so that it is built before the fixture's engine and outlives
+// it: the scene torn down with the engine still finds the tween service.
+struct InstalledTweens {
+  platform::TweenSystem tweens_;
+  platform::ScopedService<platform::TweenService> tweenScope_{tweens_};
+};
+
+class TweenFixture : protected InstalledTweens, public EngineFixture {
+ protected:
+  explicit TweenFixture(platform::Engine::SceneBuilder builder = [](int, platform::Scene&) {}, int sceneCount = 1)
+      : EngineFixture(std::move(builder), sceneCount) {
+    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
+  }
+  // Like every system a test adds, the tweens leave the engine before it goes.
+  ~TweenFixture() override { engine_.RemoveSystem(tweens_); }
+};
+
+}  // namespace testing_support
