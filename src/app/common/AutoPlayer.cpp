@@ -9,6 +9,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/ProcessMemory.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -103,8 +104,10 @@ bool AutoPlayer::PressNextIfShown() {
   if (!levelCounted_) {
     levelCounted_ = true;
     ++completed_;
-    std::printf("autoplay: level %d complete: %d taps, %lld frames\n", levelIndex_, taps_,
-                static_cast<long long>(platform::Time::frameCount() - levelStartFrame_));
+    const platform::MemoryUse memory = platform::CurrentMemoryUse();
+    std::printf("autoplay: level %d complete: %d taps, %lld frames; memory %.1f MB resident, %.1f MB heap\n",
+                levelIndex_, taps_, static_cast<long long>(platform::Time::frameCount() - levelStartFrame_),
+                static_cast<double>(memory.residentBytes) / 1e6, static_cast<double>(memory.heapBytes) / 1e6);
     std::fflush(stdout);
     if (completed_ >= levelsWanted_) {
       engine_.RequestQuit();
