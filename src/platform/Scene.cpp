@@ -29,11 +29,15 @@ Scene::~Scene() {
   components_.clear();
   awaitingStart_.clear();
   awaitingCreation_.clear();
-  while (!objects_.empty()) objects_.pop_back();
+  while (!objects_.empty()) {
+    StructureChanged();  // before each goes: a destructor that searches must not find it
+    objects_.pop_back();
+  }
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+  StructureChanged();
   GameObject& object = *objects_.back();
   if (parent) object.transform().SetParent(parent, false);
   return object;
@@ -41,6 +45,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 
 void Scene::Register(Component& component) {
   components_.push_back(&component);
+  StructureChanged();
   if (dormant_) return;
   awaitingStart_.push_back(&component);
   if (buildDepth_ > 0) {
@@ -164,6 +169,8 @@ void Scene::MoveRootTo(GameObject& root, Scene& target) {
   if (&target == this || root.transform().parent() || root.doomed_) return;
   std::vector<Ref<GameObject>> subtree;
   CollectActiveSubtree(root, subtree, true);
+  StructureChanged();
+  target.StructureChanged();
   for (Ref<GameObject>& ref : subtree) {
     GameObject* object = ref.get();
     auto owned = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == object; });
@@ -227,6 +234,7 @@ void Scene::DestroyNow(Component& component) {
 void Scene::Compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
+  StructureChanged();
   for (std::vector<Component*>* list : {&components_, &awaitingStart_, &awaitingCreation_})
     list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return c->doomed_; }), list->end());
   for (const auto& object : objects_) {
@@ -238,6 +246,7 @@ void Scene::Compact() {
   auto alive = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->doomed_; });
   std::move(alive, objects_.end(), std::back_inserter(dead));
   objects_.erase(alive, objects_.end());
+  StructureChanged();
   while (!dead.empty()) dead.pop_back();
 }
 

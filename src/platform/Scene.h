@@ -2,9 +2,12 @@
 // A set of GameObjects that live and die together. The running scene is built
 // from its file, updated frame by frame by the Engine, and reloaded whole.
 // A dormant scene (the template library) holds objects that run no hooks.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
@@ -50,19 +53,15 @@ class Scene {
   // First component of kind T on an object active in the hierarchy (enabled or not), in creation order.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (const auto& object : objects_) {
-      if (object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy())) continue;
-      if (T* found = object->GetComponent<T>()) return found;
-    }
+    for (const TypedComponent& entry : ComponentsOfType<T>())
+      if (Findable(*entry.component, includeInactive)) return static_cast<T*>(entry.typed);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> found;
-    for (const auto& object : objects_) {
-      if (object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy())) continue;
-      for (T* component : object->GetComponents<T>()) found.push_back(component);
-    }
+    for (const TypedComponent& entry : ComponentsOfType<T>())
+      if (Findable(*entry.component, includeInactive)) found.push_back(static_cast<T*>(entry.typed));
     return found;
   }
   GameObject* FindWithTag(std::string_view tag) const;   // first active object with the tag
@@ -97,6 +96,38 @@ class Scene {
     float remaining;
   };
 
+  // A component of a kind asked for, with its pointer as that kind (which may be an
+  // interface, so the cast is done once, when the list is made).
+  struct TypedComponent {
+    Component* component;
+    void* typed;
+  };
+  struct TypeList {
+    std::uint64_t version = 0;
+    std::vector<TypedComponent> entries;
+  };
+
+  // Every component of kind T, by object in creation order, then by order on the
+  // object. Kept per kind and made again only after objects or components come or
+  // go, so the searches a frame makes cost no dynamic_cast over the whole scene.
+  template <class T>
+  const std::vector<TypedComponent>& ComponentsOfType() const {
+    TypeList& list = typeLists_[std::type_index(typeid(T))];
+    if (list.version != structureVersion_) {
+      list.entries.clear();
+      for (const auto& object : objects_)
+        for (const auto& component : object->components_)
+          if (T* typed = dynamic_cast<T*>(component.get())) list.entries.push_back({component.get(), typed});
+      list.version = structureVersion_;
+    }
+    return list.entries;
+  }
+  static bool Findable(const Component& component, bool includeInactive) {
+    const GameObject& object = *component.owner_;
+    return !object.destroyRequested_ && (includeInactive || object.activeInHierarchy());
+  }
+  void StructureChanged() { ++structureVersion_; }
+
   void Register(Component& component);
   void DeliverCreation(Component& component);
   void EndBuilding();
@@ -120,6 +151,8 @@ class Scene {
   std::vector<Component*> awaitingCreation_;  // added while building
   std::vector<PendingDestroy> pendingDestroys_;
   bool needsCompaction_ = false;
+  std::uint64_t structureVersion_ = 1;  // the lists below start out stale
+  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
 };
 
 }  // namespace platform

@@ -218,6 +218,32 @@ TEST_F(SceneLifecycle, FindingComponentsSkipsInactiveObjectsUnlessAsked) {
   EXPECT_EQ(scene().FindObjectsOfType<TestRecorder>(true).size(), 2u);
 }
 
+// Searches remember what they found; every object or component that comes or goes
+// since must show in the next search, in creation order.
+TEST_F(SceneLifecycle, SearchesSeeEveryObjectAndComponentThatCameOrWent) {
+  EmptyScene();
+  GameObject* first = nullptr;
+  Recorder("first", &first);
+  GameObject& later = scene().CreateGameObject("later");
+  const auto labels = [&] {
+    std::vector<std::string> found;
+    for (TestRecorder* recorder : scene().FindObjectsOfType<TestRecorder>()) found.push_back(recorder->label);
+    return found;
+  };
+  EXPECT_EQ(labels(), Lines({"first"}));
+  Recorder("newest");
+  later.AddComponent<TestRecorder>().label = "added";  // an older object: it comes before "newest"
+  EXPECT_EQ(labels(), Lines({"first", "added", "newest"}));
+  scene().Destroy(*first);
+  EXPECT_EQ(labels(), Lines({"added", "newest"})) << "a destroyed object is gone at once";
+  engine_.RunFrame(0.1f);
+  EXPECT_EQ(labels(), Lines({"added", "newest"}));
+  EXPECT_EQ(scene().FindObjectOfType<TestRecorder>()->label, "added");
+  scene().Destroy(*later.GetComponent<TestRecorder>());
+  engine_.RunFrame(0.1f);
+  EXPECT_EQ(labels(), Lines({"newest"})) << "a removed component is gone after the frame";
+}
+
 class SceneReload : public testing_support::EngineFixture {
  protected:
   SceneReload()
