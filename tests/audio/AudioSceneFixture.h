@@ -21,20 +21,18 @@
 #include "platform/Button.h"
 #include "platform/RecordingHaptics.h"
 #include "platform/SceneFile.h"
-#include "platform/TweenSystem.h"
 #include "platform/headless/SilentAudio.h"
-#include "support/EngineFixture.h"
+#include "support/TweenFixture.h"
 
 namespace audio_testing {
 
 using EAudio = AudioData::EAudio;
 
-class AudioSceneFixture : public testing_support::EngineFixture {
+class AudioSceneFixture : public testing_support::TweenFixture {
  protected:
   static constexpr float kStep = 0.25f;  // exact in binary, so clip ends fall on frames
 
-  AudioSceneFixture() : audioScope_(audio_), hapticsScope_(haptics_), tweenScope_(tweens_) {
-    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
+  AudioSceneFixture() : audioScope_(audio_), hapticsScope_(haptics_) {
     engine_.AddSystem(platform::FramePhase::Animation, audio_);
     music_ = &AddClip("sounds/music", 40);
     click_ = &AddClip("sounds/click", 0.25f);
@@ -46,10 +44,7 @@ class AudioSceneFixture : public testing_support::EngineFixture {
     assets_.Add("data/TestSounds", std::move(catalogue));
     EmptyScene();
   }
-  ~AudioSceneFixture() override {
-    engine_.RemoveSystem(audio_);
-    engine_.RemoveSystem(tweens_);
-  }
+  ~AudioSceneFixture() override { engine_.RemoveSystem(audio_); }
 
   // Builds the settings scene and runs its first frame (the start steps).
   void StartScene(int defaultStatus = 0, bool withMusic = true) {
@@ -95,8 +90,6 @@ class AudioSceneFixture : public testing_support::EngineFixture {
   platform::ScopedService<platform::AudioService> audioScope_;
   platform::RecordingHaptics haptics_;
   platform::ScopedService<platform::HapticsService> hapticsScope_;
-  platform::TweenSystem tweens_;
-  platform::ScopedService<platform::TweenService> tweenScope_;
   platform::AudioClip* music_ = nullptr;
   platform::AudioClip* click_ = nullptr;
   platform::AudioClip* two_ = nullptr;

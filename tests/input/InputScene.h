@@ -14,9 +14,8 @@
 #include "platform/InputFrameSystem.h"
 #include "platform/SceneFile.h"
 #include "platform/ServiceLocator.h"
-#include "platform/TweenSystem.h"
 #include "platform/headless/HeadlessInput.h"
-#include "support/EngineFixture.h"
+#include "support/TweenFixture.h"
 
 namespace input_tests {
 
@@ -27,22 +26,17 @@ using platform::Vector3;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kScreenWidth = 540;
 
-class InputScene : public testing_support::EngineFixture {
+class InputScene : public testing_support::TweenFixture {
  protected:
   InputScene()
-      : EngineFixture([this](int, platform::Scene& scene) {
+      : TweenFixture([this](int, platform::Scene& scene) {
           platform::SceneFile::Build(platform::Json::parse(SceneText()), scene, "input.json", assets_);
         }),
-        inputScope_(input_),
-        tweenScope_(tweens_) {
+        inputScope_(input_) {
     platform::Camera::SetScreenSize({kScreenWidth, 960});
     engine_.AddSystem(platform::FramePhase::Input, inputFrame_);
-    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
   }
-  ~InputScene() override {
-    engine_.RemoveSystem(inputFrame_);
-    engine_.RemoveSystem(tweens_);
-  }
+  ~InputScene() override { engine_.RemoveSystem(inputFrame_); }
 
   // Builds the scene and runs its first frame, so that every Start has run.
   void Load() {
@@ -86,8 +80,6 @@ class InputScene : public testing_support::EngineFixture {
 
   platform::HeadlessInput input_;
   platform::ScopedService<platform::InputService> inputScope_;
-  platform::TweenSystem tweens_;
-  platform::ScopedService<platform::TweenService> tweenScope_;
   platform::InputFrameSystem inputFrame_;
 };
 

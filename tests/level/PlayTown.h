@@ -22,9 +22,8 @@
 #include "platform/RecordingHaptics.h"
 #include "platform/SceneFile.h"
 #include "platform/ServiceLocator.h"
-#include "platform/TweenSystem.h"
 #include "platform/headless/HeadlessInput.h"
-#include "support/EngineFixture.h"
+#include "support/TweenFixture.h"
 
 namespace level_test {
 
@@ -33,10 +32,10 @@ using platform::Vector2;
 using platform::Vector3;
 using ItemType = Generic::EnumClass::ItemType;
 
-class PlayTown : public testing_support::EngineFixture {
+class PlayTown : public testing_support::TweenFixture {
  protected:
   PlayTown()
-      : EngineFixture([this](int, platform::Scene& scene) {
+      : TweenFixture([this](int, platform::Scene& scene) {
           std::ifstream file(assets_.root() / "level/play_town.json");
           platform::Json document = platform::Json::parse(file);
           platform::Json& objects = document["objects"];
@@ -47,17 +46,12 @@ class PlayTown : public testing_support::EngineFixture {
           platform::SceneFile::Build(objects, scene, "play_town.json", assets_);
         }),
         inputScope_(input_),
-        tweenScope_(tweens_),
         hapticsScope_(haptics_),
         navigationScope_(navigation_) {
     platform::Camera::SetScreenSize({540, 960});
     engine_.AddSystem(platform::FramePhase::Input, inputFrame_);
-    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
   }
-  ~PlayTown() override {
-    engine_.RemoveSystem(inputFrame_);
-    engine_.RemoveSystem(tweens_);
-  }
+  ~PlayTown() override { engine_.RemoveSystem(inputFrame_); }
 
   // Builds the scene without running its first frame: a test may change the
   // controller's authored fields before its start step loads the level.
@@ -117,8 +111,6 @@ class PlayTown : public testing_support::EngineFixture {
 
   platform::HeadlessInput input_;
   platform::ScopedService<platform::InputService> inputScope_;
-  platform::TweenSystem tweens_;
-  platform::ScopedService<platform::TweenService> tweenScope_;
   platform::RecordingHaptics haptics_;
   platform::ScopedService<platform::HapticsService> hapticsScope_;
   RecordingNavigation navigation_;
