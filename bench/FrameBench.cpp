@@ -1,6 +1,8 @@
 // Simulation frame cost on the default town with N driving vehicles, headless, with
 // the game's services: the whole frame against the floor (the navigation crowd's own
 // step for the same agents), a tap at N = 1000, and a preference write to SQLite.
+// Beside the timings: how many agents drive on the full settings of a car in the
+// camera's view, and how crowded the roads are.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level/GameManager.h"
@@ -20,6 +23,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/NavMeshAgent.h"
 #include "platform/Physics.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -46,14 +50,23 @@ struct TemporaryDirectory {
   ~TemporaryDirectory() { std::filesystem::remove_all(path); }
 };
 
+platform::RecastNavigation::Settings NavigationSettings(bool cheapOutOfView) {
+  platform::RecastNavigation::Settings settings;
+  settings.cheapOutOfView = cheapOutOfView;
+  return settings;
+}
+
 // The default town with the game's headless services, its own traffic, and more
-// vehicles cloned onto the road paths until `drivingVehicles` agents drive.
+// vehicles cloned onto the road paths until `drivingVehicles` agents drive. With
+// `cheapOutOfView` false every vehicle drives on the full crowd settings, as one in
+// the camera's view: the same traffic without the level of detail.
 class Town {
  public:
-  explicit Town(int drivingVehicles)
+  Town(int drivingVehicles, bool cheapOutOfView)
       : directory_("townspot-framebench"),
         store_(platform::OpenSqlitePreferenceStore((directory_.path / "prefs.sqlite3").string())),
         assets_(TOWNSPOT_DEFAULT_ASSETS),
+        navigation_(NavigationSettings(cheapOutOfView)),
         engine_([this](int, platform::Scene& scene) {
           platform::SceneFile::LoadScene(assets_.root() / "scenes/main.json", scene, assets_);
         }, 1) {
@@ -107,16 +120,16 @@ class Town {
   platform::Engine engine_;  // last: it goes first, while the services it ticks still stand
 };
 
-// One town at a time (the services are global); the frame and floor runs of one N
-// share it. Released by main, before the program's static objects go.
+// One town at a time (the services are global); the frame and floor runs of one
+// kind of town share it. Released by main, before the program's static objects go.
 std::unique_ptr<Town> currentTown;
-int currentTownVehicles = -1;
+std::pair<int, bool> currentTownKind{-1, false};
 
-Town& TownWith(int drivingVehicles) {
-  if (currentTownVehicles != drivingVehicles) {
+Town& TownWith(int drivingVehicles, bool cheapOutOfView = true) {
+  if (currentTownKind != std::pair(drivingVehicles, cheapOutOfView)) {
     currentTown.reset();
-    currentTown = std::make_unique<Town>(drivingVehicles);
-    currentTownVehicles = drivingVehicles;
+    currentTown = std::make_unique<Town>(drivingVehicles, cheapOutOfView);
+    currentTownKind = {drivingVehicles, cheapOutOfView};
   }
   return *currentTown;
 }
@@ -133,6 +146,37 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Agents driving on the full settings of a car in the main camera's view.
+double InViewAgents(Town& town) {
+  int count = 0;
+  for (const platform::NavMeshAgent* agent : town.engine().activeScene().FindObjectsOfType<platform::NavMeshAgent>())
+    count += town.navigation().DrivesInViewDetail(*agent);
+  return count;
+}
+
+// How crowded the roads are: the mean number of other vehicles within 2 m (closer
+// than two car radii: overlapping) and within 6 m (the neighbour range in view).
+struct NeighbourCounts {
+  double within2m = 0, within6m = 0;
+};
+NeighbourCounts MeanNeighbours(Town& town) {
+  std::vector<platform::Vector3> positions;
+  for (const platform::NavMeshAgent* agent : town.engine().activeScene().FindObjectsOfType<platform::NavMeshAgent>())
+    if (agent->crowdIndex >= 0) positions.push_back(agent->transform().position());
+  NeighbourCounts counts;
+  if (positions.empty()) return counts;
+  for (const platform::Vector3& a : positions)
+    for (const platform::Vector3& b : positions) {
+      if (&a == &b) continue;
+      const float squared = (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z);
+      counts.within2m += squared < 4.0f;
+      counts.within6m += squared < 36.0f;
+    }
+  counts.within2m /= static_cast<double>(positions.size());
+  counts.within6m /= static_cast<double>(positions.size());
+  return counts;
+}
+
 // The whole frame (input, Start, every Update, tweens, audio, the crowd and its
 // write-back) and the floor (the crowd's own step for the same agents), timed on
 // the same traffic in every iteration: one crowd step alone, then one whole frame,
@@ -140,7 +184,7 @@ double Median(std::vector<double> values) {
 // thus moves two crowd steps per iteration; the vehicles' Updates still steer it.
 // Medians over the iterations; the Time column is the whole frame's mean.
 void BM_FrameAgainstCrowd(benchmark::State& state) {
-  Town& town = TownWith(static_cast<int>(state.range(0)));
+  Town& town = TownWith(static_cast<int>(state.range(0)), state.range(1) != 0);
   std::vector<double> frames, floors;
   for (auto _ : state) {
     const auto floor = [&] { floors.push_back(SecondsOf([&] { town.navigation().AdvanceCrowd(kFrame); })); };
@@ -152,6 +196,10 @@ void BM_FrameAgainstCrowd(benchmark::State& state) {
   const double agents = town.navigation().agentCount();
   const double frameMedian = Median(frames) * 1e6, floorMedian = Median(floors) * 1e6;
   state.counters["vehicles"] = agents;
+  state.counters["in_view"] = InViewAgents(town);
+  const NeighbourCounts near = MeanNeighbours(town);
+  state.counters["near_2m"] = near.within2m;
+  state.counters["near_6m"] = near.within6m;
   state.counters["frame_us"] = frameMedian;
   state.counters["floor_us"] = floorMedian;
   state.counters["frame_us_per_vehicle"] = frameMedian / agents;
@@ -205,11 +253,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   for (int vehicles : {100, 1000, 5000}) {
     const int iterations = vehicles >= 5000 ? 200 : 600;
-    benchmark::RegisterBenchmark("BM_FrameAgainstCrowd", BM_FrameAgainstCrowd)
-        ->Arg(vehicles)
-        ->UseManualTime()
-        ->Iterations(iterations)
-        ->Unit(benchmark::kMicrosecond);
+    for (int cheapOutOfView : {0, 1})  // the level of detail's own run last: the tap shares its town
+      benchmark::RegisterBenchmark("BM_FrameAgainstCrowd", BM_FrameAgainstCrowd)
+          ->Args({vehicles, cheapOutOfView})
+          ->ArgNames({"vehicles", "cheap_out_of_view"})
+          ->UseManualTime()
+          ->Iterations(iterations)
+          ->Unit(benchmark::kMicrosecond);
     if (vehicles == 1000)
       benchmark::RegisterBenchmark("BM_Tap", BM_Tap)->Arg(vehicles)->Iterations(2000)->Unit(benchmark::kMicrosecond);
   }

@@ -8,15 +8,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/NavMeshAgent.h"
 #include "platform/NavMeshSource.h"
 #include "platform/RecastMeshBuilder.h"
 #include "platform/Time.h"
+#include "platform/ViewFrustum.h"
 
 namespace platform {
 
@@ -34,6 +37,12 @@ constexpr float kMaxCrowdStep = 0.1f;
 constexpr int kQueryNodes = 2048;
 // Below this speed the heading is noise; the body keeps its orientation.
 constexpr float kMinTurnSpeedSquared = 0.01f;
+
+constexpr unsigned char kInViewFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+// Out of view an agent follows its path's corners and keeps apart from its
+// neighbours, without sampling velocities around them or casting shortcut rays.
+constexpr unsigned char kOutOfViewFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
 
 struct SurfaceInput {
   std::vector<float> vertices;
@@ -107,6 +116,7 @@ struct RecastNavigation::Impl {
   std::vector<Handle> owners;      // per crowd slot: the agent in it
   std::vector<int> usedSlots;      // dense list of occupied slots
   std::vector<int> slotPosition;   // per slot: its place in usedSlots, or -1
+  std::size_t viewCursor = 0;      // next place in usedSlots whose view state is checked
   bool sourcesChanged = true;
   MeshStats stats;
 
@@ -233,20 +243,23 @@ struct RecastNavigation::Impl {
     return agents;
   }
 
-  dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) const {
+  dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, bool inView) const {
     dtCrowdAgentParams params{};
     params.radius = std::clamp(agent.radius, 0.05f, settings.maxAgentRadius);
     params.height = std::max(agent.height, 0.1f);
     params.maxAcceleration = std::max(agent.acceleration, 0.0f);
     params.maxSpeed = std::max(agent.speed, 0.0f);
-    params.collisionQueryRange = params.radius * 6.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 1.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;
+    ApplyViewDetail(params, inView);
     return params;
+  }
+
+  void ApplyViewDetail(dtCrowdAgentParams& params, bool inView) const {
+    params.collisionQueryRange = params.radius * (inView ? settings.neighbourRange : settings.outOfViewNeighbourRange);
+    params.updateFlags = inView ? kInViewFlags : kOutOfViewFlags;
   }
 
   bool Add(NavMeshAgent& agent) {
@@ -257,7 +270,7 @@ struct RecastNavigation::Impl {
       WarnOffMesh(agent);
       return false;
     }
-    const dtCrowdAgentParams params = ParamsOf(agent);
+    const dtCrowdAgentParams params = ParamsOf(agent, true);  // checked against the view within a few frames
     const int slot = crowd->addAgent(&onMesh.x, &params);
     if (slot < 0) {
       Log::Warning("navigation: the crowd is full (" + std::to_string(settings.maxAgents) + " agents); " +
@@ -318,6 +331,31 @@ struct RecastNavigation::Impl {
 
   // --- frame ------------------------------------------------------------
 
+  static bool InViewDetail(const dtCrowdAgent& state) { return state.params.updateFlags == kInViewFlags; }
+
+  // Checks the next share of the agents against the main camera's view and
+  // switches those whose state changed.
+  void RefreshViewDetail() {
+    if (usedSlots.empty()) return;
+    const Camera* camera = settings.cheapOutOfView ? Camera::main() : nullptr;
+    std::optional<ViewFrustum> view;
+    if (camera) view.emplace(*camera);
+    const std::size_t count = usedSlots.size();
+    const auto frames = static_cast<std::size_t>(std::max(1, settings.viewCheckFrames));
+    const std::size_t share = (count + frames - 1) / frames;
+    for (std::size_t i = 0; i < share; ++i) {
+      if (viewCursor >= count) viewCursor = 0;
+      const int slot = usedSlots[viewCursor++];
+      const dtCrowdAgent* state = crowd->getAgent(slot);
+      const bool inView = !view || view->Touches(Vector3(state->npos[0], state->npos[1], state->npos[2]),
+                                                 state->params.radius + settings.viewMargin);
+      if (inView == InViewDetail(*state)) continue;
+      dtCrowdAgentParams params = state->params;
+      ApplyViewDetail(params, inView);
+      crowd->updateAgentParameters(slot, &params);
+    }
+  }
+
   void Advance(float seconds) {
     const int steps = static_cast<int>(std::ceil(seconds / kMaxCrowdStep));
     const float step = seconds / static_cast<float>(steps);
@@ -367,6 +405,10 @@ bool RecastNavigation::hasMesh() const { return impl_->mesh != nullptr; }
 const RecastNavigation::MeshStats& RecastNavigation::meshStats() const { return impl_->stats; }
 int RecastNavigation::agentCount() const { return static_cast<int>(impl_->usedSlots.size()); }
 
+bool RecastNavigation::DrivesInViewDetail(const NavMeshAgent& agent) const {
+  return impl_->OwnsSlot(agent) && Impl::InViewDetail(*impl_->crowd->getAgent(agent.crowdIndex));
+}
+
 void RecastNavigation::AdvanceCrowd(float seconds) {
   if (impl_->crowd && !impl_->usedSlots.empty() && seconds > 0) impl_->Advance(seconds);
 }
@@ -403,7 +445,7 @@ bool RecastNavigation::SetAgentDestination(NavMeshAgent& agent, const Vector3& p
 
 void RecastNavigation::UpdateAgentSettings(NavMeshAgent& agent) {
   if (!impl_->OwnsSlot(agent)) return;
-  const dtCrowdAgentParams params = impl_->ParamsOf(agent);
+  const dtCrowdAgentParams params = impl_->ParamsOf(agent, DrivesInViewDetail(agent));
   impl_->crowd->updateAgentParameters(agent.crowdIndex, &params);
 }
 
@@ -417,6 +459,7 @@ void RecastNavigation::Tick() {
   impl_->EnsureMesh();
   const float seconds = Time::deltaTime();
   if (!impl_->crowd || impl_->usedSlots.empty() || seconds <= 0) return;
+  impl_->RefreshViewDetail();
   impl_->Advance(seconds);
   impl_->WriteBack(seconds);
 }

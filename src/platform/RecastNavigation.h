@@ -10,6 +10,12 @@
 // time; nothing moves at time scale 0), writes every agent's position to its
 // object and turns the object towards its horizontal velocity, at most
 // NavMeshAgent::angularSpeed degrees per second.
+//
+// Agents out of the main camera's view drive on cheaper crowd settings: no
+// obstacle avoidance, no visibility shortcuts and a shorter neighbour range, so
+// they still keep apart but cost a fraction of a car in view. Each agent's view
+// state is checked once every few frames; its settings change only when the
+// state does. Without a main camera every agent counts as in view.
 #include <cstdint>
 #include <memory>
 
@@ -25,6 +31,11 @@ class RecastNavigation final : public NavigationService, public FrameSystem {
   struct Settings {
     int maxAgents = 6000;
     float maxAgentRadius = 1.0f;      // larger agent radii are clamped to this; sizes the neighbour grid
+    float neighbourRange = 6.0f;      // in radii: how far an agent in view looks for others to steer around
+    bool cheapOutOfView = true;       // false: every agent drives on the full settings
+    float outOfViewNeighbourRange = 2.5f;  // in radii, for agents out of view: enough to keep apart
+    float viewMargin = 4.0f;          // metres beyond the view's edges that still count as in view
+    int viewCheckFrames = 4;          // each agent's view state is checked once in this many frames
     float cellSize = 0.2f;            // horizontal voxel size of the build, metres
     float cellHeight = 0.02f;          // vertical voxel size: agents ride up to this far above the surface
     float buildAgentRadius = 0.6f;    // the mesh keeps this far from the edges of the sources
@@ -57,6 +68,8 @@ class RecastNavigation final : public NavigationService, public FrameSystem {
   bool hasMesh() const;
   const MeshStats& meshStats() const;
   int agentCount() const;
+  // Whether the agent drives on the full settings of an agent in view.
+  bool DrivesInViewDetail(const NavMeshAgent& agent) const;
   // Steps the crowd alone by `seconds`, without writing poses back: the floor
   // that a whole frame is measured against.
   void AdvanceCrowd(float seconds);

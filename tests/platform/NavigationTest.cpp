@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/NavMeshAgent.h"
@@ -46,6 +47,18 @@ NavMeshAgent& AddCar(platform::Scene& scene, const Vector3& position, const std:
 void BuildStripScene(int, platform::Scene& scene) {
   AddRoad(scene);
   AddCar(scene, {-15, kRoadTop, 0});
+}
+
+// A main camera 20 m above the road looking straight down at x, seeing about 6 m
+// along the road and 11 m across it.
+platform::Transform& AddCameraAbove(platform::Scene& scene, float x) {
+  GameObject& object = scene.CreateGameObject("Main Camera");
+  object.SetTag("MainCamera");
+  object.transform().SetPosition({x, 20, 0});
+  object.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vector3(1, 0, 0)));
+  object.AddComponent<platform::Camera>().fieldOfView = 30;
+  platform::Camera::SetScreenSize({540, 960});
+  return object.transform();
 }
 
 float Yaw(const platform::Transform& transform) {
@@ -257,6 +270,61 @@ TEST_F(Navigation, ChangedRoadsGiveANewMeshAndAgentsMoveOverToIt) {
   EXPECT_FALSE(navigation_.meshStats().fromCache);
   StepSeconds(12);
   EXPECT_LT(glm::distance(car.transform().position(), Vector3(0, kRoadTop, 20)), 0.5f);
+}
+
+// Settings are checked against the view once in a few frames; this is enough for every agent.
+constexpr int kViewCheckFrames = 5;
+
+TEST_F(Navigation, AgentsOutOfTheMainCameraViewDriveCheaplyUntilTheyComeIntoView) {
+  auto& scene = EmptyScene();
+  AddRoad(scene);
+  platform::Transform& camera = AddCameraAbove(scene, -15);
+  NavMeshAgent& seen = AddCar(scene, {-15, kRoadTop, 0}, "Seen");
+  NavMeshAgent& hidden = AddCar(scene, {15, kRoadTop, 0}, "Hidden");
+  ASSERT_TRUE(seen.SetDestination({-12, kRoadTop, 0}));
+  ASSERT_TRUE(hidden.SetDestination({18, kRoadTop, 0}));
+  Step(kViewCheckFrames);
+  EXPECT_TRUE(navigation_.DrivesInViewDetail(seen));
+  EXPECT_FALSE(navigation_.DrivesInViewDetail(hidden));
+
+  hidden.SetSpeed(4);  // new driving settings keep the cheap ones of an agent out of view
+  Step();
+  EXPECT_FALSE(navigation_.DrivesInViewDetail(hidden));
+
+  camera.SetPosition({15, 20, 0});
+  Step(kViewCheckFrames);
+  EXPECT_TRUE(navigation_.DrivesInViewDetail(hidden));
+  EXPECT_FALSE(navigation_.DrivesInViewDetail(seen));
+
+  camera.gameObject().SetActive(false);  // no main camera: nothing is known to be out of view
+  Step(kViewCheckFrames);
+  EXPECT_TRUE(navigation_.DrivesInViewDetail(seen));
+  EXPECT_TRUE(navigation_.DrivesInViewDetail(hidden));
+}
+
+TEST_F(Navigation, AgentsOutOfViewStillReachTheirDestinationsWithoutDrivingThroughEachOther) {
+  auto& scene = EmptyScene();
+  AddRoad(scene);
+  AddCameraAbove(scene, 100);  // looks at empty ground
+  NavMeshAgent& slow = AddCar(scene, {-12, kRoadTop, 0}, "Slow");
+  NavMeshAgent& fast = AddCar(scene, {-16, kRoadTop, 0}, "Fast");
+  slow.SetSpeed(1.5f);
+  fast.SetSpeed(5);
+  ASSERT_TRUE(slow.SetDestination({15, kRoadTop, 0}));
+  ASSERT_TRUE(fast.SetDestination({15, kRoadTop, 0}));
+  Step(kViewCheckFrames);
+  ASSERT_FALSE(navigation_.DrivesInViewDetail(fast));
+
+  float closest = 1e9f;
+  for (int frame = 0; frame < 25 * kFramesPerSecond; ++frame) {
+    Step();
+    const Vector3 at = fast.transform().position();
+    ASSERT_LE(std::abs(at.z), kRoadHalfWidth - kCarRadius + 0.05f) << "frame " << frame;
+    closest = std::min(closest, glm::distance(at, slow.transform().position()));
+  }
+  EXPECT_GE(closest, 2 * kCarRadius * 0.8f) << "the fast car catches up but does not drive through the slow one";
+  EXPECT_LT(glm::distance(slow.transform().position(), Vector3(15, kRoadTop, 0)), 1.5f);
+  EXPECT_LT(glm::distance(fast.transform().position(), Vector3(15, kRoadTop, 0)), 2.5f);
 }
 
 }  // namespace
