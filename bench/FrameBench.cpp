@@ -23,6 +23,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/MemoryPreferenceStore.h"
 #include "platform/NavMeshAgent.h"
 #include "platform/Physics.h"
 #include "platform/PreferenceStore.h"
@@ -62,9 +63,11 @@ platform::RecastNavigation::Settings NavigationSettings(bool cheapOutOfView) {
 // the camera's view: the same traffic without the level of detail.
 class Town {
  public:
-  Town(int drivingVehicles, bool cheapOutOfView)
+  // `sqliteStore` false: the store is in memory, so a find costs no write to disk.
+  Town(int drivingVehicles, bool cheapOutOfView, bool sqliteStore = true)
       : directory_("townspot-framebench"),
-        store_(platform::OpenSqlitePreferenceStore((directory_.path / "prefs.sqlite3").string())),
+        store_(sqliteStore ? platform::OpenSqlitePreferenceStore((directory_.path / "prefs.sqlite3").string())
+                           : std::make_unique<platform::MemoryPreferenceStore>()),
         assets_(TOWNSPOT_DEFAULT_ASSETS),
         navigation_(NavigationSettings(cheapOutOfView)),
         engine_([this](int, platform::Scene& scene) {
@@ -239,6 +242,47 @@ void BM_Tap(benchmark::State& state) {
   state.counters["tappable"] = static_cast<double>(points.size());
 }
 
+// Items of the level's wanted models still in play.
+std::vector<Item*> WantedItems(GameManager& game) {
+  std::vector<Item*> wanted;
+  for (const Items_data& entry : game._currentLvl.items)
+    for (const platform::Ref<Item>& item : entry.item_list)
+      if (item && item->gameObject().activeInHierarchy()) wanted.push_back(item.get());
+  return wanted;
+}
+
+// The frame in which a find is stored against the ordinary frame after it, at
+// N = 1000. A find counts the vehicle, writes its count to the store, flies its
+// icon and updates the HUD; `sqlite` 0 runs the same on an in-memory store, so
+// the two runs' difference is what the write to disk adds to that frame. Each
+// fresh town has one level's finds (all but the last, which ends the level).
+void BM_FindFrame(benchmark::State& state) {
+  const bool sqlite = state.range(1) != 0;
+  std::vector<double> findFrames, ordinaryFrames;
+  for (auto _ : state) {
+    currentTown.reset();
+    currentTownKind = {-1, false};
+    Town town(static_cast<int>(state.range(0)), true, sqlite);
+    auto* game = town.engine().activeScene().FindObjectOfType<GameManager>();
+    std::vector<Item*> wanted = game ? WantedItems(*game) : std::vector<Item*>{};
+    if (wanted.size() < 2) return state.SkipWithError("the level has too few wanted vehicles");
+    wanted.pop_back();
+    for (Item* item : wanted) {
+      findFrames.push_back(SecondsOf([&] {
+        game->ItemDetected(*item);
+        town.engine().RunFrame(kFrame);
+      }));
+      ordinaryFrames.push_back(SecondsOf([&] { town.engine().RunFrame(kFrame); }));
+      for (int frame = 0; frame < 10; ++frame) town.engine().RunFrame(kFrame);  // the icon lands
+    }
+  }
+  const double find = Median(findFrames) * 1e6, ordinary = Median(ordinaryFrames) * 1e6;
+  state.counters["finds"] = static_cast<double>(findFrames.size());
+  state.counters["find_frame_us"] = find;
+  state.counters["ordinary_frame_us"] = ordinary;
+  state.counters["find_adds_us"] = find - ordinary;
+}
+
 // One preference write, as the game stores a find: SQLite with WAL and synchronous=NORMAL.
 void BM_PreferenceWrite(benchmark::State& state) {
   TemporaryDirectory directory("townspot-prefbench");
@@ -264,6 +308,12 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark("BM_Tap", BM_Tap)->Arg(vehicles)->Iterations(2000)->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("BM_PreferenceWrite", BM_PreferenceWrite)->Unit(benchmark::kMicrosecond);
+  for (int sqlite : {0, 1})
+    benchmark::RegisterBenchmark("BM_FindFrame", BM_FindFrame)
+        ->Args({1000, sqlite})
+        ->ArgNames({"vehicles", "sqlite"})
+        ->Iterations(4)
+        ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   currentTown.reset();
   benchmark::Shutdown();
