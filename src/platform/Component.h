@@ -40,7 +40,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The base Update marks its component, so that later frames skip the kinds
+  // (colliders, renderers, data) that have no Update of their own. An override
+  // must therefore never call Component::Update().
+  virtual void Update() { hasNoUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -59,6 +62,7 @@ class Component : public Object {
   bool started_ = false;
   bool creationPending_ = false;  // waits for the end of a Building scope
   bool doomed_ = false;           // removed at this end of frame
+  bool hasNoUpdate_ = false;      // its Update is the base one: nothing to call
 };
 
 }  // namespace platform

@@ -288,7 +288,8 @@ void Scene::RunUpdates() {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = components_[i];
-    if (component->started_ && !component->doomed_ && component->isActiveAndEnabled()) component->Update();
+    if (component->hasNoUpdate_ || !component->started_ || component->doomed_) continue;
+    if (component->isActiveAndEnabled()) component->Update();
   }
 }
 
