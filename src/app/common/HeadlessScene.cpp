@@ -19,7 +19,8 @@ std::optional<int> BuildIndexOf(const Content& content, const std::filesystem::p
 
 }  // namespace
 
-HeadlessScene::HeadlessScene(Content& content, const std::filesystem::path& sceneFile) : assetsScope_(content.assets()) {
+HeadlessScene::HeadlessScene(Content& content, const std::filesystem::path& sceneFile)
+    : services_({*store_, content.assets(), input_, audio_, haptics_, social_, analytics_}) {
   platform::Time::Reset();
   const std::optional<int> listed = BuildIndexOf(content, sceneFile);
   if (listed) {
@@ -31,21 +32,13 @@ HeadlessScene::HeadlessScene(Content& content, const std::filesystem::path& scen
         },
         1);
   }
-  AttachSystems();
+  services_.AttachTo(*engine_);
   engine_->LoadSceneNow(listed.value_or(0));
 }
 
 HeadlessScene::~HeadlessScene() {
   engine_.reset();  // the scene goes while its services are still installed
   platform::Time::Reset();
-}
-
-void HeadlessScene::AttachSystems() {
-  engine_->AddSystem(platform::FramePhase::Input, inputFrame_);
-  engine_->AddSystem(platform::FramePhase::Input, social_);
-  engine_->AddSystem(platform::FramePhase::Animation, tweens_);
-  engine_->AddSystem(platform::FramePhase::Animation, audio_);
-  navigation_.AttachTo(*engine_);
 }
 
 void HeadlessScene::Step(int frames) {

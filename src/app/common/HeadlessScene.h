@@ -9,15 +9,12 @@
 #include <memory>
 
 #include "app/common/Content.h"
+#include "app/common/GameServices.h"
 #include "platform/Engine.h"
-#include "platform/RecordingHaptics.h"
-#include "platform/InputFrameSystem.h"
 #include "platform/LocalAnalyticsSdk.h"
 #include "platform/LocalSocialSdk.h"
 #include "platform/PreferenceStore.h"
-#include "platform/RecastNavigation.h"
-#include "platform/ServiceLocator.h"
-#include "platform/TweenSystem.h"
+#include "platform/RecordingHaptics.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/SilentAudio.h"
 
@@ -38,28 +35,15 @@ class HeadlessScene {
   void Step(int frames = 1);
 
  private:
-  void AttachSystems();
-
   std::unique_ptr<platform::PreferenceStore> store_ = platform::CreateMemoryPreferenceStore();
   platform::HeadlessInput input_;
   platform::SilentAudio audio_;
   platform::RecordingHaptics haptics_;
   platform::LocalSocialSdk social_{"", false};
   platform::LocalAnalyticsSdk analytics_{"", false};
-  platform::TweenSystem tweens_;
-  platform::InputFrameSystem inputFrame_;
-  platform::RecastNavigation navigation_;
   // Installed before the scene is built: creation hooks and agents find them there.
-  platform::ScopedService<platform::PreferenceStore> storeScope_{*store_};
-  platform::ScopedService<platform::AssetLibrary> assetsScope_;
-  platform::ScopedService<platform::InputService> inputScope_{input_};
-  platform::ScopedService<platform::AudioService> audioScope_{audio_};
-  platform::ScopedService<platform::HapticsService> hapticsScope_{haptics_};
-  platform::ScopedService<platform::SocialSdk> socialScope_{social_};
-  platform::ScopedService<platform::AnalyticsSdk> analyticsScope_{analytics_};
-  platform::ScopedService<platform::TweenService> tweensScope_{tweens_};
-  platform::ScopedService<platform::NavigationService> navigationScope_{navigation_};
-  std::unique_ptr<platform::Engine> engine_;
+  GameServices services_;
+  std::unique_ptr<platform::Engine> engine_;  // last: goes first, while the services still stand
 };
 
 }  // namespace app
