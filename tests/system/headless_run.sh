@@ -17,6 +17,12 @@ PY
 
 "$author" --assets "$assets" check
 
+# --timings: one line per level reload (here the one Next of two levels) and a summary.
+"$game" --headless --autoplay 2 --timings --seed 1 --no-services --data-dir "$data" --assets "$assets" >"$data/out"
+loads=$(grep -c '^timing: level load [0-9.]* ms = [0-9.]* frames' "$data/out" || true)
+[ "$loads" -eq 1 ] && grep -q '^timing: 1 level loads: median [0-9.]* ms' "$data/out" ||
+  { echo "--timings: $loads load lines"; grep '^timing:' "$data/out"; exit 1; }
+
 # A bad option and unusable content give one line and a non-zero status, never a crash.
 set +e
 "$game" --headless --frames -3 2>"$data/err"; status=$?

@@ -25,6 +25,8 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
   cli.add_option("--autoplay", options.autoplayLevels,
                  "A built-in player taps wanted vehicles and presses Next until N levels are complete")
       ->check(CLI::PositiveNumber);
+  cli.add_flag("--timings", options.timings,
+               "Print how long each level load takes against the median frame, and a summary at exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

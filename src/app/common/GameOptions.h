@@ -17,6 +17,7 @@ struct GameOptions {
   std::string inputScriptPath;          // --input-script
   std::string stateOutPath;             // --state-out
   std::optional<int> autoplayLevels;    // --autoplay
+  bool timings = false;                 // --timings
 };
 
 // Parses the command line. Returns an exit code when the program should stop at

@@ -13,6 +13,7 @@
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SceneFile.h"
 #include "platform/RecordingHaptics.h"
 #include "platform/SocialSdk.h"
 #include "platform/Time.h"
@@ -46,6 +47,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   const std::string serviceRecord = (dataDirectory / "services.log").string();
   social_ = std::make_unique<platform::LocalSocialSdk>(serviceRecord, !options_.servicesOff);
   analytics_ = std::make_unique<platform::LocalAnalyticsSdk>(serviceRecord, !options_.servicesOff);
+  if (options_.timings) timings_.StartupStepDone("store and content");
 
   std::vector<platform::ScriptedInputEvent> script;
   if (!options_.inputScriptPath.empty()) script = platform::InputScript::Load(options_.inputScriptPath);
@@ -55,9 +57,12 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     OpenWindow();
     windowScript_ = std::move(script);
   }
+  if (options_.timings) timings_.StartupStepDone(window_ ? "window and devices" : "devices");
   InstallServices();
 
-  engine_ = std::make_unique<platform::Engine>(content_->SceneBuilder(), static_cast<int>(content_->sceneIds().size()));
+  engine_ = std::make_unique<platform::Engine>(
+      [this](int buildIndex, platform::Scene& scene) { BuildScene(buildIndex, scene); },
+      static_cast<int>(content_->sceneIds().size()));
   engine_->AddSystem(platform::FramePhase::Input, inputFrame_);
   engine_->AddSystem(platform::FramePhase::Input, *social_);
   engine_->AddSystem(platform::FramePhase::Animation, tweens_);
@@ -68,12 +73,22 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     autoPlayer_ = std::make_unique<AutoPlayer>(*engine_, *input_, *options_.autoplayLevels);
     engine_->AddSystem(platform::FramePhase::Render, *autoPlayer_);
   }
+  if (options_.timings) engine_->AddSystem(platform::FramePhase::Render, timings_);
   engine_->LoadSceneNow(0);
+  if (options_.timings) timings_.StartupStepDone("first scene built");
 }
 
 GameSession::~GameSession() {
   engine_.reset();
   RemoveServices();
+}
+
+// As the content's own builder, with the parsed file kept for the next reload.
+void GameSession::BuildScene(int buildIndex, platform::Scene& scene) {
+  const std::filesystem::path path = content_->ScenePath(buildIndex);
+  const platform::Json& document = sceneDocuments_.Read(path);
+  if (document.contains("name") && document["name"].is_string()) scene.SetName(document["name"].get<std::string>());
+  platform::SceneFile::Build(document["objects"], scene, path.string(), content_->assets());
 }
 
 void GameSession::OpenWindow() {
@@ -126,6 +141,7 @@ void GameSession::RemoveServices() {
 bool GameSession::NextFrame() {
   if (options_.frames && framesRun_ >= *options_.frames) return false;
   if (engine_->quitRequested()) return false;
+  if (options_.timings) timings_.FrameStarted();
   float step = kFixedStep;
   if (window_) {
     if (!window_->PumpEvents()) return false;
@@ -136,6 +152,10 @@ bool GameSession::NextFrame() {
   }
   QueueScriptedEvents();
   engine_->RunFrame(step);
+  if (options_.timings) {
+    timings_.FrameEnded();
+    if (window_ && framesRun_ == 0) LoadTimings::PrintFirstFramePresented();
+  }
   ++framesRun_;
   return true;
 }
@@ -172,6 +192,7 @@ void GameSession::Finish() {
     else if (!renderer_->SaveScreenshot(options_.screenshotPath))
       throw std::runtime_error("could not write the screenshot " + options_.screenshotPath);
   }
+  if (options_.timings) timings_.PrintSummary();
   const platform::Scene& scene = engine_->activeScene();
   std::printf("townspot: ran %ld frames (%.1f s of game time) on scene '%s' with %zu objects\n", framesRun_,
               platform::Time::time(), scene.name().c_str(), scene.objectCount());

@@ -8,6 +8,8 @@
 #include "app/common/AutoPlayer.h"
 #include "app/common/Content.h"
 #include "app/common/GameOptions.h"
+#include "app/common/LoadTimings.h"
+#include "app/common/SceneDocuments.h"
 #include "platform/Engine.h"
 #include "platform/HapticsService.h"
 #include "platform/InputFrameSystem.h"
@@ -45,6 +47,7 @@ class GameSession {
   void OpenWindow();
   void OpenHeadless(std::vector<platform::ScriptedInputEvent> script);
   void InstallServices();
+  void BuildScene(int buildIndex, platform::Scene& scene);
   void RemoveServices();
   bool NextFrame();
   void QueueScriptedEvents();
@@ -54,6 +57,7 @@ class GameSession {
   GameOptions options_;
   std::unique_ptr<platform::PreferenceStore> store_;
   std::unique_ptr<Content> content_;
+  SceneDocuments sceneDocuments_;
   std::unique_ptr<platform::SdlWindow> window_;
   std::unique_ptr<platform::SdlRenderer> renderer_;
   platform::SdlInput* sdlInput_ = nullptr;  // input_ when it comes from the window
@@ -68,6 +72,7 @@ class GameSession {
   platform::TweenSystem tweens_;
   platform::RecastNavigation navigation_;
   std::unique_ptr<AutoPlayer> autoPlayer_;
+  LoadTimings timings_;  // registered only under --timings
   std::unique_ptr<platform::Engine> engine_;  // last: goes first, while the services still stand
   long framesRun_ = 0;
   std::chrono::steady_clock::time_point lastFrameStart_;

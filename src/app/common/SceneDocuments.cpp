@@ -1,0 +1,27 @@
+#include "app/common/SceneDocuments.h"
+
+#include "platform/AssetLibrary.h"
+
+namespace app {
+
+const platform::Json& SceneDocuments::Read(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  const auto modified = error ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, error);
+  if (error) {
+    entries_.erase(path);
+    platform::AssetLibrary::ReadJsonFile(path);  // names why the file cannot be read
+  }
+  auto found = entries_.find(path);
+  if (found != entries_.end() && found->second.size == size && found->second.modified == modified)
+    return found->second.document;
+  platform::Json document = platform::AssetLibrary::ReadJsonFile(path);
+  if (!document.is_object() || document.value("kind", "") != "scene" || !document.contains("objects"))
+    throw platform::ContentError(path.string() +
+                                 ": not a scene file (expected {\"kind\": \"scene\", \"objects\": [...]})");
+  Entry& entry = entries_[path];
+  entry = Entry{size, modified, std::move(document)};
+  return entry.document;
+}
+
+}  // namespace app
