@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Start-up of the game in a window against a bare SDL2 + OpenGL 3.3 core window:
+# from exec to the first presented frame, median of RUNS starts of each, taken
+# alternately under one Xvfb server (Mesa software GL). Each program prints the
+# steady clock right after its first buffer swap; the launcher reads the same
+# clock (CLOCK_MONOTONIC) just before it starts the program.
+# Usage: bench/startup.sh BUILD_DIR [RUNS]   (BUILD_DIR built with -DTOWNSPOT_BENCH=ON)
+set -euo pipefail
+build_dir=${1:?usage: bench/startup.sh BUILD_DIR [RUNS]}
+runs=${2:-10}
+game=$build_dir/src/townspot
+bare=$build_dir/bench/bare_window/BareWindow
+for program in "$game" "$bare"; do
+  [[ -x "$program" ]] || { echo "startup.sh: $program is missing (build with -DTOWNSPOT_BENCH=ON)" >&2; exit 1; }
+done
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" python3 - "$game" "$bare" "$runs" "$data" <<'PY'
+import os, statistics, subprocess, sys, time
+
+game, bare, runs, data = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+commands = {
+    "game": [game, "--timings", "--frames", "1", "--seed", "1", "--no-services", "--data-dir", data],
+    "bare window": [bare],
+}
+env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+
+steps = {}  # the game's own start-up steps (--timings), name -> ms of each start
+
+def start_ms(command):
+    began = time.monotonic_ns()
+    done = subprocess.run(command, capture_output=True, text=True, env=env)
+    if done.returncode != 0:
+        sys.exit(f"startup.sh: {command[0]} failed ({done.returncode}): {done.stderr.strip()}")
+    presented = None
+    for line in done.stdout.splitlines():
+        if line.startswith("timing: first frame presented at "):
+            presented = (int(line.split()[5]) - began) / 1e6
+        if line.startswith("timing: start-up: "):
+            for step in line[len("timing: start-up: "):].split(", "):
+                name, figure, _ = step.rsplit(" ", 2)
+                steps.setdefault(name, []).append(float(figure))
+    if presented is None:
+        sys.exit(f"startup.sh: {command[0]} printed no first-frame line")
+    return presented
+
+for command in commands.values():  # warm the file cache and create the store
+    start_ms(command)
+steps.clear()
+times = {name: [] for name in commands}
+for _ in range(runs):
+    for name, command in commands.items():
+        times[name].append(start_ms(command))
+for name, values in times.items():
+    print(f"{name}: median {statistics.median(values):.1f} ms, min {min(values):.1f}, max {max(values):.1f} "
+          f"over {len(values)} starts")
+print("game steps (medians): " + ", ".join(f"{name} {statistics.median(v):.1f} ms" for name, v in steps.items()))
+print(f"game / bare window: {statistics.median(times['game']) / statistics.median(times['bare window']):.2f}")
+PY
