@@ -229,11 +229,19 @@ std::vector<GameObject*> SceneFile::Build(const Json& objects, Scene& scene, con
 }
 
 void SceneFile::LoadScene(const std::filesystem::path& path, Scene& scene, AssetLibrary& assets) {
-  const Json document = AssetLibrary::ReadJsonFile(path);
+  BuildScene(ReadSceneDocument(path), scene, path.string(), assets);
+}
+
+Json SceneFile::ReadSceneDocument(const std::filesystem::path& path) {
+  Json document = AssetLibrary::ReadJsonFile(path);
   if (!document.is_object() || document.value("kind", "") != "scene" || !document.contains("objects"))
     throw ContentError(path.string() + ": not a scene file (expected {\"kind\": \"scene\", \"objects\": [...]})");
+  return document;
+}
+
+void SceneFile::BuildScene(const Json& document, Scene& scene, const std::string& fileName, AssetLibrary& assets) {
   if (document.contains("name") && document["name"].is_string()) scene.SetName(document["name"].get<std::string>());
-  Build(document["objects"], scene, path.string(), assets);
+  Build(document["objects"], scene, fileName, assets);
 }
 
 Json SceneFile::Write(const std::vector<GameObject*>& roots, AssetLibrary& assets) {

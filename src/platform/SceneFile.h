@@ -28,6 +28,11 @@ class SceneFile {
 
   // Builds a whole scene file ({"kind": "scene", "name": ..., "objects": [...]}).
   static void LoadScene(const std::filesystem::path& path, Scene& scene, AssetLibrary& assets);
+  // The two steps of LoadScene, for a caller that keeps the parsed file between
+  // loads: reading (throws ContentError for a file that is unreadable, not JSON or
+  // not a scene file) and building the scene from what was read.
+  static Json ReadSceneDocument(const std::filesystem::path& path);
+  static void BuildScene(const Json& document, Scene& scene, const std::string& fileName, AssetLibrary& assets);
 
   // The description of `roots` and their descendants, every described field written.
   static Json Write(const std::vector<GameObject*>& roots, AssetLibrary& assets);

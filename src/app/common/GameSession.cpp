@@ -8,14 +8,10 @@
 #include "app/common/StateSnapshot.h"
 
 #include <fstream>
-#include "platform/AnalyticsSdk.h"
-#include "platform/AudioService.h"
-#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneFile.h"
 #include "platform/RecordingHaptics.h"
-#include "platform/SocialSdk.h"
 #include "platform/Time.h"
 #include "platform/UiRenderer.h"
 #include "platform/headless/HeadlessInput.h"
@@ -58,16 +54,13 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     windowScript_ = std::move(script);
   }
   if (options_.timings) timings_.StartupStepDone(window_ ? "window and devices" : "devices");
-  InstallServices();
+  services_ = std::make_unique<GameServices>(
+      Backends{*store_, content_->assets(), *input_, *audio_, *haptics_, *social_, *analytics_});
 
   engine_ = std::make_unique<platform::Engine>(
       [this](int buildIndex, platform::Scene& scene) { BuildScene(buildIndex, scene); },
       static_cast<int>(content_->sceneIds().size()));
-  engine_->AddSystem(platform::FramePhase::Input, inputFrame_);
-  engine_->AddSystem(platform::FramePhase::Input, *social_);
-  engine_->AddSystem(platform::FramePhase::Animation, tweens_);
-  engine_->AddSystem(platform::FramePhase::Animation, *audio_);
-  navigation_.AttachTo(*engine_);
+  services_->AttachTo(*engine_);
   if (renderer_) engine_->AddSystem(platform::FramePhase::Render, *renderer_);
   if (options_.autoplayLevels) {
     autoPlayer_ = std::make_unique<AutoPlayer>(*engine_, *input_, *options_.autoplayLevels);
@@ -79,16 +72,13 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
 }
 
 GameSession::~GameSession() {
-  engine_.reset();
-  RemoveServices();
+  engine_.reset();  // the scene goes while its services are still installed
 }
 
 // As the content's own builder, with the parsed file kept for the next reload.
 void GameSession::BuildScene(int buildIndex, platform::Scene& scene) {
   const std::filesystem::path path = content_->ScenePath(buildIndex);
-  const platform::Json& document = sceneDocuments_.Read(path);
-  if (document.contains("name") && document["name"].is_string()) scene.SetName(document["name"].get<std::string>());
-  platform::SceneFile::Build(document["objects"], scene, path.string(), content_->assets());
+  platform::SceneFile::BuildScene(sceneDocuments_.Read(path), scene, path.string(), content_->assets());
 }
 
 void GameSession::OpenWindow() {
@@ -111,30 +101,6 @@ void GameSession::OpenHeadless(std::vector<platform::ScriptedInputEvent> script)
   input_ = std::make_unique<platform::HeadlessInput>(std::move(script));
   audio_ = std::make_unique<platform::SilentAudio>();
   haptics_ = std::make_unique<platform::RecordingHaptics>();
-}
-
-void GameSession::InstallServices() {
-  platform::ServiceLocator<platform::PreferenceStore>::Install(store_.get());
-  platform::Assets::Install(&content_->assets());
-  platform::ServiceLocator<platform::InputService>::Install(input_.get());
-  platform::Audio::Install(audio_.get());
-  platform::HapticsLocator::Install(haptics_.get());
-  platform::ServiceLocator<platform::SocialSdk>::Install(social_.get());
-  platform::ServiceLocator<platform::AnalyticsSdk>::Install(analytics_.get());
-  platform::ServiceLocator<platform::TweenService>::Install(&tweens_);
-  platform::Navigation::Install(&navigation_);
-}
-
-void GameSession::RemoveServices() {
-  platform::ServiceLocator<platform::PreferenceStore>::Install(nullptr);
-  platform::Assets::Install(nullptr);
-  platform::ServiceLocator<platform::InputService>::Install(nullptr);
-  platform::Audio::Install(nullptr);
-  platform::HapticsLocator::Install(nullptr);
-  platform::ServiceLocator<platform::SocialSdk>::Install(nullptr);
-  platform::ServiceLocator<platform::AnalyticsSdk>::Install(nullptr);
-  platform::ServiceLocator<platform::TweenService>::Install(nullptr);
-  platform::Navigation::Install(nullptr);
 }
 
 // Runs one frame; false once the run is over.

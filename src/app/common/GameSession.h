@@ -8,17 +8,15 @@
 #include "app/common/AutoPlayer.h"
 #include "app/common/Content.h"
 #include "app/common/GameOptions.h"
+#include "app/common/GameServices.h"
 #include "app/common/LoadTimings.h"
 #include "app/common/SceneDocuments.h"
 #include "platform/Engine.h"
 #include "platform/HapticsService.h"
-#include "platform/InputFrameSystem.h"
 #include "platform/InputState.h"
 #include "platform/LocalAnalyticsSdk.h"
 #include "platform/LocalSocialSdk.h"
 #include "platform/PreferenceStore.h"
-#include "platform/RecastNavigation.h"
-#include "platform/TweenSystem.h"
 #include "platform/VoiceAudioService.h"
 #include "platform/headless/InputScript.h"
 
@@ -46,9 +44,7 @@ class GameSession {
  private:
   void OpenWindow();
   void OpenHeadless(std::vector<platform::ScriptedInputEvent> script);
-  void InstallServices();
   void BuildScene(int buildIndex, platform::Scene& scene);
-  void RemoveServices();
   bool NextFrame();
   void QueueScriptedEvents();
   void WriteState() const;
@@ -64,13 +60,11 @@ class GameSession {
   std::unique_ptr<platform::InputState> input_;
   std::vector<platform::ScriptedInputEvent> windowScript_;  // played into the window's input
   std::size_t nextScripted_ = 0;
-  platform::InputFrameSystem inputFrame_;
   std::unique_ptr<platform::VoiceAudioService> audio_;
   std::unique_ptr<platform::HapticsService> haptics_;
   std::unique_ptr<platform::LocalSocialSdk> social_;
   std::unique_ptr<platform::LocalAnalyticsSdk> analytics_;
-  platform::TweenSystem tweens_;
-  platform::RecastNavigation navigation_;
+  std::unique_ptr<GameServices> services_;  // installed once the backends are picked
   std::unique_ptr<AutoPlayer> autoPlayer_;
   LoadTimings timings_;  // registered only under --timings
   std::unique_ptr<platform::Engine> engine_;  // last: goes first, while the services still stand

@@ -1,6 +1,7 @@
 #include "app/common/SceneDocuments.h"
 
 #include "platform/AssetLibrary.h"
+#include "platform/SceneFile.h"
 
 namespace app {
 
@@ -15,10 +16,7 @@ const platform::Json& SceneDocuments::Read(const std::filesystem::path& path) {
   auto found = entries_.find(path);
   if (found != entries_.end() && found->second.size == size && found->second.modified == modified)
     return found->second.document;
-  platform::Json document = platform::AssetLibrary::ReadJsonFile(path);
-  if (!document.is_object() || document.value("kind", "") != "scene" || !document.contains("objects"))
-    throw platform::ContentError(path.string() +
-                                 ": not a scene file (expected {\"kind\": \"scene\", \"objects\": [...]})");
+  platform::Json document = platform::SceneFile::ReadSceneDocument(path);
   Entry& entry = entries_[path];
   entry = Entry{size, modified, std::move(document)};
   return entry.document;
