@@ -72,6 +72,7 @@ void Engine::DontDestroyOnLoad(GameObject& root) {
 
 void Engine::RunFrame(float unscaledDeltaSeconds) {
   Time::BeginFrame(unscaledDeltaSeconds);
+  replacedThisFrame_ = false;
   Tick(FramePhase::Input);
   scene_->RunStarts();
   persistent_->RunStarts();
@@ -85,6 +86,7 @@ void Engine::RunFrame(float unscaledDeltaSeconds) {
     const int index = pendingLoad_;
     pendingLoad_ = -1;
     LoadSceneNow(index);
+    replacedThisFrame_ = true;
   }
   Tick(FramePhase::Render);
 }

@@ -33,6 +33,9 @@ class Engine {
   // Reloads scene `buildIndex` at the end of the current frame.
   void RequestSceneLoad(int buildIndex);
   bool sceneLoadPending() const { return pendingLoad_ >= 0; }
+  // True from the end of the frame that replaced the scene until the next frame
+  // begins: the render phase then sees a scene whose Start steps have not run.
+  bool sceneReplacedThisFrame() const { return replacedThisFrame_; }
 
   void RunFrame(float unscaledDeltaSeconds);
   Scene& activeScene() const;
@@ -59,6 +62,7 @@ class Engine {
   std::unique_ptr<Scene> persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
   int pendingLoad_ = -1;
+  bool replacedThisFrame_ = false;
   bool quitRequested_ = false;
   static inline Engine* current_ = nullptr;
 };

@@ -183,6 +183,24 @@ TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
   EXPECT_EQ(thousand.sceneDrawCalls, 3);  // boxes, wheels, shadows
 }
 
+// The frame that replaces the scene would draw it before its Start steps ran (as
+// authored, half made): it is not drawn, and the new scene's first frame is.
+TEST_F(WindowTest, AFrameWhoseSceneIsReplacedAtItsEndIsNotDrawn) {
+  AddCamera({0, 10, -10}, 45);
+  Step();
+  const long drawn = renderer_->framesPresented();
+  platform::SceneManager::LoadScene(0);
+  Step();
+  EXPECT_EQ(renderer_->framesPresented(), drawn) << "the replaced scene's last frame";
+  Step();
+  EXPECT_EQ(renderer_->framesPresented(), drawn + 1) << "the new scene's first frame";
+  platform::SceneManager::LoadScene(0);
+  Step();
+  platform::SceneManager::LoadScene(0);
+  Step();
+  EXPECT_EQ(renderer_->framesPresented(), drawn + 2) << "a scene replaced every frame still shows every other frame";
+}
+
 TEST_F(WindowTest, UiDrawsInPixelsWithYUpAndTheScreenshotKeepsTheTopRowFirst) {
   AddCamera({0, 10, -10}, 45);
   Sprite green;

@@ -60,10 +60,20 @@ SdlRenderer::SdlRenderer(SdlWindow& window)
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::Tick() {
+  // A scene replaced at the end of this frame has run no Start yet: drawn now, it
+  // would flash its objects as authored (no traffic, panels before their pop-in).
+  // The window keeps the last picture until the new scene's first frame.
+  const Engine* engine = Engine::Current();
+  if (engine && engine->sceneReplacedThisFrame() && !skippedLast_) {
+    skippedLast_ = true;
+    return;
+  }
+  skippedLast_ = false;
   RenderFrame();
   const Vector2 size = window_.drawableSize();
   frame_->PresentToWindow(static_cast<int>(size.x), static_cast<int>(size.y));
   window_.SwapBuffers();
+  ++framesPresented_;
 }
 
 void SdlRenderer::EnsureFrameTarget(int width, int height) {

@@ -46,7 +46,8 @@ class SdlRenderer : public FrameSystem {
   explicit SdlRenderer(SdlWindow& window);
   ~SdlRenderer() override;
 
-  // Renders the frame and swaps the window's buffers.
+  // Renders the frame and swaps the window's buffers; skips the frame in which the
+  // scene was replaced, as it has not started yet (never two frames in a row).
   void Tick() override;
   // Renders the frame into the offscreen picture without showing it.
   void RenderFrame();
@@ -65,6 +66,7 @@ class SdlRenderer : public FrameSystem {
   std::unique_ptr<Texture> RenderModelIcon(const GameObject& model, int width, int height);
 
   const RenderStats& lastFrameStats() const { return stats_; }
+  long framesPresented() const { return framesPresented_; }
   void SetVignette(bool enabled) { vignette_ = enabled; }
 
  private:
@@ -88,6 +90,8 @@ class SdlRenderer : public FrameSystem {
   RenderStats stats_;
   bool vignette_ = true;
   bool rendered_ = false;
+  bool skippedLast_ = false;
+  long framesPresented_ = 0;
 };
 
 }  // namespace platform
