@@ -1197,7 +1197,7 @@ def hud_top_bar():
         bar,
         label("hud_found", "FoundCount", ui_rect((0.5, 0), pos=(130, 32), size=(60, 40)), "0", 30, HUD_INK, 5),
         label("hud_separator", "Separator", ui_rect((0.5, 0), pos=(172, 32), size=(20, 40)), "/", 30, HUD_MUTED),
-        label("hud_total", "TotalCount", ui_rect((0.5, 0), pos=(214, 32), size=(60, 40)), "30", 30, HUD_MUTED, 3),
+        label("hud_total", "TotalCount", ui_rect((0.5, 0), pos=(214, 32), size=(60, 40)), "9", 30, HUD_MUTED, 3),
     ])
 
 
