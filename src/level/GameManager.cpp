@@ -274,6 +274,9 @@ void GameManager::CheckForLevelComplete() {
     if (CurrentLevelIndex() >= static_cast<std::int32_t>(_levelList.levels.size())) SetCurrentLevelIndex(0);
     platform::Time::SetTimeScale(0);
     if (_uiManger) {
+      // The delayed progress update is not made on completion; the bar behind the
+      // panel shows the full count now rather than stopping one find short.
+      _uiManger->UpdateProgressUI(currentCount, totalCount);
       _uiManger->LevelCompletePanelActive();
       // A level complete at load: the HUD's own start step may run after this one
       // and hide the panel, leaving time frozen with no way on. Show it again once

@@ -119,10 +119,13 @@ TEST_F(Taps, TheFindingTapStoresTheNextLevelStopsTimeAndShowsThePanel) {
   EXPECT_TRUE(Object("LevelCompletePanel").activeSelf());
   EXPECT_EQ(haptics_.pulses(), (Pulses{kHeavy, kLight}));
 
-  // No progress update was scheduled: even with time running again nothing changes.
+  // The progress shows every find at once, and no later update is scheduled.
+  EXPECT_EQ(Label("Found"), "3");
+  EXPECT_EQ(Label("Wanted"), "3");
+  hud().currentCount_Text->text = "unchanged";
   platform::Time::SetTimeScale(1);
   Wait(2.0f);
-  EXPECT_EQ(Label("Found"), "2");
+  EXPECT_EQ(Label("Found"), "unchanged");
 }
 
 TEST_F(Taps, FinishingTheLastLevelStartsAgainAtTheFirst) {
