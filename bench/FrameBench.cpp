@@ -128,9 +128,14 @@ class Town {
 std::unique_ptr<Town> currentTown;
 std::pair<int, bool> currentTownKind{-1, false};
 
+void ReleaseTown() {
+  currentTown.reset();
+  currentTownKind = {-1, false};
+}
+
 Town& TownWith(int drivingVehicles, bool cheapOutOfView = true) {
   if (currentTownKind != std::pair(drivingVehicles, cheapOutOfView)) {
-    currentTown.reset();
+    ReleaseTown();
     currentTown = std::make_unique<Town>(drivingVehicles, cheapOutOfView);
     currentTownKind = {drivingVehicles, cheapOutOfView};
   }
@@ -260,8 +265,7 @@ void BM_FindFrame(benchmark::State& state) {
   const bool sqlite = state.range(1) != 0;
   std::vector<double> findFrames, ordinaryFrames;
   for (auto _ : state) {
-    currentTown.reset();
-    currentTownKind = {-1, false};
+    ReleaseTown();
     Town town(static_cast<int>(state.range(0)), true, sqlite);
     auto* game = town.engine().activeScene().FindObjectOfType<GameManager>();
     std::vector<Item*> wanted = game ? WantedItems(*game) : std::vector<Item*>{};
@@ -315,7 +319,7 @@ int main(int argc, char** argv) {
         ->Iterations(4)
         ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
-  currentTown.reset();
+  ReleaseTown();
   benchmark::Shutdown();
   return 0;
 }

@@ -4,11 +4,12 @@
 # heap. Reports both after level 50 and after the last level, and whether the last
 # is within 10% of level 50. Run it on a sanitizer build to soak under
 # AddressSanitizer: bench/soak.sh build/asan/src/townspot
-# Usage: bench/soak.sh TOWNSPOT_BINARY [LEVELS]
+# Fails on a sanitizer report or a run that does not finish every level.
+# Usage: bench/soak.sh TOWNSPOT_BINARY [LEVELS] [ASSETS_DIR]
 set -euo pipefail
-game=${1:?usage: bench/soak.sh TOWNSPOT_BINARY [LEVELS]}
+game=${1:?usage: bench/soak.sh TOWNSPOT_BINARY [LEVELS] [ASSETS_DIR]}
 levels=${2:-500}
-assets=$(cd "$(dirname "$0")/../assets" && pwd)
+assets=${3:-$(cd "$(dirname "$0")/../assets" && pwd)}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 

@@ -24,7 +24,8 @@ std::filesystem::path Content::ScenePath(int buildIndex) const {
 
 platform::Engine::SceneBuilder Content::SceneBuilder() {
   return [this](int buildIndex, platform::Scene& scene) {
-    platform::SceneFile::LoadScene(ScenePath(buildIndex), scene, *assets_);
+    const std::filesystem::path path = ScenePath(buildIndex);
+    platform::SceneFile::BuildScene(documents_.Read(path), scene, path.string(), *assets_);
   };
 }
 

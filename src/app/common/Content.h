@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/SceneDocuments.h"
 #include "platform/AssetLibrary.h"
 #include "platform/Engine.h"
 
@@ -18,7 +19,8 @@ class Content {
   platform::AssetLibrary& assets() { return *assets_; }
   const std::vector<std::string>& sceneIds() const { return sceneIds_; }
   std::filesystem::path ScenePath(int buildIndex) const;
-  // Builds scene `buildIndex` from its file into the given scene.
+  // Builds scene `buildIndex` from its file into the given scene; the parsed file
+  // is kept for the next load of the same scene.
   platform::Engine::SceneBuilder SceneBuilder();
 
   // The folder given by --assets, else the installed or source assets/.
@@ -28,6 +30,7 @@ class Content {
   std::filesystem::path folder_;
   std::unique_ptr<platform::AssetLibrary> assets_;
   std::vector<std::string> sceneIds_;
+  SceneDocuments documents_;
 };
 
 }  // namespace app

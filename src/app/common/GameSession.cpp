@@ -10,7 +10,6 @@
 #include <fstream>
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/SceneFile.h"
 #include "platform/RecordingHaptics.h"
 #include "platform/Time.h"
 #include "platform/UiRenderer.h"
@@ -57,9 +56,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   services_ = std::make_unique<GameServices>(
       Backends{*store_, content_->assets(), *input_, *audio_, *haptics_, *social_, *analytics_});
 
-  engine_ = std::make_unique<platform::Engine>(
-      [this](int buildIndex, platform::Scene& scene) { BuildScene(buildIndex, scene); },
-      static_cast<int>(content_->sceneIds().size()));
+  engine_ = std::make_unique<platform::Engine>(content_->SceneBuilder(), static_cast<int>(content_->sceneIds().size()));
   services_->AttachTo(*engine_);
   if (renderer_) engine_->AddSystem(platform::FramePhase::Render, *renderer_);
   if (options_.autoplayLevels) {
@@ -73,12 +70,6 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
 
 GameSession::~GameSession() {
   engine_.reset();  // the scene goes while its services are still installed
-}
-
-// As the content's own builder, with the parsed file kept for the next reload.
-void GameSession::BuildScene(int buildIndex, platform::Scene& scene) {
-  const std::filesystem::path path = content_->ScenePath(buildIndex);
-  platform::SceneFile::BuildScene(sceneDocuments_.Read(path), scene, path.string(), content_->assets());
 }
 
 void GameSession::OpenWindow() {

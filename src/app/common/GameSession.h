@@ -10,7 +10,6 @@
 #include "app/common/GameOptions.h"
 #include "app/common/GameServices.h"
 #include "app/common/LoadTimings.h"
-#include "app/common/SceneDocuments.h"
 #include "platform/Engine.h"
 #include "platform/HapticsService.h"
 #include "platform/InputState.h"
@@ -44,7 +43,6 @@ class GameSession {
  private:
   void OpenWindow();
   void OpenHeadless(std::vector<platform::ScriptedInputEvent> script);
-  void BuildScene(int buildIndex, platform::Scene& scene);
   bool NextFrame();
   void QueueScriptedEvents();
   void WriteState() const;
@@ -53,7 +51,6 @@ class GameSession {
   GameOptions options_;
   std::unique_ptr<platform::PreferenceStore> store_;
   std::unique_ptr<Content> content_;
-  SceneDocuments sceneDocuments_;
   std::unique_ptr<platform::SdlWindow> window_;
   std::unique_ptr<platform::SdlRenderer> renderer_;
   platform::SdlInput* sdlInput_ = nullptr;  // input_ when it comes from the window

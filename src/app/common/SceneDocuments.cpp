@@ -1,6 +1,5 @@
 #include "app/common/SceneDocuments.h"
 
-#include "platform/AssetLibrary.h"
 #include "platform/SceneFile.h"
 
 namespace app {
@@ -9,13 +8,12 @@ const platform::Json& SceneDocuments::Read(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   const auto modified = error ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, error);
-  if (error) {
-    entries_.erase(path);
-    platform::AssetLibrary::ReadJsonFile(path);  // names why the file cannot be read
+  if (!error) {
+    auto found = entries_.find(path);
+    if (found != entries_.end() && found->second.size == size && found->second.modified == modified)
+      return found->second.document;
   }
-  auto found = entries_.find(path);
-  if (found != entries_.end() && found->second.size == size && found->second.modified == modified)
-    return found->second.document;
+  // Not kept, changed, or not even found: read it (which names why it cannot be).
   platform::Json document = platform::SceneFile::ReadSceneDocument(path);
   Entry& entry = entries_[path];
   entry = Entry{size, modified, std::move(document)};
