@@ -5,16 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AssetLibrary.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/NavMeshSource.h"
-#include "platform/Random.h"
-#include "platform/RecastNavigation.h"
-#include "platform/SceneFile.h"
-#include "platform/Time.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemoryPreferenceStore.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSource.h"
+#include "platform/core/Random.h"
+#include "platform/navigation/recast/RecastNavigation.h"
+#include "platform/content/SceneFile.h"
+#include "platform/core/Time.h"
 
 namespace {
 

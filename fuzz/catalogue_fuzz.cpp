@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "level/LevelData.h"
-#include "platform/AssetLibrary.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Reflection.h"
-#include "platform/ServiceLocator.h"
+#include "catalogue/LevelData.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/content/Reflection.h"
+#include "platform/core/ServiceLocator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Kept for the whole run (loaded assets stay cached, as in the game) and never

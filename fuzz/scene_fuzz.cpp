@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/AssetLibrary.h"
-#include "platform/Reflection.h"
-#include "platform/Scene.h"
-#include "platform/SceneFile.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/content/Reflection.h"
+#include "platform/core/Scene.h"
+#include "platform/content/SceneFile.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // One entry of the sound catalogue: a sound identifier and its clip.
 #include <cstdint>
 
-#include "platform/Asset.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/content/Asset.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 class AudioData {
  public:

@@ -2,8 +2,8 @@
 
 #include "audio/AudioPlayer.h"
 #include "audio/SettingController.h"
-#include "platform/Engine.h"
-#include "platform/Haptics.h"
+#include "platform/core/Engine.h"
+#include "platform/haptics/Haptics.h"
 
 TOWNSPOT_REGISTER_TYPE(AudioManager);
 

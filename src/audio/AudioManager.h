@@ -10,10 +10,10 @@
 #include "audio/BackGroundMusic.h"
 #include "audio/SettingController.h"
 #include "audio/SoundData.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 class AudioManager : public platform::Component {
  public:

@@ -1,7 +1,7 @@
 #include "audio/AudioPlayer.h"
 
-#include "platform/Engine.h"
-#include "platform/Tweens.h"
+#include "platform/core/Engine.h"
+#include "platform/tween/Tweens.h"
 
 TOWNSPOT_REGISTER_TYPE(AudioPlayer);
 

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "audio/AudioPlayerData.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class AudioPlayer : public platform::Component {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // One play request handed to an AudioPlayer.
-#include "platform/Asset.h"
-#include "platform/Ref.h"
+#include "platform/content/Asset.h"
+#include "platform/core/Ref.h"
 
 struct AudioPlayerData {
   bool oneShot = true;  // play once as a one-shot; otherwise as the source's clip

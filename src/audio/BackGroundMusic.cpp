@@ -2,8 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SettingController.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Engine.h"
+#include "platform/store/PreferenceStore.h"
 
 TOWNSPOT_REGISTER_TYPE(BackGroundMusic);
 

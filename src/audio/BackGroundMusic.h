@@ -2,10 +2,10 @@
 // The looping background track: started when the scene starts, then stopped or
 // restarted from its beginning as the stored music switch ("Music") says.
 #include "audio/AudioData.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 class BackGroundMusic : public platform::Component {
  public:

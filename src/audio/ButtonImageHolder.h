@@ -1,9 +1,9 @@
 #pragma once
 // The on and off pictures of one settings switch.
 #include "audio/SettingController.h"
-#include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 class ButtonImageHolder {
  public:

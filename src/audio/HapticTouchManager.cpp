@@ -1,8 +1,8 @@
 #include "audio/HapticTouchManager.h"
 
-#include "platform/Haptics.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/core/Log.h"
+#include "platform/store/PreferenceStore.h"
 
 bool HapticTouchManager::isHpaticEnable() { return platform::PlayerPrefs::GetInt(IsHapticOnKey, 1) == 1; }
 

@@ -5,8 +5,8 @@
 #include "audio/AudioManager.h"
 #include "audio/BackGroundMusic.h"
 #include "audio/ButtonImageHolder.h"
-#include "platform/HapticsService.h"
-#include "platform/PreferenceStore.h"
+#include "platform/haptics/HapticsService.h"
+#include "platform/store/PreferenceStore.h"
 
 TOWNSPOT_REGISTER_TYPE(SettingController);
 

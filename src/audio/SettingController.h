@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 class ButtonImageHolder;  // ButtonImageHolder.h, which needs buttonName from here
 

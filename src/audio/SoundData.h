@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "audio/AudioData.h"
-#include "platform/Asset.h"
-#include "platform/FieldCodec.h"
+#include "platform/content/Asset.h"
+#include "platform/content/FieldCodec.h"
 
 class SoundData : public platform::DataAsset {
  public:

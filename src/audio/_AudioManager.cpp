@@ -1,5 +1,5 @@
 #include "audio/_AudioManager.h"
 
-#include "platform/FieldCodec.h"
+#include "platform/content/FieldCodec.h"
 
 TOWNSPOT_REGISTER_TYPE(_AudioManager);

@@ -3,7 +3,7 @@
 // writes a warning line).
 #include <string_view>
 
-#include "platform/Animator.h"
+#include "platform/scene/Animator.h"
 
 namespace Generic {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 class CustomUtlity {
  public:

@@ -5,9 +5,9 @@
 // as empty, and the next scene's component registers itself.
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Reflection.h"
-#include "platform/Ref.h"
+#include "platform/core/Engine.h"
+#include "platform/content/Reflection.h"
+#include "platform/core/Ref.h"
 
 namespace Generic {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "generic/NumberText.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/PreferenceStore.h"
 
 using Generic::NumberText;
 

@@ -1,5 +1,5 @@
 #include "generic/NewBehaviourScript.h"
 
-#include "platform/FieldCodec.h"
+#include "platform/content/FieldCodec.h"
 
 TOWNSPOT_REGISTER_TYPE(NewBehaviourScript);

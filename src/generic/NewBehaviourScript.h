@@ -1,6 +1,6 @@
 #pragma once
 // The template's starting point for a new component: it does nothing yet.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class NewBehaviourScript : public platform::Component {
  public:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "generic/NumberText.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace Generic {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "generic/Decimal.h"
-#include "platform/FieldCodec.h"
+#include "platform/content/FieldCodec.h"
 
 class SerializableDecimal {
  public:

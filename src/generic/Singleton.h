@@ -5,10 +5,10 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Ref.h"
-#include "platform/Reflection.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/content/Reflection.h"
 
 template <class T>
 class Singleton : public platform::Component {

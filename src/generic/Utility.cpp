@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "platform/Log.h"
-#include "platform/MeshFilter.h"
-#include "platform/Random.h"
-#include "platform/Transform.h"
+#include "platform/core/Log.h"
+#include "platform/scene/MeshFilter.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 
 namespace Generic {
 namespace {

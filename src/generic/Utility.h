@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/math/Math.h"
 
 namespace Generic {
 

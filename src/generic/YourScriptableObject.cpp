@@ -1,5 +1,5 @@
 #include "generic/YourScriptableObject.h"
 
-#include "platform/FieldCodec.h"
+#include "platform/content/FieldCodec.h"
 
 TOWNSPOT_REGISTER_TYPE(YourScriptableObject);

@@ -1,5 +1,5 @@
 #pragma once
 // The template's starting point for a new data asset: it has no fields yet.
-#include "platform/Asset.h"
+#include "platform/content/Asset.h"
 
 class YourScriptableObject : public platform::DataAsset {};

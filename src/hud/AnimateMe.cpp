@@ -1,10 +1,10 @@
 #include "hud/AnimateMe.h"
 
-#include "platform/Ease.h"
-#include "platform/Image.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
+#include "platform/core/math/Ease.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
 
 TOWNSPOT_REGISTER_TYPE(AnimateMe);
 

@@ -3,9 +3,9 @@
 // enabled: it slides in from one side or pops in by scale, optionally after a
 // random delay, and optionally fades its image in.
 #include "hud/AnimationType.h"
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/math/Math.h"
 
 class AnimateMe : public platform::Component {
  public:

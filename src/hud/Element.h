@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "level/EnumClass.h"
-#include "platform/Asset.h"
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "catalogue/EnumClass.h"
+#include "platform/content/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 class Element : public platform::Component {
  public:

@@ -1,9 +1,9 @@
 #include "hud/ImageMove.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Tweens.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/tween/Tweens.h"
 
 TOWNSPOT_REGISTER_TYPE(ImageMove);
 

@@ -1,12 +1,12 @@
 #pragma once
 // A flying icon: shows a found model's picture, flies to the model's task
 // element while growing, and removes itself shortly after it arrives.
-#include "platform/Asset.h"
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/RectTransform.h"
+#include "platform/content/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/math/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 class ImageMove : public platform::Component {
  public:

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Math.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/math/Math.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 TOWNSPOT_REGISTER_TYPE(ObstacleAnimation);
 

@@ -1,8 +1,8 @@
 #pragma once
 // A side-to-side sway of a scene object along the world x axis, about x = 0,
 // following the game clock; each object draws its own phase at start.
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
 
 class ObstacleAnimation : public platform::Component {
  public:

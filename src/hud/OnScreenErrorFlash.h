@@ -4,9 +4,9 @@
 #include <string>
 
 #include "generic/GenericSingletonClass.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 class OnScreenErrorFlash : public Generic::GenericSingletonClass<OnScreenErrorFlash> {
  public:

@@ -2,8 +2,8 @@
 // A repeating growth of the object's uniform scale from scaleMin towards scaleMax,
 // once per 1/speed seconds of game time, then back to scaleMin (a sawtooth). The
 // pose follows the game clock, so it stands still while the game is paused.
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
 
 class ScaleAnimation : public platform::Component {
  public:

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "hud/ImageMove.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 
 TOWNSPOT_REGISTER_TYPE(UIManager);
 

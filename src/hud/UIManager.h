@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "hud/Element.h"
-#include "level/EnumClass.h"
-#include "level/Items_data.h"
-#include "platform/Asset.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "catalogue/EnumClass.h"
+#include "catalogue/Items_data.h"
+#include "platform/content/Asset.h"
+#include "platform/ui/Button.h"
+#include "platform/scene/Camera.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 class UIManager : public platform::Component {
  public:

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "input/TouchScript.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
 
 TOWNSPOT_REGISTER_TYPE(DragCamera2D);
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "generic/GenericSingletonClass.h"
-#include "platform/Camera.h"
-#include "platform/FieldCodec.h"
-#include "platform/Math.h"
-#include "platform/RaycastHit.h"
-#include "platform/Ref.h"
-#include "platform/Scrollbar.h"
+#include "platform/scene/Camera.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/math/Math.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Scrollbar.h"
 
 class DragCamera2D : public Generic::GenericSingletonClass<DragCamera2D> {
  public:

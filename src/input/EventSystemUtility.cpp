@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 // Filled on first use: before that no scene exists to look in.
 platform::Ref<platform::EventSystem>& EventSystemUtility::eventSystem() {

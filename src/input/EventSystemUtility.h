@@ -4,8 +4,8 @@
 // The pinch's own per-frame step goes on, since it reads the touches directly.
 // Lives for the whole program; the cached event system is looked up again once
 // the scene that held it is gone.
-#include "platform/EventSystem.h"
-#include "platform/Ref.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/core/Ref.h"
 
 class EventSystemUtility {
  public:

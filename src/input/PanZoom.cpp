@@ -3,8 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include "input/TouchScript.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
 
 TOWNSPOT_REGISTER_TYPE(PanZoom);
 

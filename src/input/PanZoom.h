@@ -3,10 +3,10 @@
 // zoomOutMax]: two fingers spreading apart zoom in, pinching together zoom out
 // (ZoomSpeed 1: 100 pixels of finger distance per degree). On desktop the
 // mouse wheel zooms through the same limits. Pans nothing: that is the drag camera's.
-#include "platform/Camera.h"
-#include "platform/FieldCodec.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/scene/Camera.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/math/Math.h"
+#include "platform/core/Ref.h"
 
 class PanZoom : public platform::Component {
  private:

@@ -1,6 +1,6 @@
 #include "input/TouchScript.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 TOWNSPOT_REGISTER_TYPE(TouchScript);
 

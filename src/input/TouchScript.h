@@ -16,9 +16,9 @@
 #include "generic/GenericSingletonClass.h"
 #include "input/BoundHandler.h"
 #include "input/MulticastEvent.h"
-#include "platform/FieldCodec.h"
-#include "platform/PointerEventData.h"
-#include "platform/PointerHandler.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/ui/PointerEventData.h"
+#include "platform/ui/PointerHandler.h"
 
 class TouchScript : public Generic::GenericSingletonClass<TouchScript>, public platform::PointerHandler {
  public:

@@ -5,16 +5,16 @@
 
 #include "generic/CustomUtlity.h"
 #include "level/RenameChild.h"
-#include "level/StoredCount.h"
+#include "catalogue/StoredCount.h"
 #include "level/Vehicle.h"
-#include "platform/CameraShake.h"
-#include "platform/Engine.h"
-#include "platform/Haptics.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
+#include "platform/scene/CameraShake.h"
+#include "platform/core/Engine.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/core/Log.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
 
 TOWNSPOT_REGISTER_TYPE(GameManager);
 

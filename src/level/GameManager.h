@@ -8,14 +8,14 @@
 
 #include "generic/GenericSingletonClass.h"
 #include "hud/UIManager.h"
-#include "level/Item.h"
-#include "level/LevelData.h"
-#include "level/LevelListClass.h"
-#include "level/Levels.h"
+#include "catalogue/Item.h"
+#include "catalogue/LevelData.h"
+#include "catalogue/LevelListClass.h"
+#include "catalogue/Levels.h"
 #include "level/NavigationPath.h"
-#include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 class GameManager : public Generic::GenericSingletonClass<GameManager> {
  public:

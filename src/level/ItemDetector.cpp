@@ -2,11 +2,11 @@
 
 #include "input/TouchScript.h"
 #include "level/GameManager.h"
-#include "level/Item.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
+#include "catalogue/Item.h"
+#include "platform/scene/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
 
 TOWNSPOT_REGISTER_TYPE(ItemDetector);
 

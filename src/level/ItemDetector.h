@@ -2,8 +2,8 @@
 // Tells a tap on the town from a drag: a press arms a tap, any drag movement
 // disarms it, and a release while armed casts a ray from the main camera through
 // the pointer. A vehicle hit that way goes to the level controller.
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
 
 class ItemDetector : public platform::Component {
  public:

@@ -1,7 +1,7 @@
 #include "level/LevelGenerator.h"
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 
 TOWNSPOT_REGISTER_TYPE(LevelGenerator);
 

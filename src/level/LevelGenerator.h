@@ -4,10 +4,10 @@
 // on the origin; about three cells in ten become walls.
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 class LevelGenerator : public platform::Component {
  public:

@@ -3,10 +3,10 @@
 // at the last point a vehicle goes on to one of the connecting paths.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 class NavigationPath : public platform::Component {
  public:

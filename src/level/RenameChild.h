@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "level/NavigationPath.h"
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/Ref.h"
 
 class RenameChild : public platform::Component {
  public:

@@ -3,12 +3,12 @@
 // first, joined by lines, with a small wire sphere on every point but the first.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
-#include "platform/GizmoDrawer.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/GizmoDrawer.h"
+#include "platform/core/math/Math.h"
+#include "platform/core/Ref.h"
 
 namespace Generic {
 

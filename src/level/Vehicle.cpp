@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 TOWNSPOT_REGISTER_TYPE(Vehicle);
 

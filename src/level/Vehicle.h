@@ -7,14 +7,14 @@
 #include <string>
 
 #include "level/NavigationPath.h"
-#include "platform/Asset.h"
-#include "platform/BoxCollider.h"
-#include "platform/Component.h"
-#include "platform/FieldCodec.h"
-#include "platform/GameObject.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/Ref.h"
-#include "platform/Rigidbody.h"
+#include "platform/content/Asset.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Rigidbody.h"
 
 class Vehicle : public platform::Component {
  public:

@@ -1,9 +1,9 @@
 #include "services/FBInit.h"
 
-#include "platform/FieldCodec.h"
-#include "platform/Log.h"
-#include "platform/Ref.h"
-#include "platform/SocialSdk.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/sdk/SocialSdk.h"
 
 TOWNSPOT_REGISTER_TYPE(FBInit);
 

@@ -2,7 +2,7 @@
 // Starts the social SDK with the scene and reports each activation of the app:
 // the first scene of a run initialises the SDK and activates once it is ready;
 // every later scene finds it ready and activates at once.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class FBInit : public platform::Component {
  public:

@@ -1,7 +1,7 @@
 #include "services/GA_init.h"
 
-#include "platform/AnalyticsSdk.h"
-#include "platform/FieldCodec.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/content/FieldCodec.h"
 
 TOWNSPOT_REGISTER_TYPE(GA_init);
 

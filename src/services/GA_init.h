@@ -1,7 +1,7 @@
 #pragma once
 // Starts the analytics SDK with the scene. Every call reaches the SDK, which
 // decides what a repeated initialise means.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class GA_init : public platform::Component {
  public:

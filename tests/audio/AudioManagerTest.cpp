@@ -3,7 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioPlayer.h"
 #include "AudioSceneFixture.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "audio/BackGroundMusic.h"
 #include "audio/SettingController.h"
 #include "audio/SoundData.h"
-#include "platform/Button.h"
-#include "platform/RecordingHaptics.h"
-#include "platform/SceneFile.h"
-#include "platform/headless/SilentAudio.h"
+#include "platform/ui/Button.h"
+#include "platform/haptics/RecordingHaptics.h"
+#include "platform/content/SceneFile.h"
+#include "platform/audio/SilentAudio.h"
 #include "support/TweenFixture.h"
 
 namespace audio_testing {

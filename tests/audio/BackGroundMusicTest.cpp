@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioSceneFixture.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "AudioSceneFixture.h"
 #include "audio/HapticTouchManager.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace {
 

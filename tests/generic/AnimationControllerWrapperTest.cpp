@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "generic/Utility.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
+#include "platform/scene/Animator.h"
+#include "platform/core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "generic/IdleCurrency.h"
 #include "generic/TestPreferenceStore.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 

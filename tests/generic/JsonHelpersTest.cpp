@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "generic/Utility.h"
-#include "platform/FieldCodec.h"
+#include "platform/content/FieldCodec.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "generic/TestPreferenceStore.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "generic/CustomUtlity.h"
 #include "generic/Utility.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace Generic {
 // Lets the tests seed the template's own generator, which a run seeds from the clock.

@@ -2,8 +2,8 @@
 
 #include "generic/GenericSingletonClass.h"
 #include "generic/Singleton.h"
-#include "platform/FieldCodec.h"
-#include "platform/Log.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/Log.h"
 #include "support/EngineFixture.h"
 
 using platform::LogLevel;

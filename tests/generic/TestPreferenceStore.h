@@ -2,7 +2,7 @@
 // The platform's in-memory preference store, installed for the life of the object.
 #include <memory>
 
-#include "platform/PreferenceStore.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace generic_test {
 

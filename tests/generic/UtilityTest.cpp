@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/MeshFilter.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/scene/MeshFilter.h"
+#include "platform/core/Random.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "hud/UIManager.h"
-#include "level/Items_data.h"
-#include "platform/Canvas.h"
-#include "platform/Graphic.h"
-#include "platform/SceneFile.h"
-#include "platform/UiRenderer.h"
-#include "platform/sdl/SdlRenderer.h"
+#include "catalogue/Items_data.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/content/SceneFile.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/sdl/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "support/TweenFixture.h"
 
@@ -81,7 +81,7 @@ TEST_F(DefaultHud, FitsOnPortraitAndLandscapeScreensWithAndWithoutThePanel) {
 TEST_F(DefaultHud, DrawsTheNextButtonInALandscapeWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   platform::SdlWindow window(platform::WindowSettings{.width = 1280, .height = 720, .vsync = false});
-  platform::SdlRenderer renderer(window);
+  platform::GlRenderer renderer(window);
   renderer.SetUiPass([](platform::UiPainter& painter) { platform::UiRenderer::Paint(painter); });
   engine_.AddSystem(platform::FramePhase::Render, renderer);
   platform::FindObjectOfType<UIManager>()->LevelCompletePanelActive();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "input/InputScene.h"
-#include "platform/BoxCollider.h"
-#include "platform/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/core/Time.h"
 
 namespace input_tests {
 namespace {

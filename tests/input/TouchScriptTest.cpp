@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "input/InputScene.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace input_tests {
 namespace {

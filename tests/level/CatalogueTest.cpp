@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "generic/TestPreferenceStore.h"
-#include "level/EnumClass.h"
+#include "catalogue/EnumClass.h"
 #include "level/GameManager.h"
-#include "level/Item.h"
-#include "level/LevelData.h"
-#include "platform/AssetLibrary.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
+#include "catalogue/Item.h"
+#include "catalogue/LevelData.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace {
 

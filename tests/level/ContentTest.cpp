@@ -7,14 +7,14 @@
 #include <unistd.h>
 
 #include "level/GameManager.h"
-#include "level/LevelData.h"
+#include "catalogue/LevelData.h"
 #include "level/NavigationPath.h"
 #include "level/RenameChild.h"
 #include "level/ShowWaypointPositions.h"
 #include "level/Vehicle.h"
-#include "platform/AssetLibrary.h"
-#include "platform/Engine.h"
-#include "platform/SceneFile.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/content/SceneFile.h"
 
 namespace {
 

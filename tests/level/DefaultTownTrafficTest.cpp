@@ -6,10 +6,10 @@
 #include "level/NavigationPath.h"
 #include "level/RenameChild.h"
 #include "level/Vehicle.h"
-#include "platform/RecastNavigation.h"
-#include "platform/RecordingHaptics.h"
-#include "platform/TweenSystem.h"
-#include "platform/SceneFile.h"
+#include "platform/navigation/recast/RecastNavigation.h"
+#include "platform/haptics/RecordingHaptics.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/content/SceneFile.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "RecordingNavigation.h"
 #include "level/NavigationPath.h"
 #include "level/Vehicle.h"
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace level_test {
 

@@ -12,10 +12,10 @@
 
 #include "generic/CustomUtlity.h"
 #include "level/GameManager.h"
-#include "level/LevelData.h"
+#include "catalogue/LevelData.h"
 #include "level/LevelGenerator.h"
 #include "level/Vehicle.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "support/EngineFixture.h"
 
 namespace {

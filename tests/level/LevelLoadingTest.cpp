@@ -5,8 +5,8 @@
 
 #include "PlayTown.h"
 #include "hud/Element.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // destination is accepted as given and recorded. Tests move vehicles themselves.
 #include <vector>
 
-#include "platform/NavMeshAgent.h"
-#include "platform/NavigationService.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationService.h"
 
 namespace level_test {
 

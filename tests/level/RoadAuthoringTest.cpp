@@ -7,7 +7,7 @@
 #include "level/NavigationPath.h"
 #include "level/RenameChild.h"
 #include "level/ShowWaypointPositions.h"
-#include "platform/GizmoDrawer.h"
+#include "platform/scene/GizmoDrawer.h"
 
 namespace {
 

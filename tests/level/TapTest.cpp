@@ -2,11 +2,11 @@
 
 #include "PlayTown.h"
 #include "hud/Element.h"
-#include "platform/CameraShake.h"
-#include "platform/CameraShaker.h"
-#include "platform/Log.h"
-#include "platform/ParticleBurst.h"
-#include "platform/Time.h"
+#include "platform/scene/CameraShake.h"
+#include "platform/scene/CameraShaker.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ParticleBurst.h"
+#include "platform/core/Time.h"
 
 namespace {
 

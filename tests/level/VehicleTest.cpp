@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DrivingScene.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 

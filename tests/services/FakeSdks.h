@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AnalyticsSdk.h"
-#include "platform/SocialSdk.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/SocialSdk.h"
 
 namespace services_testing {
 

@@ -8,12 +8,12 @@
 
 #include <unistd.h>
 
-#include "platform/Engine.h"
-#include "platform/LocalAnalyticsSdk.h"
-#include "platform/LocalSocialSdk.h"
-#include "platform/Log.h"
-#include "platform/ServiceLocator.h"
-#include "platform/ServiceRecordFile.h"
+#include "platform/core/Engine.h"
+#include "platform/sdk/LocalAnalyticsSdk.h"
+#include "platform/sdk/LocalSocialSdk.h"
+#include "platform/core/Log.h"
+#include "platform/core/ServiceLocator.h"
+#include "platform/sdk/ServiceRecordFile.h"
 #include "services/FBInit.h"
 #include "services/GA_init.h"
 #include "support/EngineFixture.h"

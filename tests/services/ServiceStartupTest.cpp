@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ServiceLocator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ServiceLocator.h"
 #include "services/FBInit.h"
 #include "services/GA_init.h"
 #include "services/FakeSdks.h"

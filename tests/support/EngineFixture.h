@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "platform/AssetLibrary.h"
-#include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "platform/Math.h"
+#include "platform/core/math/Math.h"
 
 namespace testing_support {
 

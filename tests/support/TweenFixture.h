@@ -3,8 +3,8 @@
 // installed TweenService, as the game's composition root sets them up.
 #include <utility>
 
-#include "platform/ServiceLocator.h"
-#include "platform/TweenSystem.h"
+#include "platform/core/ServiceLocator.h"
+#include "platform/tween/TweenSystem.h"
 #include "support/EngineFixture.h"
 
 namespace testing_support {

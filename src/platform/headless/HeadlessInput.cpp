@@ -1,6 +1,6 @@
 #include "platform/headless/HeadlessInput.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 

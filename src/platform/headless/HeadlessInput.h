@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/InputState.h"
+#include "platform/input/InputState.h"
 #include "platform/headless/InputScript.h"
 
 namespace platform {

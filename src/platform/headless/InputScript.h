@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/InputEvent.h"
+#include "platform/input/InputEvent.h"
 
 namespace platform {
 

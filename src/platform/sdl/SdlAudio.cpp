@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Asset.h"
-#include "platform/Log.h"
-#include "platform/headless/SilentAudio.h"
+#include "platform/content/Asset.h"
+#include "platform/core/Log.h"
+#include "platform/audio/SilentAudio.h"
 
 namespace platform {
 

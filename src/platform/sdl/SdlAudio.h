@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/VoiceAudioService.h"
+#include "platform/audio/VoiceAudioService.h"
 
 struct Mix_Chunk;
 

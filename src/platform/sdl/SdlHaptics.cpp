@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/Log.h"
-#include "platform/RecordingHaptics.h"
+#include "platform/core/Log.h"
+#include "platform/haptics/RecordingHaptics.h"
 
 namespace platform {
 

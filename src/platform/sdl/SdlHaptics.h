@@ -4,7 +4,7 @@
 // fallback flag does not apply, since a rumble is already the plain vibration.
 #include <memory>
 
-#include "platform/HapticsService.h"
+#include "platform/haptics/HapticsService.h"
 
 struct _SDL_Haptic;
 

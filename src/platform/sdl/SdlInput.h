@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/InputState.h"
-#include "platform/Math.h"
+#include "platform/input/InputState.h"
+#include "platform/core/math/Math.h"
 
 union SDL_Event;
 

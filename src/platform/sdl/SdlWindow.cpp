@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "platform/Camera.h"
+#include "platform/scene/Camera.h"
 
 namespace platform {
 

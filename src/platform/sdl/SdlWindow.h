@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/core/math/Math.h"
 
 // SDL types stay opaque here, so that users of the window need no SDL include path.
 union SDL_Event;

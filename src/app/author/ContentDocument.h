@@ -1,0 +1,45 @@
+#pragma once
+// A content file (scene or data asset) as the author tool edits it: the JSON as
+// read, changed field by field, and written back whole with 2-space indentation
+// and a final newline. Keys keep their order; what no command touched stays as read.
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "platform/content/AssetLibrary.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/content/Reflection.h"
+
+namespace app {
+
+class ContentDocument {
+ public:
+  // Throws platform::ContentError naming the file when it is missing or not JSON.
+  explicit ContentDocument(std::filesystem::path path);
+
+  const std::filesystem::path& path() const { return path_; }
+  platform::Json& json() { return json_; }
+
+  // Sets the authored field `field` of `component` (an object of this scene file,
+  // found by its id) to the component's current value.
+  void SetComponentField(const platform::Component& component, const std::string& field, platform::AssetLibrary& assets);
+  // Sets the name of `object` (an object of this scene file, found by its id) when the file says otherwise.
+  void SetObjectName(const platform::GameObject& object);
+  // Sets "fields"."<field>" of this data asset file to the asset's current value.
+  void SetAssetField(const platform::Object& asset, const std::string& field, platform::AssetLibrary& assets);
+
+  std::string Text() const;
+  // Writes every document to a temporary file beside it, then renames them all
+  // into place, so a failed write leaves each original file whole.
+  static void SaveAll(std::initializer_list<const ContentDocument*> documents);
+
+ private:
+  platform::Json& ObjectDescription(const std::string& fileId);
+  platform::Json& ComponentDescription(const platform::Component& component);
+
+  std::filesystem::path path_;
+  platform::Json json_;
+};
+
+}  // namespace app

@@ -1,0 +1,79 @@
+// townspot-author: editor commands on the content files.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "app/author/AuthorError.h"
+#include "app/author/AuthorTool.h"
+#include "app/content/Content.h"
+#include "platform/content/Reflection.h"
+
+namespace {
+
+std::uint64_t SeedOrClock(const std::optional<std::uint64_t>& seed) {
+  if (seed) return *seed;
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"townspot-author: editor commands on townspot's content files."};
+  cli.set_version_flag("--version", std::string("townspot-author ") + TOWNSPOT_VERSION);
+  cli.require_subcommand(1);
+  std::string assets;
+  cli.add_option("--assets", assets, "Content folder (default: the game's own assets/)");
+
+  // SCENE is a scene id ("scenes/main") or a scene file; OBJECT an object's id or name.
+  std::string scene, object;
+  std::optional<std::uint64_t> seed;
+  int seconds = 10;
+  auto* check = cli.add_subcommand("check", "Load every scene and asset and report each problem");
+  auto* renameChild = cli.add_subcommand("rename-child", "renameChild: name an object's children Path0, Path1, ... and list them");
+  auto* getChild = cli.add_subcommand("get-child", "Get Child: make a path's points its direct children");
+  auto* getChildAll = cli.add_subcommand("get-child-all", "Get Child on every path of the scene");
+  auto* createLevel = cli.add_subcommand("create-level", "Create Level: rebuild both level catalogues from the shuffled templates");
+  auto* startMovement = cli.add_subcommand("start-movement", "StartMovement: drive a vehicle to its destionation and report");
+  auto* generateLevel = cli.add_subcommand("generate-level", "Play the first frame of scene 1 (the level generator) and print its grid");
+  for (auto* command : {renameChild, getChild, getChildAll, createLevel, startMovement})
+    command->add_option("SCENE", scene, "Scene id or scene file")->required();
+  for (auto* command : {renameChild, getChild, startMovement})
+    command->add_option("OBJECT", object, "Object id or name")->required();
+  for (auto* command : {createLevel, generateLevel})
+    command->add_option("--seed", seed, "Seed of the shared random source (default: from the clock)");
+  startMovement->add_option("--seconds", seconds, "Seconds of play")->check(CLI::Range(1, 3600));
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return cli.exit(error);
+  }
+  const std::filesystem::path folder = assets.empty() ? app::Content::DefaultFolder() : std::filesystem::path(assets);
+  app::AuthorTool tool(folder);
+  try {
+    if (check->parsed()) {
+      const int problems = tool.Check();
+      std::printf("%s: %d problem%s\n", folder.c_str(), problems, problems == 1 ? "" : "s");
+      return problems == 0 ? 0 : 1;
+    }
+    if (renameChild->parsed()) tool.RenameChild(scene, object);
+    if (getChild->parsed()) tool.GetChild(scene, object);
+    if (getChildAll->parsed()) tool.GetChildAll(scene);
+    if (createLevel->parsed()) tool.CreateLevel(scene, SeedOrClock(seed));
+    if (startMovement->parsed()) tool.StartMovement(scene, object, seconds);
+    if (generateLevel->parsed()) tool.GenerateLevel(SeedOrClock(seed));
+  } catch (const app::AuthorError& error) {
+    std::fprintf(stderr, "townspot-author: %s\n", error.what());
+    return 1;
+  } catch (const platform::ContentError& error) {
+    std::fprintf(stderr, "townspot-author: bad content: %s\n", error.what());
+    return 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "townspot-author: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

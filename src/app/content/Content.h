@@ -1,0 +1,36 @@
+#pragma once
+// The content folder: its asset library and its list of scenes (content.json).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/content/SceneDocuments.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/core/Engine.h"
+
+namespace app {
+
+class Content {
+ public:
+  // Reads <folder>/content.json. Throws platform::ContentError when it is missing or malformed.
+  explicit Content(const std::filesystem::path& folder);
+
+  platform::AssetLibrary& assets() { return *assets_; }
+  const std::vector<std::string>& sceneIds() const { return sceneIds_; }
+  std::filesystem::path ScenePath(int buildIndex) const;
+  // Builds scene `buildIndex` from its file into the given scene; the parsed file
+  // is kept for the next load of the same scene.
+  platform::Engine::SceneBuilder SceneBuilder();
+
+  // The folder given by --assets, else the installed or source assets/.
+  static std::filesystem::path DefaultFolder();
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<platform::AssetLibrary> assets_;
+  std::vector<std::string> sceneIds_;
+  SceneDocuments documents_;
+};
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#include "app/content/SceneDocuments.h"
+
+#include "platform/content/SceneFile.h"
+
+namespace app {
+
+const platform::Json& SceneDocuments::Read(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  const auto modified = error ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, error);
+  if (!error) {
+    auto found = entries_.find(path);
+    if (found != entries_.end() && found->second.size == size && found->second.modified == modified)
+      return found->second.document;
+  }
+  // Not kept, changed, or not even found: read it (which names why it cannot be).
+  platform::Json document = platform::SceneFile::ReadSceneDocument(path);
+  Entry& entry = entries_[path];
+  entry = Entry{size, modified, std::move(document)};
+  return entry.document;
+}
+
+}  // namespace app

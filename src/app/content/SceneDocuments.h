@@ -1,0 +1,29 @@
+#pragma once
+// Parsed scene files kept between loads. Each level reload rebuilds the same
+// file, and reading and parsing it (a megabyte of JSON) is most of a reload's
+// work. A file whose size or modification time changed since it was read is
+// read again, so a scene edited while the game runs still shows on the next load.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+
+#include "platform/content/Reflection.h"
+
+namespace app {
+
+class SceneDocuments {
+ public:
+  // The scene document of `path`; throws platform::ContentError for a file that
+  // cannot be read, is not JSON or is not a scene file.
+  const platform::Json& Read(const std::filesystem::path& path);
+
+ private:
+  struct Entry {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified{};
+    platform::Json document;
+  };
+  std::map<std::filesystem::path, Entry> entries_;
+};
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#include "app/game/GameOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace app {
+
+std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options) {
+  CLI::App cli{"townspot: find and tap the vehicles that each level asks for."};
+  cli.set_version_flag("--version", std::string("townspot ") + TOWNSPOT_VERSION);
+  cli.add_option("--data-dir", options.dataDirectory,
+                 "Folder of the preference store (default: $XDG_DATA_HOME/townspot or ~/.local/share/townspot)");
+  cli.add_option("--assets", options.assetsDirectory, "Content folder (default: the game's own assets/)");
+  cli.add_option("--seed", options.seed, "Seed of the shared random source (default: from the clock)");
+  cli.add_flag("--headless", options.headless, "No window and no audio; fixed 1/60 s steps as fast as possible");
+  cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  cli.add_option("--screenshot", options.screenshotPath, "At exit, write a PNG of the window to FILE");
+  cli.add_flag("--no-services", options.servicesOff,
+               "Switch off the local social and analytics services (they record their calls in the data folder)");
+  cli.add_option("--input-script", options.inputScriptPath,
+                 "Play pointer and touch events from FILE, each at its frame (format in the README)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--state-out", options.stateOutPath,
+                 "At exit, write a JSON snapshot (level, stored counts, HUD texts, vehicles, camera) to FILE");
+  cli.add_option("--autoplay", options.autoplayLevels,
+                 "A built-in player taps wanted vehicles and presses Next until N levels are complete")
+      ->check(CLI::PositiveNumber);
+  cli.add_flag("--timings", options.timings,
+               "Print how long each level load takes against the median frame, and a summary at exit");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << cli.help();
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    std::cout << cli.version() << "\n";
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "townspot: " << error.what() << " (see --help)\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,158 @@
+#include "app/game/GameSession.h"
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/game/DataDirectory.h"
+#include "app/game/StateSnapshot.h"
+
+#include <fstream>
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/haptics/RecordingHaptics.h"
+#include "platform/core/Time.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/headless/HeadlessInput.h"
+#include "platform/audio/SilentAudio.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlHaptics.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/gl/GlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace app {
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window) must not fling the traffic
+
+}  // namespace
+
+GameSession::GameSession(const GameOptions& options) : options_(options) {
+  if (options_.seed) platform::Random::Seed(*options_.seed);
+  else platform::Random::SeedFromClock();
+  platform::Time::Reset();
+
+  const auto dataDirectory = ResolveDataDirectory(options_.dataDirectory);
+  store_ = platform::OpenSqlitePreferenceStore((dataDirectory / "prefs.sqlite3").string());
+  content_ = std::make_unique<Content>(options_.assetsDirectory.empty() ? Content::DefaultFolder()
+                                                                         : std::filesystem::path(options_.assetsDirectory));
+  content_->assets().PlayMissingSoundsSilent();
+  const std::string serviceRecord = (dataDirectory / "services.log").string();
+  social_ = std::make_unique<platform::LocalSocialSdk>(serviceRecord, !options_.servicesOff);
+  analytics_ = std::make_unique<platform::LocalAnalyticsSdk>(serviceRecord, !options_.servicesOff);
+  if (options_.timings) timings_.StartupStepDone("store and content");
+
+  std::vector<platform::ScriptedInputEvent> script;
+  if (!options_.inputScriptPath.empty()) script = platform::InputScript::Load(options_.inputScriptPath);
+  if (options_.headless) {
+    OpenHeadless(std::move(script));
+  } else {
+    OpenWindow();
+    windowScript_ = std::move(script);
+  }
+  if (options_.timings) timings_.StartupStepDone(window_ ? "window and devices" : "devices");
+  services_ = std::make_unique<GameServices>(
+      Backends{*store_, content_->assets(), *input_, *audio_, *haptics_, *social_, *analytics_});
+
+  engine_ = std::make_unique<platform::Engine>(content_->SceneBuilder(), static_cast<int>(content_->sceneIds().size()));
+  services_->AttachTo(*engine_);
+  if (renderer_) engine_->AddSystem(platform::FramePhase::Render, *renderer_);
+  if (options_.autoplayLevels) {
+    autoPlayer_ = std::make_unique<AutoPlayer>(*engine_, *input_, *options_.autoplayLevels);
+    engine_->AddSystem(platform::FramePhase::Render, *autoPlayer_);
+  }
+  if (options_.timings) engine_->AddSystem(platform::FramePhase::Render, timings_);
+  engine_->LoadSceneNow(0);
+  if (options_.timings) timings_.StartupStepDone("first scene built");
+}
+
+GameSession::~GameSession() {
+  engine_.reset();  // the scene goes while its services are still installed
+}
+
+void GameSession::OpenWindow() {
+  try {
+    window_ = std::make_unique<platform::SdlWindow>();
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error(std::string(error.what()) + "; run with --headless to play without a window");
+  }
+  renderer_ = std::make_unique<platform::GlRenderer>(*window_);
+  renderer_->SetUiPass([](platform::UiPainter& painter) { platform::UiRenderer::Paint(painter); });
+  auto input = std::make_unique<platform::SdlInput>();
+  sdlInput_ = input.get();
+  window_->SetEventListener([this](const SDL_Event& event) { sdlInput_->HandleEvent(event); });
+  input_ = std::move(input);
+  audio_ = platform::SdlAudio::Open();
+  haptics_ = platform::SdlHaptics::Open();
+}
+
+void GameSession::OpenHeadless(std::vector<platform::ScriptedInputEvent> script) {
+  input_ = std::make_unique<platform::HeadlessInput>(std::move(script));
+  audio_ = std::make_unique<platform::SilentAudio>();
+  haptics_ = std::make_unique<platform::RecordingHaptics>();
+}
+
+// Runs one frame; false once the run is over.
+bool GameSession::NextFrame() {
+  if (options_.frames && framesRun_ >= *options_.frames) return false;
+  if (engine_->quitRequested()) return false;
+  if (options_.timings) timings_.FrameStarted();
+  float step = kFixedStep;
+  if (window_) {
+    if (!window_->PumpEvents()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (framesRun_ > 0) step = std::min(kLongestFrame, std::chrono::duration<float>(now - lastFrameStart_).count());
+    lastFrameStart_ = now;
+    sdlInput_->SetViewSize(window_->pointSize(), window_->drawableSize());
+  }
+  QueueScriptedEvents();
+  engine_->RunFrame(step);
+  if (options_.timings) {
+    timings_.FrameEnded();
+    if (window_ && framesRun_ == 0) LoadTimings::PrintFirstFramePresented();
+  }
+  ++framesRun_;
+  return true;
+}
+
+// A script given to a windowed run joins the player's own input, frame by frame.
+void GameSession::QueueScriptedEvents() {
+  const long long coming = platform::Time::frameCount() + 1;
+  while (nextScripted_ < windowScript_.size() && windowScript_[nextScripted_].frame <= coming)
+    input_->Queue(windowScript_[nextScripted_++].event);
+}
+
+void GameSession::WriteState() const {
+  std::ofstream out(options_.stateOutPath, std::ios::binary | std::ios::trunc);
+  out << StateSnapshot::Take().dump(2) << "\n";
+  if (!out) throw std::runtime_error("could not write the state file " + options_.stateOutPath);
+}
+
+int GameSession::Run() {
+  while (NextFrame()) {
+  }
+  Finish();
+  if (autoPlayer_ && autoPlayer_->levelsCompleted() < *options_.autoplayLevels) {
+    std::fprintf(stderr, "townspot: autoplay completed %d of %d levels\n", autoPlayer_->levelsCompleted(),
+                 *options_.autoplayLevels);
+    return 1;
+  }
+  return 0;
+}
+
+void GameSession::Finish() {
+  if (!options_.stateOutPath.empty()) WriteState();
+  if (!options_.screenshotPath.empty()) {
+    if (!renderer_) platform::Log::Warning("--screenshot needs a window; no picture written in a headless run");
+    else if (!renderer_->SaveScreenshot(options_.screenshotPath))
+      throw std::runtime_error("could not write the screenshot " + options_.screenshotPath);
+  }
+  if (options_.timings) timings_.PrintSummary();
+  const platform::Scene& scene = engine_->activeScene();
+  std::printf("townspot: ran %ld frames (%.1f s of game time) on scene '%s' with %zu objects\n", framesRun_,
+              platform::Time::time(), scene.name().c_str(), scene.objectCount());
+}
+
+}  // namespace app

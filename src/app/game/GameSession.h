@@ -1,0 +1,72 @@
+#pragma once
+// The composition root of a run of the game: picks the backends (a window with
+// speakers, or headless), installs the services, loads the first scene and runs
+// the frame loop. Nothing else in the program chooses a backend.
+#include <chrono>
+#include <memory>
+
+#include "app/game/AutoPlayer.h"
+#include "app/content/Content.h"
+#include "app/game/GameOptions.h"
+#include "app/content/GameServices.h"
+#include "app/game/LoadTimings.h"
+#include "platform/core/Engine.h"
+#include "platform/haptics/HapticsService.h"
+#include "platform/input/InputState.h"
+#include "platform/sdk/LocalAnalyticsSdk.h"
+#include "platform/sdk/LocalSocialSdk.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/audio/VoiceAudioService.h"
+#include "platform/headless/InputScript.h"
+
+namespace platform {
+class SdlWindow;
+class GlRenderer;
+class SdlInput;
+}  // namespace platform
+
+namespace app {
+
+class GameSession {
+ public:
+  // Throws platform::ContentError for unusable content, std::runtime_error for an
+  // unusable data folder or a missing display.
+  explicit GameSession(const GameOptions& options);
+  ~GameSession();
+
+  // Runs until --frames is reached or the player quits. Returns the exit code.
+  int Run();
+
+  platform::Engine& engine() { return *engine_; }
+  long framesRun() const { return framesRun_; }
+
+ private:
+  void OpenWindow();
+  void OpenHeadless(std::vector<platform::ScriptedInputEvent> script);
+  bool NextFrame();
+  void QueueScriptedEvents();
+  void WriteState() const;
+  void Finish();
+
+  GameOptions options_;
+  std::unique_ptr<platform::PreferenceStore> store_;
+  std::unique_ptr<Content> content_;
+  std::unique_ptr<platform::SdlWindow> window_;
+  std::unique_ptr<platform::GlRenderer> renderer_;
+  platform::SdlInput* sdlInput_ = nullptr;  // input_ when it comes from the window
+  std::unique_ptr<platform::InputState> input_;
+  std::vector<platform::ScriptedInputEvent> windowScript_;  // played into the window's input
+  std::size_t nextScripted_ = 0;
+  std::unique_ptr<platform::VoiceAudioService> audio_;
+  std::unique_ptr<platform::HapticsService> haptics_;
+  std::unique_ptr<platform::LocalSocialSdk> social_;
+  std::unique_ptr<platform::LocalAnalyticsSdk> analytics_;
+  std::unique_ptr<GameServices> services_;  // installed once the backends are picked
+  std::unique_ptr<AutoPlayer> autoPlayer_;
+  LoadTimings timings_;  // registered only under --timings
+  std::unique_ptr<platform::Engine> engine_;  // last: goes first, while the services still stand
+  long framesRun_ = 0;
+  std::chrono::steady_clock::time_point lastFrameStart_;
+};
+
+}  // namespace app

@@ -1,0 +1,3 @@
+#include "catalogue/Item.h"
+
+TOWNSPOT_REGISTER_TYPE(Item);

@@ -1,0 +1,13 @@
+#pragma once
+// One level: its task entries, in the order of the HUD elements and of spawning.
+#include <vector>
+
+#include "catalogue/Items_data.h"
+#include "platform/content/FieldCodec.h"
+
+class Levels {
+ public:
+  std::vector<Items_data> items;
+
+  static void DescribeFields(platform::FieldList<Levels>& fields) { fields.Field("items", &Levels::items); }
+};

@@ -1,0 +1,15 @@
+#pragma once
+// An integer in the preference store that is created as 0 on its first read.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/store/PreferenceStore.h"
+
+class StoredCount {
+ public:
+  static std::int32_t ReadCreatingZero(std::string_view key) {
+    if (platform::PlayerPrefs::HasKey(key)) return platform::PlayerPrefs::GetInt(key);
+    platform::PlayerPrefs::SetInt(key, 0);
+    return 0;
+  }
+};

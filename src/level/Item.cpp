@@ -1,3 +1,0 @@
-#include "level/Item.h"
-
-TOWNSPOT_REGISTER_TYPE(Item);

@@ -1,9 +1,0 @@
-#include "level/Items_data.h"
-
-#include "level/StoredCount.h"
-
-std::string Items_data::CountKey() const { return Generic::ItemTypeName(itemType) + PlayerPrefs_ItemCount; }
-
-std::int32_t Items_data::ItemCurrentCount() const { return StoredCount::ReadCreatingZero(CountKey()); }
-
-void Items_data::SetItemCurrentCount(std::int32_t count) const { platform::PlayerPrefs::SetInt(CountKey(), count); }

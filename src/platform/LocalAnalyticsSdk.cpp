@@ -1,9 +1,0 @@
-#include "platform/LocalAnalyticsSdk.h"
-
-namespace platform {
-
-void LocalAnalyticsSdk::Initialize() {
-  if (enabled_) record_.Append("analytics initialise");
-}
-
-}  // namespace platform

@@ -1,0 +1,35 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/AudioService.h"
+
+namespace platform {
+
+TOWNSPOT_REGISTER_TYPE(platform::AudioSource);
+
+void AudioSource::Play() {
+  AudioService* service = Audio::TryGet();
+  if (service && clip && isActiveAndEnabled()) service->Play(*this);
+}
+
+void AudioSource::PlayOneShot(AudioClip& oneShotClip, float volumeScale) {
+  AudioService* service = Audio::TryGet();
+  if (service && isActiveAndEnabled()) service->PlayOneShot(*this, oneShotClip, volumeScale);
+}
+
+void AudioSource::Stop() {
+  if (AudioService* service = Audio::TryGet()) service->Stop(*this);
+}
+
+bool AudioSource::isPlaying() const {
+  const AudioService* service = Audio::TryGet();
+  return service && service->IsPlaying(*this);
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+// Also runs before OnDestroy and at scene teardown, so no voice outlives its source.
+void AudioSource::OnDisable() { Stop(); }
+
+}  // namespace platform

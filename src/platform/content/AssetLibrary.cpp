@@ -1,0 +1,212 @@
+#include "platform/content/AssetLibrary.h"
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/content/FieldCodec.h"
+#include "platform/core/Log.h"
+#include "platform/content/SceneFile.h"
+
+namespace platform {
+namespace {
+
+// Reads the fields of a data asset; it may refer to other assets but to no objects.
+class AssetReadContext : public ReadContext {
+ public:
+  AssetReadContext(std::string file, AssetLibrary& assets) : file_(std::move(file)), assets_(assets) {}
+  GameObject* FindObject(std::string_view) override { return nullptr; }
+  Object* LoadAsset(std::string_view id, std::type_index kind) override {
+    try {
+      return assets_.Load(id, kind);
+    } catch (const ContentError& error) {
+      Fail(error.what());
+    }
+  }
+  std::string Where() const override { return field_.empty() ? file_ : file_ + ": field '" + field_ + "'"; }
+  std::string field_;
+
+ private:
+  std::string file_;
+  AssetLibrary& assets_;
+};
+
+bool IsSafeId(std::string_view id) {
+  if (id.empty() || id.front() == '/' || id.find('\\') != std::string_view::npos) return false;
+  for (const auto& part : std::filesystem::path(id)) {
+    if (part == ".." || part == ".") return false;
+  }
+  return true;
+}
+
+std::uint32_t ReadLittle(const unsigned char* bytes, int count) {
+  std::uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+  return value;
+}
+
+std::unique_ptr<AudioClip> ReadWaveClip(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto fail = [&](const std::string& problem) -> std::unique_ptr<AudioClip> {
+    throw ContentError(path.string() + ": " + problem);
+  };
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    return fail("not a WAV file");
+  auto clip = std::make_unique<AudioClip>();
+  clip->path = path.string();
+  std::uint32_t bitsPerSample = 0, dataBytes = 0;
+  bool haveFormat = false, haveData = false;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::uint32_t size = ReadLittle(&bytes[at + 4], 4);
+    if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16 && at + 8 + 16 <= bytes.size()) {
+      clip->channels = static_cast<int>(ReadLittle(&bytes[at + 10], 2));
+      clip->sampleRate = static_cast<int>(ReadLittle(&bytes[at + 12], 4));
+      bitsPerSample = ReadLittle(&bytes[at + 22], 2);
+      haveFormat = true;
+    } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
+      dataBytes = static_cast<std::uint32_t>(std::min<std::size_t>(size, bytes.size() - at - 8));
+      haveData = true;
+    }
+    at += 8 + size + (size & 1u);
+  }
+  if (!haveFormat || !haveData || clip->channels <= 0 || clip->sampleRate <= 0 || bitsPerSample == 0)
+    return fail("WAV file without a usable format or data chunk");
+  clip->length = static_cast<float>(dataBytes) /
+                 (static_cast<float>(clip->sampleRate) * static_cast<float>(clip->channels) * (bitsPerSample / 8.0f));
+  return clip;
+}
+
+}  // namespace
+
+AssetLibrary::AssetLibrary(std::filesystem::path root) : root_(std::move(root)) {}
+AssetLibrary::~AssetLibrary() = default;
+
+Json AssetLibrary::ReadJsonFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(path.string() + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return Json::parse(text.str());
+  } catch (const Json::exception& error) {  // also a number beyond the double range
+    throw ContentError(path.string() + ": not valid JSON (" + error.what() + ")");
+  }
+}
+
+Object* AssetLibrary::Load(std::string_view id, std::type_index kind) {
+  if (auto it = byId_.find(id); it != byId_.end()) {
+    if (Object* object = Object::Resolve(it->second)) return object;
+  }
+  return LoadFromDisk(std::string(id), kind);
+}
+
+Object* AssetLibrary::LoadFromDisk(const std::string& id, std::type_index kind) {
+  if (!IsSafeId(id)) throw ContentError("asset id '" + id + "' is not a path inside the content folder");
+  const std::filesystem::path base = root_ / id;
+  const auto withEnding = [&](const char* ending) { return std::filesystem::path(base.string() + ending); };
+  if (std::filesystem::exists(withEnding(".json"))) return LoadJsonAsset(id, withEnding(".json"));
+  if (std::filesystem::exists(withEnding(".png")) && kind == std::type_index(typeid(Sprite))) {
+    auto sprite = std::make_unique<Sprite>();
+    sprite->source = Sprite::Source::ImageFile;
+    sprite->imagePath = withEnding(".png").string();
+    return &Add(id, std::move(sprite));
+  }
+  if (std::filesystem::exists(withEnding(".wav"))) return &Add(id, ReadWaveClip(withEnding(".wav")));
+  if (missingSoundsSilent_ && kind == std::type_index(typeid(AudioClip))) return AddSilentClip(id, withEnding(".wav"));
+  throw ContentError("asset '@" + id + "' not found: no " + base.string() + ".json, .png or .wav");
+}
+
+// A clip without a file: every audio service skips a clip with no path.
+Object* AssetLibrary::AddSilentClip(const std::string& id, const std::filesystem::path& missingFile) {
+  Log::Warning("sound '@" + id + "' not found (no " + missingFile.string() + "); it stays silent");
+  return &Add(id, std::make_unique<AudioClip>());
+}
+
+Object* AssetLibrary::LoadJsonAsset(const std::string& id, const std::filesystem::path& path) {
+  static std::set<std::string> loading;  // guards against assets that need themselves
+  if (!loading.insert(id).second) throw ContentError(path.string() + ": refers to itself while it is loaded");
+  struct Done {
+    const std::string& id;
+    ~Done() { loading.erase(id); }
+  } done{id};
+
+  const Json document = ReadJsonFile(path);
+  const std::string kind = document.is_object() ? document.value("kind", "") : "";
+  if (kind == "template") {
+    if (!document.contains("object")) throw ContentError(path.string() + ": a template needs an \"object\"");
+    GameObject* root = SceneFile::Build(Json::array({document["object"]}), templates_, path.string(), *this)[0];
+    byId_[id] = root->handle();
+    idOf_[root] = id;
+    return root;
+  }
+  if (kind == "data") {
+    const std::string type = document.value("type", "");
+    const TypeInfo* info = TypeRegistry::Find(type);
+    if (!info || !info->create) throw ContentError(path.string() + ": unknown data asset type '" + type + "'");
+    std::unique_ptr<Object> created = info->create();
+    auto* asset = dynamic_cast<DataAsset*>(created.get());
+    if (!asset) throw ContentError(path.string() + ": '" + type + "' is not a data asset type");
+    created.release();
+    Asset& added = Add(id, std::unique_ptr<Asset>(asset));
+    AssetReadContext context(path.string(), *this);
+    if (document.contains("fields")) {
+      if (!document["fields"].is_object()) context.Fail("\"fields\" must be an object");
+      for (const auto& [key, value] : document["fields"].items()) {
+        context.field_ = key;
+        const FieldInfo* field = info->FindField(key);
+        if (!field) context.Fail("no such field on " + info->name);
+        field->read(info->selfOf(asset), value, context);
+      }
+    }
+    return &added;
+  }
+  if (kind == "sprite") {
+    auto sprite = std::make_unique<Sprite>();
+    AssetReadContext context(path.string(), *this);
+    if (document.contains("color")) {
+      context.field_ = "color";
+      Codec<Color>::Read(sprite->color, document["color"], context);
+    }
+    if (document.contains("size")) {
+      context.field_ = "size";
+      Codec<Vector2>::Read(sprite->size, document["size"], context);
+    }
+    if (document.contains("image")) {
+      sprite->source = Sprite::Source::ImageFile;
+      sprite->imagePath = (path.parent_path() / document["image"].get<std::string>()).string();
+    } else if (document.contains("iconOf")) {
+      sprite->source = Sprite::Source::ModelIcon;
+      sprite->iconTemplate = document["iconOf"].get<std::string>();
+      // Only checked here: the template itself may be the one asking for its icon.
+      if (!IsSafeId(sprite->iconTemplate) || !std::filesystem::exists(root_ / (sprite->iconTemplate + ".json")))
+        throw ContentError(path.string() + ": \"iconOf\" names no template file: " + sprite->iconTemplate);
+    }
+    return &Add(id, std::move(sprite));
+  }
+  throw ContentError(path.string() + ": unknown asset kind '" + kind + "' (template, data or sprite)");
+}
+
+Asset& AssetLibrary::Add(std::string id, std::unique_ptr<Asset> asset) {
+  Asset& ref = *asset;
+  ref.SetId(id);
+  byId_[id] = ref.handle();
+  idOf_[&ref] = id;
+  owned_.push_back(std::move(asset));
+  return ref;
+}
+
+GameObject& AssetLibrary::AddTemplate(std::string id, const Json& objectDescription) {
+  GameObject* root = SceneFile::Build(Json::array({objectDescription}), templates_, id + ".json", *this)[0];
+  byId_[id] = root->handle();
+  idOf_[root] = std::move(id);
+  return *root;
+}
+
+std::string AssetLibrary::IdOf(const Object* object) const {
+  auto it = idOf_.find(object);
+  return it == idOf_.end() ? std::string() : it->second;
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/content/FieldCodec.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace codec_detail {
+
+Color ReadColor(const Json& value, ReadContext& context) {
+  if (value.is_string()) {
+    const std::string text = value.get<std::string>();
+    unsigned r = 0, g = 0, b = 0, a = 255;
+    const bool ok = (text.size() == 7 && std::sscanf(text.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3) ||
+                    (text.size() == 9 && std::sscanf(text.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4);
+    if (!ok) context.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + value.dump());
+    return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+  }
+  if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+    Color color;
+    color.r = ReadNumber(value[0], context);
+    color.g = ReadNumber(value[1], context);
+    color.b = ReadNumber(value[2], context);
+    color.a = value.size() == 4 ? ReadNumber(value[3], context) : 1.0f;
+    return color;
+  }
+  context.Fail("expected a colour [r, g, b, a] or \"#rrggbb\", found " + value.dump());
+}
+
+Json WriteColor(const Color& color) { return Json::array({color.r, color.g, color.b, color.a}); }
+
+Object* ResolveReference(const Json& value, ReadContext& context, std::type_index kind, bool wantsComponent) {
+  if (value.is_null()) return nullptr;
+  if (!value.is_string() || value.get_ref<const std::string&>().size() < 2)
+    context.Fail("expected a reference \"#object\" or \"@asset\" or null, found " + value.dump());
+  const std::string& text = value.get_ref<const std::string&>();
+  const std::string_view id = std::string_view(text).substr(1);
+  const bool wantsObject = wantsComponent || kind == std::type_index(typeid(GameObject));
+  if (text[0] == '#') {
+    if (!wantsObject) context.Fail("expected an asset reference \"@id\", found " + value.dump());
+    GameObject* object = context.FindObject(id);
+    if (!object) context.Fail("no object with id " + std::string(id) + " in this file");
+    return object;
+  }
+  if (text[0] == '@') return context.LoadAsset(id, wantsObject ? std::type_index(typeid(GameObject)) : kind);
+  context.Fail("expected a reference \"#object\" or \"@asset\" or null, found " + value.dump());
+}
+
+}  // namespace codec_detail
+}  // namespace platform

@@ -1,0 +1,254 @@
+#pragma once
+// How each kind of authored value is read from a file, written back and copied
+// into a clone. Supported: bool, integers, enumerations (as their integer),
+// floats, text, vectors, rotations (Euler degrees in files), colours, lists,
+// references (Ref<T>), optional values (null when absent) and records that
+// describe their own fields.
+#include <array>
+#include <concepts>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/math/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/content/Reflection.h"
+
+namespace platform {
+
+template <class Self>
+class FieldList;
+
+template <class T>
+concept DescribesFields = requires(FieldList<T>& list) { T::DescribeFields(list); };
+
+template <class T>
+struct Codec;
+
+template <class T>
+std::vector<FieldInfo> DescribedFieldsOf() {
+  FieldList<T> list;
+  T::DescribeFields(list);
+  return list.Take();
+}
+
+template <class T>
+const std::vector<FieldInfo>& CachedFieldsOf() {
+  static const std::vector<FieldInfo> fields = DescribedFieldsOf<T>();
+  return fields;
+}
+
+template <class Self>
+class FieldList {
+ public:
+  template <class F, class Owner>
+    requires std::is_base_of_v<Owner, Self>
+  FieldList& Field(const char* name, F Owner::*member) {
+    FieldInfo info;
+    info.name = name;
+    info.read = [member](void* self, const Json& value, ReadContext& context) {
+      Codec<F>::Read(static_cast<Self*>(self)->*member, value, context);
+    };
+    info.write = [member](const void* self, WriteContext& context) {
+      return Codec<F>::Write(static_cast<const Self*>(self)->*member, context);
+    };
+    info.copy = [member](const void* from, void* to, const CloneMap& map) {
+      Codec<F>::Copy(static_cast<const Self*>(from)->*member, static_cast<Self*>(to)->*member, map);
+    };
+    fields_.push_back(std::move(info));
+    return *this;
+  }
+  std::vector<FieldInfo> Take() { return std::move(fields_); }
+
+ private:
+  std::vector<FieldInfo> fields_;
+};
+
+namespace codec_detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+inline float ReadNumber(const Json& value, ReadContext& context) {
+  if (!value.is_number()) context.Fail("expected a number, found " + value.dump());
+  return value.get<float>();
+}
+
+template <int N>
+std::array<float, N> ReadFloats(const Json& value, ReadContext& context) {
+  if (!value.is_array() || value.size() != N)
+    context.Fail("expected a list of " + std::to_string(N) + " numbers, found " + value.dump());
+  std::array<float, N> out{};
+  for (int i = 0; i < N; ++i) out[i] = ReadNumber(value[i], context);
+  return out;
+}
+
+Color ReadColor(const Json& value, ReadContext& context);
+Json WriteColor(const Color& color);
+Object* ResolveReference(const Json& value, ReadContext& context, std::type_index kind, bool wantsComponent);
+}  // namespace codec_detail
+
+template <class T>
+struct Codec {
+  static void Read(T& out, const Json& value, ReadContext& context) {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (value.is_boolean()) out = value.get<bool>();
+      else if (value.is_number_integer() && (value == 0 || value == 1)) out = value.get<int>() == 1;
+      else context.Fail("expected true or false, found " + value.dump());
+    } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+      if (!value.is_number_integer()) context.Fail("expected a whole number, found " + value.dump());
+      if constexpr (std::is_enum_v<T>) out = static_cast<T>(value.get<std::underlying_type_t<T>>());
+      else out = value.get<T>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+      if (!value.is_number()) context.Fail("expected a number, found " + value.dump());
+      out = value.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      if (!value.is_string()) context.Fail("expected a text, found " + value.dump());
+      out = value.get<std::string>();
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+      auto f = codec_detail::ReadFloats<2>(value, context);
+      out = Vector2(f[0], f[1]);
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+      auto f = codec_detail::ReadFloats<3>(value, context);
+      out = Vector3(f[0], f[1], f[2]);
+    } else if constexpr (std::is_same_v<T, Vector4>) {
+      auto f = codec_detail::ReadFloats<4>(value, context);
+      out = Vector4(f[0], f[1], f[2], f[3]);
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+      auto f = codec_detail::ReadFloats<3>(value, context);
+      out = EulerDegrees(Vector3(f[0], f[1], f[2]));
+    } else if constexpr (std::is_same_v<T, Color>) {
+      out = codec_detail::ReadColor(value, context);
+    } else if constexpr (codec_detail::IsVector<T>::value) {
+      if (!value.is_array()) context.Fail("expected a list, found " + value.dump());
+      out.clear();
+      out.resize(value.size());
+      for (std::size_t i = 0; i < value.size(); ++i) Codec<typename T::value_type>::Read(out[i], value[i], context);
+    } else if constexpr (codec_detail::IsOptional<T>::value) {
+      if (value.is_null()) {
+        out.reset();
+      } else {
+        if (!out) out.emplace();
+        Codec<typename T::value_type>::Read(*out, value, context);
+      }
+    } else if constexpr (codec_detail::IsRef<T>::value) {
+      using Target = std::remove_pointer_t<decltype(std::declval<T>().get())>;
+      constexpr bool wantsComponent = std::is_base_of_v<Component, Target>;
+      Object* object = codec_detail::ResolveReference(value, context, typeid(Target), wantsComponent);
+      if (!object) {
+        out = nullptr;
+      } else if constexpr (wantsComponent) {
+        auto* component = static_cast<GameObject*>(object)->GetComponent<Target>();
+        if (!component) context.Fail("object " + value.get<std::string>() + " has no " + TypeNameOf<Target>());
+        out = component;
+      } else {
+        auto* typed = dynamic_cast<Target*>(object);
+        if (!typed) context.Fail(value.get<std::string>() + " is not a " + TypeNameOf<Target>());
+        out = typed;
+      }
+    } else if constexpr (DescribesFields<T>) {
+      if (!value.is_object()) context.Fail("expected an object, found " + value.dump());
+      for (const FieldInfo& field : CachedFieldsOf<T>()) {
+        auto it = value.find(field.name);
+        if (it != value.end()) field.read(&out, *it, context);
+      }
+    } else {
+      static_assert(sizeof(T) == 0, "this field type cannot be authored");
+    }
+  }
+
+  static Json Write(const T& in, WriteContext& context) {
+    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+      return Json(in);
+    } else if constexpr (std::is_enum_v<T>) {
+      return Json(static_cast<std::underlying_type_t<T>>(in));
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+      return Json::array({in.x, in.y});
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+      return Json::array({in.x, in.y, in.z});
+    } else if constexpr (std::is_same_v<T, Vector4>) {
+      return Json::array({in.x, in.y, in.z, in.w});
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+      Vector3 e = ToEulerDegrees(in);
+      return Json::array({e.x, e.y, e.z});
+    } else if constexpr (std::is_same_v<T, Color>) {
+      return codec_detail::WriteColor(in);
+    } else if constexpr (codec_detail::IsVector<T>::value) {
+      Json list = Json::array();
+      for (const auto& element : in) list.push_back(Codec<typename T::value_type>::Write(element, context));
+      return list;
+    } else if constexpr (codec_detail::IsOptional<T>::value) {
+      return in ? Codec<typename T::value_type>::Write(*in, context) : Json(nullptr);
+    } else if constexpr (codec_detail::IsRef<T>::value) {
+      return context.ReferenceTo(in.get());
+    } else if constexpr (DescribesFields<T>) {
+      Json object = Json::object();
+      for (const FieldInfo& field : CachedFieldsOf<T>()) object[field.name] = field.write(&in, context);
+      return object;
+    }
+  }
+
+  static void Copy(const T& from, T& to, const CloneMap& map) {
+    if constexpr (codec_detail::IsVector<T>::value) {
+      to.clear();
+      to.resize(from.size());
+      for (std::size_t i = 0; i < from.size(); ++i) Codec<typename T::value_type>::Copy(from[i], to[i], map);
+    } else if constexpr (codec_detail::IsOptional<T>::value) {
+      if (!from) {
+        to.reset();
+      } else {
+        to.emplace();
+        Codec<typename T::value_type>::Copy(*from, *to, map);
+      }
+    } else if constexpr (codec_detail::IsRef<T>::value) {
+      using Target = std::remove_pointer_t<decltype(std::declval<T>().get())>;
+      to = static_cast<Target*>(map.Map(from.get()));
+    } else if constexpr (DescribesFields<T>) {
+      to = from;
+      for (const FieldInfo& field : CachedFieldsOf<T>()) field.copy(&from, &to, map);
+    } else {
+      to = from;
+    }
+  }
+
+ private:
+  template <class U>
+  static std::string TypeNameOf() {
+    const TypeInfo* info = TypeRegistry::Of<U>();
+    return info ? info->name : std::string("value of the expected kind");
+  }
+};
+
+template <class T>
+bool RegisterType(const char* fullName) {
+  TypeInfo info;
+  info.fullName = fullName;
+  info.name = SimpleTypeName(fullName);
+  info.type = typeid(T);
+  if constexpr (DescribesFields<T>) info.fields = DescribedFieldsOf<T>();
+  if constexpr (std::is_base_of_v<Object, T> && std::is_default_constructible_v<T>) {
+    info.create = [] { return std::unique_ptr<Object>(new T()); };
+    info.selfOf = [](Object* object) -> void* { return static_cast<void*>(dynamic_cast<T*>(object)); };
+  }
+  TypeRegistry::Register(std::move(info));
+  return true;
+}
+
+}  // namespace platform
+
+#define TOWNSPOT_CONCAT_INNER(a, b) a##b
+#define TOWNSPOT_CONCAT(a, b) TOWNSPOT_CONCAT_INNER(a, b)
+// Registers a component, data asset or record under its C++ name, in one .cpp file.
+#define TOWNSPOT_REGISTER_TYPE(...) \
+  [[maybe_unused]] static const bool TOWNSPOT_CONCAT(townspot_registered_, __COUNTER__) = ::platform::RegisterType<__VA_ARGS__>(#__VA_ARGS__)

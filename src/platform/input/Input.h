@@ -1,0 +1,28 @@
+#pragma once
+// Static access to the installed InputService, read as game code reads it:
+// Input::mousePosition(), Input::touchCount(), Input::GetTouch(0)... Without
+// an installed service there is no pointer: zeros, false and no touches.
+// Positions are pixels, y up; values hold for the whole frame.
+#include "platform/input/InputService.h"
+#include "platform/core/math/Math.h"
+#include "platform/input/Touch.h"
+
+namespace platform {
+
+class Input {
+ public:
+  static Vector3 mousePosition();
+  static Vector2 mouseDelta();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static int pointerId();
+  static Vector2 mouseScrollDelta();
+  static int touchCount();
+  static Touch GetTouch(int index);
+
+ private:
+  static InputService* Service();
+};
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/navigation/NavMeshAgent.h"
+
+#include "platform/navigation/NavigationService.h"
+
+namespace platform {
+
+TOWNSPOT_REGISTER_TYPE(platform::NavMeshAgent);
+
+bool NavMeshAgent::SetDestination(const Vector3& worldPoint) {
+  NavigationService* navigation = Navigation::TryGet();
+  if (!navigation || !isActiveAndEnabled()) return false;
+  // An agent that was not near the mesh when enabled gets another chance here.
+  if (crowdIndex < 0 && !navigation->AddAgent(*this)) return false;
+  Vector3 snapped;
+  if (!navigation->SetAgentDestination(*this, worldPoint, snapped)) return false;
+  destination_ = snapped;
+  hasDestination_ = true;
+  return true;
+}
+
+Vector3 NavMeshAgent::velocity() const {
+  NavigationService* navigation = Navigation::TryGet();
+  return navigation && crowdIndex >= 0 ? navigation->AgentVelocity(*this) : Vector3(0);
+}
+
+void NavMeshAgent::SetSpeed(float unitsPerSecond) {
+  speed = unitsPerSecond;
+  if (NavigationService* navigation = Navigation::TryGet(); navigation && crowdIndex >= 0)
+    navigation->UpdateAgentSettings(*this);
+}
+
+void NavMeshAgent::OnEnable() {
+  if (NavigationService* navigation = Navigation::TryGet()) navigation->AddAgent(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+  hasDestination_ = false;
+  if (NavigationService* navigation = Navigation::TryGet()) navigation->RemoveAgent(*this);
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// A navigation agent: moves its object over the navigation mesh towards its
+// destination by itself, steering around other agents. Agents are advanced in the
+// frame's navigation phase, after every Update; they move on game time.
+// Distances are world units (metres), speeds units per second, angles degrees.
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/math/Math.h"
+
+namespace platform {
+
+class NavMeshAgent : public Component {
+ public:
+  // Authored driving settings.
+  float speed = 3.5f;            // top speed
+  float acceleration = 8;        // units per second squared
+  float angularSpeed = 240;      // how fast the body turns to its heading
+  float stoppingDistance = 0;    // slows to a stop this far from the destination
+  float radius = 0.6f;           // avoidance radius
+  float height = 1.5f;
+  int avoidancePriority = 50;    // 0 most important to 99 least
+
+  static void DescribeFields(FieldList<NavMeshAgent>& fields) {
+    fields.Field("speed", &NavMeshAgent::speed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("radius", &NavMeshAgent::radius)
+        .Field("height", &NavMeshAgent::height)
+        .Field("avoidancePriority", &NavMeshAgent::avoidancePriority);
+  }
+
+  // Asks for a path to the point (snapped to the mesh). False when no mesh is near it.
+  bool SetDestination(const Vector3& worldPoint);
+  const Vector3& destination() const { return destination_; }
+  bool hasDestination() const { return hasDestination_; }
+  // The agent's current velocity, units per second.
+  Vector3 velocity() const;
+  // The top speed may change while driving; it takes effect at once.
+  void SetSpeed(float unitsPerSecond);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Backend bookkeeping: the agent's slot in the navigation crowd, or -1.
+  int crowdIndex = -1;
+
+ private:
+  Vector3 destination_{0, 0, 0};
+  bool hasDestination_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// The navigation mesh and the agents that drive over it. One implementation is
+// installed at a time (Navigation::Install); NavMeshAgent and NavMeshSource reach
+// it through Navigation::TryGet() and do nothing when none is installed.
+// All calls on the main thread; positions in world units (metres), speeds in
+// units per second. Agents move in the frame's navigation phase, on game time.
+#include "platform/core/math/Math.h"
+#include "platform/core/ServiceLocator.h"
+
+namespace platform {
+
+class NavMeshAgent;
+
+class NavigationService {
+ public:
+  virtual ~NavigationService() = default;
+
+  // The set of enabled NavMeshSources changed (or one was edited); the mesh is
+  // rebuilt from the running scene the next time it is needed.
+  virtual void MarkSourcesChanged() = 0;
+  // The point of the mesh nearest to `point` within `maxDistance` (horizontally;
+  // vertically within the same distance). False, with `onMesh` untouched, when none.
+  virtual bool SamplePosition(const Vector3& point, float maxDistance, Vector3& onMesh) = 0;
+
+  // Puts the agent on the mesh at its object's position (snapped). Sets
+  // agent.crowdIndex; false, with one warning on the log, when the object is not
+  // near the mesh or the crowd is full. Called from NavMeshAgent::OnEnable.
+  virtual bool AddAgent(NavMeshAgent& agent) = 0;
+  // Takes the agent off the mesh; its object stays where it is. No-op when not added.
+  virtual void RemoveAgent(NavMeshAgent& agent) = 0;
+  // Snaps `point` to the mesh and asks for a path there; `snapped` receives the
+  // snapped point. False when the agent is not on the mesh or no mesh is near the point.
+  virtual bool SetAgentDestination(NavMeshAgent& agent, const Vector3& point, Vector3& snapped) = 0;
+  // Re-reads the agent's authored driving settings (speed, acceleration, radius, ...).
+  virtual void UpdateAgentSettings(NavMeshAgent& agent) = 0;
+  // Current velocity of an added agent, units per second; zero otherwise.
+  virtual Vector3 AgentVelocity(const NavMeshAgent& agent) const = 0;
+};
+
+using Navigation = ServiceLocator<NavigationService>;
+
+}  // namespace platform

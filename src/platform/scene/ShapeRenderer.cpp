@@ -1,0 +1,5 @@
+#include "platform/scene/ShapeRenderer.h"
+
+namespace platform {
+TOWNSPOT_REGISTER_TYPE(platform::ShapeRenderer);
+}  // namespace platform

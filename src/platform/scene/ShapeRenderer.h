@@ -1,0 +1,42 @@
+#pragma once
+// The look of an object: a list of simple coloured solids placed in the object's
+// local space. Vehicles, roads, buildings and trees are all drawn this way; the
+// window backend batches every solid of a kind into one instanced draw.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/math/Math.h"
+
+namespace platform {
+
+struct Shape {
+  enum class Kind { Box = 0, Cylinder = 1, Sphere = 2, Cone = 3, Wheel = 4 };
+  Kind kind = Kind::Box;
+  Vector3 center{0, 0, 0};     // local position of the solid's centre
+  Vector3 size{1, 1, 1};       // full extents along local x, y, z (a cylinder's axis is y; a wheel's is x)
+  Quaternion rotation{1, 0, 0, 0};
+  Color color;
+  float shininess = 0;         // 0 matte to 1 glossy (car paint, glass)
+
+  static void DescribeFields(FieldList<Shape>& fields) {
+    fields.Field("kind", &Shape::kind)
+        .Field("center", &Shape::center)
+        .Field("size", &Shape::size)
+        .Field("rotation", &Shape::rotation)
+        .Field("color", &Shape::color)
+        .Field("shininess", &Shape::shininess);
+  }
+};
+
+class ShapeRenderer : public Component {
+ public:
+  std::vector<Shape> shapes;
+  bool castsShadow = true;  // draws a soft contact shadow on the ground below it
+
+  static void DescribeFields(FieldList<ShapeRenderer>& fields) {
+    fields.Field("shapes", &ShapeRenderer::shapes).Field("castsShadow", &ShapeRenderer::castsShadow);
+  }
+};
+
+}  // namespace platform

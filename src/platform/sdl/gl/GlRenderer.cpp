@@ -1,0 +1,187 @@
+#include "platform/sdl/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ShapeRenderer.h"
+#include "platform/sdl/gl/GizmoLines.h"
+#include "platform/sdl/gl/RenderTarget.h"
+#include "platform/sdl/gl/SceneDrawer.h"
+#include "platform/sdl/gl/GlUiPainter.h"
+#include "platform/sdl/gl/ShapeBatch.h"
+#include "platform/sdl/gl/SpriteTextures.h"
+#include "platform/sdl/gl/TextRenderer.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace platform {
+
+namespace {
+
+constexpr int kFrameSamples = 4;
+constexpr Color kNoCameraColor{0.55f, 0.78f, 0.95f, 1};
+
+// A darkening towards the corners, drawn stretched over the whole view.
+std::unique_ptr<Texture> MakeVignette() {
+  constexpr int kSize = 64;
+  std::vector<std::uint8_t> pixels(kSize * kSize * 4, 0);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+      const float t = std::clamp((std::sqrt(dx * dx + dy * dy) - 0.75f) / 0.7f, 0.0f, 1.0f);
+      pixels[(y * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(t * t * 0.2f * 255));
+    }
+  return std::make_unique<Texture>(kSize, kSize, pixels.data());
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(SdlWindow& window)
+    : window_(window),
+      sceneDrawer_(std::make_unique<SceneDrawer>()),
+      gizmoLines_(std::make_unique<GizmoLines>()),
+      text_(std::make_unique<TextRenderer>()),
+      sprites_(std::make_unique<SpriteTextures>(*sceneDrawer_)),
+      painter_(std::make_unique<GlUiPainter>(*sprites_, *text_)),
+      batch_(std::make_unique<ShapeBatch>()),
+      vignetteTexture_(MakeVignette()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::Tick() {
+  // A scene replaced at the end of this frame has run no Start yet: drawn now, it
+  // would flash its objects as authored (no traffic, panels before their pop-in).
+  // The window keeps the last picture until the new scene's first frame.
+  const Engine* engine = Engine::Current();
+  if (engine && engine->sceneReplacedThisFrame() && !skippedLast_) {
+    skippedLast_ = true;
+    return;
+  }
+  skippedLast_ = false;
+  RenderFrame();
+  const Vector2 size = window_.drawableSize();
+  frame_->PresentToWindow(static_cast<int>(size.x), static_cast<int>(size.y));
+  window_.SwapBuffers();
+  ++framesPresented_;
+}
+
+void GlRenderer::EnsureFrameTarget(int width, int height) {
+  if (frame_ && frame_->width() == width && frame_->height() == height) return;
+  frame_.reset();
+  frame_ = std::make_unique<RenderTarget>(width, height, kFrameSamples);
+}
+
+void GlRenderer::RenderFrame() {
+  const Vector2 size = window_.drawableSize();
+  Camera::SetScreenSize(size);
+  EnsureFrameTarget(static_cast<int>(size.x), static_cast<int>(size.y));
+  frame_->BindForDrawing();
+  const Camera* camera = Camera::main();
+  const Color background = camera ? camera->backgroundColor : kNoCameraColor;
+  glClearColor(background.r, background.g, background.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  stats_ = {};
+  if (camera) {
+    stats_.sceneDrawCalls += DrawScene(*camera);
+    if (window_.debugViewEnabled()) stats_.sceneDrawCalls += DrawGizmos(*camera);
+  }
+  painter_->Begin(size);
+  if (vignette_) painter_->DrawTexture(Rect{0, 0, size.x, size.y}, *vignetteTexture_, Color{});
+  if (uiPass_) uiPass_(*painter_);
+  stats_.uiDrawCalls = painter_->End();
+  frame_->Resolve();
+  rendered_ = true;
+}
+
+void GlRenderer::CollectScene(const Scene& scene) {
+  const Vector3 sun = SceneDrawer::SunDirection();
+  for (const auto& object : scene.objects()) {
+    if (object->destroyRequested() || !object->activeInHierarchy()) continue;
+    const auto renderers = object->GetComponents<ShapeRenderer>();
+    if (renderers.empty()) continue;
+    const Matrix4 toWorld = object->transform().localToWorldMatrix();
+    for (const ShapeRenderer* renderer : renderers)
+      if (renderer->enabled()) batch_->Add(*renderer, toWorld, sun);
+  }
+}
+
+int GlRenderer::DrawScene(const Camera& camera) {
+  batch_->Clear();
+  if (Engine* engine = Engine::Current()) {
+    if (engine->hasScene()) CollectScene(engine->activeScene());
+    CollectScene(engine->persistentScene());
+  }
+  stats_.shapeCount = batch_->instanceCount();
+  stats_.shadowCount = batch_->shadows().size();
+
+  SceneView view;
+  view.view = camera.ViewMatrix();
+  view.projection = camera.ProjectionMatrix();
+  view.eye = camera.transform().position();
+  view.background = camera.backgroundColor;
+  // Haze starts a little beyond the point the camera looks at on the ground.
+  const Vector3 forward = camera.transform().forward();
+  const float groundDistance = forward.y < -0.05f ? view.eye.y / -forward.y : camera.farClipPlane * 0.5f;
+  view.fogStart = groundDistance * 1.4f;
+  view.fogEnd = std::max(groundDistance * 4.0f, view.fogStart + 1);
+  return sceneDrawer_->Draw(*batch_, view);
+}
+
+int GlRenderer::DrawGizmos(const Camera& camera) {
+  gizmos_.Clear();
+  auto record = [&](const Scene& scene) {
+    for (const auto& object : scene.objects()) {
+      if (object->destroyRequested() || !object->activeInHierarchy()) continue;
+      for (const auto& component : object->components())
+        if (component->enabled()) component->OnDrawGizmos(gizmos_);
+    }
+  };
+  if (Engine* engine = Engine::Current()) {
+    if (engine->hasScene()) record(engine->activeScene());
+    record(engine->persistentScene());
+  }
+  return gizmoLines_->Draw(gizmos_, camera.ProjectionMatrix() * camera.ViewMatrix());
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadFramePixels(int& width, int& height) const {
+  width = frame_ ? frame_->width() : 0;
+  height = frame_ ? frame_->height() : 0;
+  return frame_ ? frame_->ReadResolvedPixels() : std::vector<std::uint8_t>{};
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path) const {
+  if (!rendered_) {
+    Log::Error("no screenshot: nothing has been rendered yet");
+    return false;
+  }
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> rgba = ReadFramePixels(width, height);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+  for (std::size_t pixel = 0; pixel < rgb.size() / 3; ++pixel)
+    std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(pixel * 4), 3, rgb.begin() + static_cast<std::ptrdiff_t>(pixel * 3));
+  if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
+    Log::Error("cannot write screenshot " + path);
+    return false;
+  }
+  return true;
+}
+
+Texture& GlRenderer::TextureFor(const Sprite& sprite) { return sprites_->TextureFor(sprite); }
+
+std::unique_ptr<Texture> GlRenderer::RenderModelIcon(const GameObject& model, int width, int height) {
+  return sprites_->RenderModelIcon(model, width, height);
+}
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#pragma once
+// Draws the running scene through the main camera each frame (Render phase):
+// every active ShapeRenderer's solids in one instanced call per kind, contact
+// shadows, the F1 gizmo view, then the UI pass, and shows the picture in the
+// window. Wiring:
+//   SdlWindow window;  GlRenderer renderer(window);
+//   engine.AddSystem(FramePhase::Render, renderer);
+//   while (window.PumpEvents()) engine.RunFrame(dt);
+//   renderer.SaveScreenshot("shot.png");
+// Needs the window's GL context, so it must not outlive the window.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/FrameSystem.h"
+#include "platform/scene/GizmoDrawer.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace platform {
+
+class Camera;
+class Scene;
+class Sprite;
+class Texture;
+class GameObject;
+class ShapeBatch;
+class SceneDrawer;
+class GizmoLines;
+class TextRenderer;
+class SpriteTextures;
+class GlUiPainter;
+class UiPainter;
+class RenderTarget;
+
+struct RenderStats {
+  int sceneDrawCalls = 0;   // solids, shadows and gizmos
+  int uiDrawCalls = 0;
+  std::size_t shapeCount = 0;
+  std::size_t shadowCount = 0;
+  int drawCalls() const { return sceneDrawCalls + uiDrawCalls; }
+};
+
+class GlRenderer : public FrameSystem {
+ public:
+  // Throws std::runtime_error when the GL driver or the font is missing.
+  explicit GlRenderer(SdlWindow& window);
+  ~GlRenderer() override;
+
+  // Renders the frame and swaps the window's buffers; skips the frame in which the
+  // scene was replaced, as it has not started yet (never two frames in a row).
+  void Tick() override;
+  // Renders the frame into the offscreen picture without showing it.
+  void RenderFrame();
+
+  // Runs after the 3D scene each frame, with a painter valid for that call only.
+  void SetUiPass(std::function<void(UiPainter&)> pass) { uiPass_ = std::move(pass); }
+  // Writes the last rendered frame as a PNG, top row first. Returns false (and
+  // logs why) when nothing has been rendered yet or the file cannot be written.
+  bool SaveScreenshot(const std::string& path) const;
+  // RGBA pixels of the last rendered frame, top row first, and its size.
+  std::vector<std::uint8_t> ReadFramePixels(int& width, int& height) const;
+
+  // The texture a sprite shows, made once and cached for the sprite's life.
+  Texture& TextureFor(const Sprite& sprite);
+  // A fresh picture of a template's model (as a ModelIcon sprite shows it).
+  std::unique_ptr<Texture> RenderModelIcon(const GameObject& model, int width, int height);
+
+  const RenderStats& lastFrameStats() const { return stats_; }
+  long framesPresented() const { return framesPresented_; }
+  void SetVignette(bool enabled) { vignette_ = enabled; }
+
+ private:
+  void EnsureFrameTarget(int width, int height);
+  int DrawScene(const Camera& camera);
+  void CollectScene(const Scene& scene);
+  int DrawGizmos(const Camera& camera);
+  void DrawVignette();
+
+  SdlWindow& window_;
+  std::unique_ptr<SceneDrawer> sceneDrawer_;
+  std::unique_ptr<GizmoLines> gizmoLines_;
+  std::unique_ptr<TextRenderer> text_;
+  std::unique_ptr<SpriteTextures> sprites_;
+  std::unique_ptr<GlUiPainter> painter_;
+  std::unique_ptr<RenderTarget> frame_;
+  std::unique_ptr<ShapeBatch> batch_;
+  std::unique_ptr<Texture> vignetteTexture_;
+  RecordingGizmoDrawer gizmos_;
+  std::function<void(UiPainter&)> uiPass_;
+  RenderStats stats_;
+  bool vignette_ = true;
+  bool rendered_ = false;
+  bool skippedLast_ = false;
+  long framesPresented_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,230 @@
+#include "platform/sdl/gl/SceneDrawer.h"
+
+#include <cstddef>
+
+#include "platform/sdl/gl/UnitMeshes.h"
+
+namespace platform {
+
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aShade;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in float iShininess;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vColor;
+out float vShininess;
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  mat3 m = mat3(iModel);
+  // The cofactor matrix carries normals through non-uniform scale without an inverse.
+  vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
+  vWorld = world.xyz;
+  vColor = iColor.rgb * aShade;
+  vShininess = iShininess;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vColor;
+in float vShininess;
+uniform vec3 uEye;
+uniform vec3 uSun;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+const vec3 kSunColor = vec3(0.47, 0.45, 0.41);
+const vec3 kSkyColor = vec3(0.66, 0.69, 0.74);
+const vec3 kGroundColor = vec3(0.54, 0.51, 0.48);
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 toEye = normalize(uEye - vWorld);
+  float sunLight = max(dot(n, uSun), 0.0);
+  vec3 ambient = mix(kGroundColor, kSkyColor, 0.5 + 0.5 * n.y);
+  vec3 halfway = normalize(uSun + toEye);
+  float specular = vShininess * 0.55 * pow(max(dot(n, halfway), 0.0), mix(12.0, 72.0, vShininess)) * step(0.0, dot(n, uSun));
+  vec3 color = vColor * (ambient + kSunColor * sunLight) + vec3(specular);
+  float fog = smoothstep(uFog.x, uFog.y, length(uEye - vWorld)) * 0.65;
+  fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+}
+)";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 3) in mat4 iPlacement;
+layout(location = 7) in float iOpacity;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vOpacity;
+void main() {
+  vCorner = aCorner;
+  vOpacity = iOpacity;
+  gl_Position = uViewProjection * (iPlacement * vec4(aCorner.x, 0.0, aCorner.y, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+in vec2 vCorner;
+in float vOpacity;
+out vec4 fragColor;
+void main() {
+  // A soft rounded rectangle: a superellipse whose edge fades out.
+  vec2 c = vCorner * vCorner;
+  float distance = sqrt(sqrt(dot(c * c, vec2(1.0))));
+  float alpha = vOpacity * (1.0 - smoothstep(0.45, 1.0, distance));
+  fragColor = vec4(vec3(0.10, 0.12, 0.22) * alpha, alpha);
+}
+)";
+
+void MatrixAttribute(GLuint location, GLsizei stride, std::size_t offset) {
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(location + column);
+    glVertexAttribPointer(location + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + column * sizeof(Vector4)));
+    glVertexAttribDivisor(location + column, 1);
+  }
+}
+
+void FloatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset, GLuint divisor) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(location, divisor);
+}
+
+template <class T>
+void UploadStream(GLuint buffer, const std::vector<T>& items) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  // Orphan the old storage so the driver need not wait for last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(T)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(items.size() * sizeof(T)), items.data());
+}
+
+}  // namespace
+
+SceneDrawer::SceneDrawer()
+    : litShader_(std::make_unique<GlShader>(kLitVertex, kLitFragment)),
+      shadowShader_(std::make_unique<GlShader>(kShadowVertex, kShadowFragment)) {
+  for (int kind = 0; kind < ShapeBatch::kKindCount; ++kind) CreateMesh(meshes_[kind], static_cast<Shape::Kind>(kind));
+  CreateShadowQuad();
+  glBindVertexArray(0);
+}
+
+SceneDrawer::~SceneDrawer() {
+  auto release = [](Mesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    GLuint buffers[] = {mesh.vertexBuffer, mesh.indexBuffer, mesh.instanceBuffer};
+    glDeleteBuffers(3, buffers);
+  };
+  for (Mesh& mesh : meshes_) release(mesh);
+  release(shadowQuad_);
+}
+
+Vector3 SceneDrawer::SunDirection() { return glm::normalize(Vector3(-0.45f, 1.0f, -0.55f)); }
+
+void SceneDrawer::CreateMesh(Mesh& mesh, Shape::Kind kind) {
+  const MeshData data = UnitMeshes::Build(kind);
+  glGenVertexArrays(1, &mesh.vertexArray);
+  glBindVertexArray(mesh.vertexArray);
+  glGenBuffers(1, &mesh.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  constexpr GLsizei vertexStride = sizeof(MeshVertex);
+  FloatAttribute(0, 3, vertexStride, offsetof(MeshVertex, position), 0);
+  FloatAttribute(1, 3, vertexStride, offsetof(MeshVertex, normal), 0);
+  FloatAttribute(2, 1, vertexStride, offsetof(MeshVertex, shade), 0);
+  glGenBuffers(1, &mesh.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+  glGenBuffers(1, &mesh.instanceBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
+  constexpr GLsizei instanceStride = sizeof(ShapeInstance);
+  MatrixAttribute(3, instanceStride, offsetof(ShapeInstance, model));
+  FloatAttribute(7, 4, instanceStride, offsetof(ShapeInstance, color), 1);
+  FloatAttribute(8, 1, instanceStride, offsetof(ShapeInstance, shininess), 1);
+}
+
+void SceneDrawer::CreateShadowQuad() {
+  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
+  const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+  Mesh& mesh = shadowQuad_;
+  glGenVertexArrays(1, &mesh.vertexArray);
+  glBindVertexArray(mesh.vertexArray);
+  glGenBuffers(1, &mesh.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  FloatAttribute(0, 2, 2 * sizeof(float), 0, 0);
+  glGenBuffers(1, &mesh.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+  mesh.indexCount = 6;
+  glGenBuffers(1, &mesh.instanceBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
+  MatrixAttribute(3, sizeof(ShadowInstance), offsetof(ShadowInstance, placement));
+  FloatAttribute(7, 1, sizeof(ShadowInstance), offsetof(ShadowInstance, opacity), 1);
+}
+
+int SceneDrawer::Draw(const ShapeBatch& batch, const SceneView& view) {
+  const Matrix4 viewProjection = view.projection * view.view;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  // Meshes wind counter-clockwise about their normals in world space; the engine's
+  // left-handed view mirrors that on screen.
+  glFrontFace(GL_CW);
+  litShader_->Use();
+  litShader_->Set("uViewProjection", viewProjection);
+  litShader_->Set("uEye", view.eye);
+  litShader_->Set("uSun", SunDirection());
+  litShader_->Set("uFogColor", Vector3(view.background.r, view.background.g, view.background.b));
+  litShader_->Set("uFog", Vector2(view.fogStart, view.fogEnd));
+  int drawCalls = 0;
+  for (int kind = 0; kind < ShapeBatch::kKindCount; ++kind) {
+    const auto& instances = batch.instances(static_cast<Shape::Kind>(kind));
+    if (instances.empty()) continue;
+    const Mesh& mesh = meshes_[kind];
+    glBindVertexArray(mesh.vertexArray);
+    UploadStream(mesh.instanceBuffer, instances);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+    ++drawCalls;
+  }
+  glDisable(GL_CULL_FACE);
+  if (view.shadows) drawCalls += DrawShadows(batch, viewProjection);
+  glBindVertexArray(0);
+  return drawCalls;
+}
+
+int SceneDrawer::DrawShadows(const ShapeBatch& batch, const Matrix4& viewProjection) {
+  if (batch.shadows().empty()) return 0;
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  shadowShader_->Use();
+  shadowShader_->Set("uViewProjection", viewProjection);
+  glBindVertexArray(shadowQuad_.vertexArray);
+  UploadStream(shadowQuad_.instanceBuffer, batch.shadows());
+  glDrawElementsInstanced(GL_TRIANGLES, shadowQuad_.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(batch.shadows().size()));
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  return 1;
+}
+
+}  // namespace platform

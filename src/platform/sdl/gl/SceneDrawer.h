@@ -1,0 +1,53 @@
+#pragma once
+// Draws a ShapeBatch with one instanced call per solid kind and one for all
+// contact shadows, lit by a sun and a sky/ground hemisphere, fading into the
+// background colour with distance. Needs a current GL context for its whole life.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <memory>
+
+#include "platform/core/math/Math.h"
+#include "platform/sdl/gl/GlShader.h"
+#include "platform/sdl/gl/ShapeBatch.h"
+
+namespace platform {
+
+struct SceneView {
+  Matrix4 view;
+  Matrix4 projection;
+  Vector3 eye;
+  Color background;
+  float fogStart = 1e9f;  // world units from the eye
+  float fogEnd = 2e9f;
+  bool shadows = true;
+};
+
+class SceneDrawer {
+ public:
+  SceneDrawer();
+  ~SceneDrawer();
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+  // Unit vector towards the sun.
+  static Vector3 SunDirection();
+  // Draws into the bound framebuffer with depth testing; returns the number of draw calls.
+  int Draw(const ShapeBatch& batch, const SceneView& view);
+
+ private:
+  struct Mesh {
+    GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
+    GLsizei indexCount = 0;
+  };
+  void CreateMesh(Mesh& mesh, Shape::Kind kind);
+  void CreateShadowQuad();
+  int DrawShadows(const ShapeBatch& batch, const Matrix4& viewProjection);
+
+  std::array<Mesh, ShapeBatch::kKindCount> meshes_;
+  Mesh shadowQuad_;
+  std::unique_ptr<GlShader> litShader_;
+  std::unique_ptr<GlShader> shadowShader_;
+};
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/sdl/gl/ShapeBatch.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+Matrix4 ShapeToObject(const Shape& shape) {
+  return glm::translate(Matrix4(1), shape.center) * glm::mat4_cast(shape.rotation) * glm::scale(Matrix4(1), shape.size);
+}
+
+struct Bounds {
+  Vector3 min{std::numeric_limits<float>::max()};
+  Vector3 max{std::numeric_limits<float>::lowest()};
+  void Add(const Vector3& point) {
+    min = glm::min(min, point);
+    max = glm::max(max, point);
+  }
+};
+
+// Flat things (roads, markings, the ground) lie on the ground and cast no contact shadow.
+constexpr float kFlatness = 0.15f;
+constexpr float kShadowSpread = 1.3f;   // the shadow reaches a little past the footprint
+constexpr float kShadowLift = 0.03f;    // above the object's base, to stay clear of the ground
+constexpr float kSunLean = 0.3f;        // how far the shadow slides away from the sun per unit of height
+constexpr float kShadowOpacity = 0.5f;
+
+}  // namespace
+
+void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection) {
+  for (const Shape& shape : renderer.shapes) {
+    const auto kind = static_cast<std::size_t>(shape.kind);
+    if (kind >= kKindCount) continue;
+    byKind_[kind].push_back({objectToWorld * ShapeToObject(shape),
+                             Vector4(shape.color.r, shape.color.g, shape.color.b, shape.color.a), shape.shininess});
+  }
+  if (renderer.castsShadow && !renderer.shapes.empty()) AddShadow(renderer, objectToWorld, sunDirection);
+}
+
+void ShapeBatch::AddShadow(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection) {
+  Bounds bounds;
+  for (const Shape& shape : renderer.shapes) {
+    const Matrix4 toObject = ShapeToObject(shape);
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 unit((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+      bounds.Add(Vector3(toObject * Vector4(unit, 1)));
+    }
+  }
+  const Vector3 extent = bounds.max - bounds.min;
+  if (extent.y < kFlatness * std::min(extent.x, extent.z)) return;
+
+  const Vector3 base((bounds.min.x + bounds.max.x) / 2, bounds.min.y + kShadowLift, (bounds.min.z + bounds.max.z) / 2);
+  const Matrix4 local = glm::translate(Matrix4(1), base) *
+                        glm::scale(Matrix4(1), Vector3(extent.x / 2 * kShadowSpread, 1, extent.z / 2 * kShadowSpread));
+  const float worldHeight = extent.y * glm::length(Vector3(objectToWorld[1]));
+  const float lean = sunDirection.y > 0.1f ? kSunLean * worldHeight / sunDirection.y : 0.0f;
+  const Vector3 slide(-sunDirection.x * lean, 0, -sunDirection.z * lean);
+  shadows_.push_back({glm::translate(Matrix4(1), slide) * objectToWorld * local, kShadowOpacity});
+}
+
+void ShapeBatch::Clear() {
+  for (auto& instances : byKind_) instances.clear();
+  shadows_.clear();
+}
+
+std::size_t ShapeBatch::instanceCount() const {
+  std::size_t count = 0;
+  for (const auto& instances : byKind_) count += instances.size();
+  return count;
+}
+
+}  // namespace platform

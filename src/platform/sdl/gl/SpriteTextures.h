@@ -1,0 +1,38 @@
+#pragma once
+// The texture of each Sprite, made on first use and kept while the sprite lives:
+// an image file is decoded, a model icon is rendered once from its template (3/4
+// view from above, transparent background), a colour sprite is plain white (the
+// sprite's colour tints it when drawn). Needs a current GL context for its whole life.
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "platform/content/Asset.h"
+#include "platform/core/GameObject.h"
+#include "platform/sdl/gl/SceneDrawer.h"
+#include "platform/sdl/gl/Texture.h"
+
+namespace platform {
+
+class SpriteTextures {
+ public:
+  explicit SpriteTextures(SceneDrawer& drawer);
+
+  // Never fails: a sprite whose picture cannot be made gets a plain white texture
+  // and one warning on the log. Keeps the caller's framebuffer and viewport.
+  Texture& TextureFor(const Sprite& sprite);
+  // Renders `model` (its ShapeRenderers, root and descendants) into a new texture.
+  std::unique_ptr<Texture> RenderModelIcon(const GameObject& model, int width, int height);
+  Texture& white() { return *white_; }
+
+ private:
+  std::unique_ptr<Texture> Make(const Sprite& sprite);
+  std::unique_ptr<Texture> LoadImageFile(const Sprite& sprite);
+  std::unique_ptr<Texture> MakeModelIcon(const Sprite& sprite);
+
+  SceneDrawer& drawer_;
+  std::unique_ptr<Texture> white_;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::unique_ptr<Texture>> byHandle_;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// Text pictures for the UI: SDL2_ttf renders each (string, pixel size) once into a
+// white texture, which the UI tints with the caller's colour; pictures unused for
+// a while are dropped. The font is DejaVu Sans Bold, found through fontconfig.
+// Needs a current GL context for its whole life.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/gl/Texture.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+class TextRenderer {
+ public:
+  // Throws std::runtime_error naming the missing font when fontconfig has no DejaVu Sans.
+  TextRenderer();
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // The picture of `text` (lines split at '\n', centred on each other), or nullptr
+  // for empty text. Valid until the next EndFrame.
+  const Texture* TextureFor(std::string_view text, int pixelSize);
+  // Drops pictures not used during the last few hundred frames.
+  void EndFrame();
+
+  static std::string FindFontFile();
+  std::size_t cachedCount() const { return cache_.size(); }
+
+ private:
+  struct Entry {
+    std::unique_ptr<Texture> texture;
+    long lastUsedFrame = 0;
+  };
+  TTF_Font* FontOfSize(int pixelSize);
+
+  std::string fontFile_;
+  bool ownsTtf_ = false;
+  std::map<int, TTF_Font*> fonts_;
+  std::map<std::string, Entry, std::less<>> cache_;
+  long frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+#include "platform/sdl/gl/UnitMeshes.h"
+
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+namespace platform {
+
+namespace {
+
+constexpr int kRoundSegments = 24;
+
+// Appends a triangle of existing vertices, turned so that it winds counter-
+// clockwise about the mean of its vertex normals.
+void AddTriangle(MeshData& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  const auto& v = mesh.vertices;
+  const Vector3 facing = glm::cross(v[b].position - v[a].position, v[c].position - v[a].position);
+  const Vector3 normal = v[a].normal + v[b].normal + v[c].normal;
+  if (glm::dot(facing, normal) < 0) std::swap(b, c);
+  mesh.indices.insert(mesh.indices.end(), {a, b, c});
+}
+
+std::uint32_t AddVertex(MeshData& mesh, Vector3 position, Vector3 normal, float shade = 1) {
+  mesh.vertices.push_back({position, glm::normalize(normal), shade});
+  return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
+}
+
+Vector3 OnCircle(int segment, float radius, float y) {
+  const float angle = glm::two_pi<float>() * static_cast<float>(segment) / kRoundSegments;
+  return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+// A flat disc facing `normalY` (+1 up, -1 down) at height y, as rings of
+// (radius, shade) from the rim inwards; the last ring closes on the centre.
+void AddDisc(MeshData& mesh, float y, float normalY, const std::vector<std::pair<float, float>>& rings) {
+  const Vector3 normal(0, normalY, 0);
+  for (std::size_t r = 0; r < rings.size(); ++r) {
+    const auto [outer, shade] = rings[r];
+    const float inner = r + 1 < rings.size() ? rings[r + 1].first : 0.0f;
+    const std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (int s = 0; s <= kRoundSegments; ++s) {
+      AddVertex(mesh, OnCircle(s, outer, y), normal, shade);
+      AddVertex(mesh, OnCircle(s, inner, y), normal, shade);
+    }
+    for (std::uint32_t s = 0; s < kRoundSegments; ++s) {
+      const std::uint32_t o0 = first + 2 * s, i0 = o0 + 1, o1 = o0 + 2, i1 = o0 + 3;
+      AddTriangle(mesh, o0, o1, i0);
+      if (inner > 0) AddTriangle(mesh, i0, o1, i1);
+    }
+  }
+}
+
+void AddTube(MeshData& mesh, float radius) {
+  const std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
+  for (int s = 0; s <= kRoundSegments; ++s) {
+    const Vector3 rim = OnCircle(s, radius, 0);
+    AddVertex(mesh, rim + Vector3(0, -0.5f, 0), rim);
+    AddVertex(mesh, rim + Vector3(0, 0.5f, 0), rim);
+  }
+  for (std::uint32_t s = 0; s < kRoundSegments; ++s) {
+    const std::uint32_t b0 = first + 2 * s, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
+    AddTriangle(mesh, b0, t0, b1);
+    AddTriangle(mesh, b1, t0, t1);
+  }
+}
+
+}  // namespace
+
+MeshData UnitMeshes::Build(Shape::Kind kind) {
+  switch (kind) {
+    case Shape::Kind::Box: return Box();
+    case Shape::Kind::Cylinder: return Cylinder();
+    case Shape::Kind::Sphere: return Sphere();
+    case Shape::Kind::Cone: return Cone();
+    case Shape::Kind::Wheel: return Wheel();
+  }
+  return Box();
+}
+
+MeshData UnitMeshes::Box() {
+  MeshData mesh;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float side : {-1.0f, 1.0f}) {
+      Vector3 normal(0), u(0), v(0);
+      normal[axis] = side;
+      u[(axis + 1) % 3] = 0.5f;
+      v[(axis + 2) % 3] = 0.5f;
+      const Vector3 center = normal * 0.5f;
+      const std::uint32_t a = AddVertex(mesh, center - u - v, normal);
+      const std::uint32_t b = AddVertex(mesh, center + u - v, normal);
+      const std::uint32_t c = AddVertex(mesh, center + u + v, normal);
+      const std::uint32_t d = AddVertex(mesh, center - u + v, normal);
+      AddTriangle(mesh, a, b, c);
+      AddTriangle(mesh, a, c, d);
+    }
+  }
+  return mesh;
+}
+
+MeshData UnitMeshes::Cylinder() {
+  MeshData mesh;
+  AddTube(mesh, 0.5f);
+  AddDisc(mesh, 0.5f, 1, {{0.5f, 1.0f}});
+  AddDisc(mesh, -0.5f, -1, {{0.5f, 1.0f}});
+  return mesh;
+}
+
+MeshData UnitMeshes::Sphere() {
+  MeshData mesh;
+  constexpr int kRings = 12;
+  for (int ring = 0; ring <= kRings; ++ring) {
+    const float polar = glm::pi<float>() * static_cast<float>(ring) / kRings;
+    for (int s = 0; s <= kRoundSegments; ++s) {
+      const Vector3 direction = OnCircle(s, std::sin(polar), std::cos(polar));
+      AddVertex(mesh, direction * 0.5f, direction);
+    }
+  }
+  const std::uint32_t stride = kRoundSegments + 1;
+  for (std::uint32_t ring = 0; ring < kRings; ++ring)
+    for (std::uint32_t s = 0; s < kRoundSegments; ++s) {
+      const std::uint32_t a = ring * stride + s, b = a + 1, c = a + stride, d = c + 1;
+      if (ring > 0) AddTriangle(mesh, a, c, b);
+      if (ring + 1 < kRings) AddTriangle(mesh, b, c, d);
+    }
+  return mesh;
+}
+
+MeshData UnitMeshes::Cone() {
+  MeshData mesh;
+  // Side normals lean up by the slope of a cone 1 high with radius 0.5.
+  for (int s = 0; s < kRoundSegments; ++s) {
+    const Vector3 rim0 = OnCircle(s, 0.5f, -0.5f), rim1 = OnCircle(s + 1, 0.5f, -0.5f);
+    const Vector3 mid = OnCircle(s, 1, 0) + OnCircle(s + 1, 1, 0);
+    auto slopeNormal = [](Vector3 out) { return glm::normalize(Vector3(out.x, 0, out.z)) + Vector3(0, 0.5f, 0); };
+    const std::uint32_t a = AddVertex(mesh, rim0, slopeNormal(rim0));
+    const std::uint32_t b = AddVertex(mesh, rim1, slopeNormal(rim1));
+    const std::uint32_t apex = AddVertex(mesh, {0, 0.5f, 0}, slopeNormal(mid));
+    AddTriangle(mesh, a, b, apex);
+  }
+  AddDisc(mesh, -0.5f, -1, {{0.5f, 1.0f}});
+  return mesh;
+}
+
+MeshData UnitMeshes::Wheel() {
+  MeshData mesh;
+  AddTube(mesh, 0.5f);
+  const std::vector<std::pair<float, float>> side = {{0.5f, 1.0f}, {0.34f, 0.55f}, {0.12f, 0.8f}};
+  AddDisc(mesh, 0.5f, 1, side);
+  AddDisc(mesh, -0.5f, -1, side);
+  // Stand the y-axis cylinder on its side: y becomes x (a proper rotation, so winding holds).
+  for (MeshVertex& vertex : mesh.vertices) {
+    vertex.position = {vertex.position.y, -vertex.position.x, vertex.position.z};
+    vertex.normal = {vertex.normal.y, -vertex.normal.x, vertex.normal.z};
+  }
+  return mesh;
+}
+
+}  // namespace platform

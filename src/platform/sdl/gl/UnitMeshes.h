@@ -1,0 +1,38 @@
+#pragma once
+// Vertex data of the unit solids a Shape can be: each fits the box from -0.5 to
+// 0.5 on every axis, so a shape's size scales it directly. Cylinders and cones
+// stand on the y axis; a wheel is a short cylinder along x whose sides carry a
+// darker hub. Triangles wind counter-clockwise about their outward normal.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math/Math.h"
+#include "platform/scene/ShapeRenderer.h"
+
+namespace platform {
+
+struct MeshVertex {
+  Vector3 position;
+  Vector3 normal;
+  float shade = 1;  // multiplies the shape's colour (the wheel's hub is darker)
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;
+};
+
+class UnitMeshes {
+ public:
+  static constexpr int kKindCount = 5;
+  static MeshData Build(Shape::Kind kind);
+
+ private:
+  static MeshData Box();
+  static MeshData Cylinder();
+  static MeshData Sphere();
+  static MeshData Cone();
+  static MeshData Wheel();
+};
+
+}  // namespace platform

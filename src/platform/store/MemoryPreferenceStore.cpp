@@ -1,0 +1,38 @@
+#include "platform/store/MemoryPreferenceStore.h"
+
+namespace platform {
+
+bool MemoryPreferenceStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+int MemoryPreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+  auto found = entries_.find(key);
+  if (found == entries_.end()) return defaultValue;
+  const int* value = std::get_if<int>(&found->second);
+  return value ? *value : defaultValue;
+}
+
+void MemoryPreferenceStore::SetInt(std::string_view key, int value) {
+  entries_.insert_or_assign(std::string(key), Value(value));
+}
+
+std::string MemoryPreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto found = entries_.find(key);
+  if (found == entries_.end()) return std::string(defaultValue);
+  const std::string* value = std::get_if<std::string>(&found->second);
+  return value ? *value : std::string(defaultValue);
+}
+
+void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
+  entries_.insert_or_assign(std::string(key), Value(std::string(value)));
+}
+
+void MemoryPreferenceStore::DeleteKey(std::string_view key) {
+  auto found = entries_.find(key);
+  if (found != entries_.end()) entries_.erase(found);
+}
+
+void MemoryPreferenceStore::DeleteAll() { entries_.clear(); }
+
+std::unique_ptr<PreferenceStore> CreateMemoryPreferenceStore() { return std::make_unique<MemoryPreferenceStore>(); }
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// The persistent preference store: integers and texts under string keys.
+// Every write is durable when the call returns. A key holds one kind at a time;
+// reading it as the other kind gives the caller's default.
+// Called from the main thread only.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/ServiceLocator.h"
+
+namespace platform {
+
+class PreferenceStore {
+ public:
+  virtual ~PreferenceStore() = default;
+
+  virtual bool HasKey(std::string_view key) const = 0;
+  virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+  virtual void SetInt(std::string_view key, int value) = 0;
+  virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  virtual void DeleteAll() = 0;
+};
+
+// Opens (or creates) the SQLite store at `path`. A file that is not a readable
+// store is renamed aside (never deleted), a warning names the kept copy, and an
+// empty store is opened in its place. Throws std::runtime_error only when no
+// store can be opened at all (for example an unwritable folder).
+std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& path);
+
+// A store that lives in memory only; for tests and tools.
+std::unique_ptr<PreferenceStore> CreateMemoryPreferenceStore();
+
+// The game's access to the installed store, named as the game code reads it.
+class PlayerPrefs {
+ public:
+  static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+  static int GetInt(std::string_view key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+  static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+  static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
+    return Store().GetString(key, defaultValue);
+  }
+  static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+  static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+  static void DeleteAll() { Store().DeleteAll(); }
+
+ private:
+  static PreferenceStore& Store() { return ServiceLocator<PreferenceStore>::Get(); }
+};
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+// The UI event system: one per scene. Each frame, in the input phase (driven
+// by InputFrameSystem), it hit-tests the pointer against the raycast targets
+// of every active canvas and sends pointer events to the PointerHandlers on
+// the hit object, or on its nearest ancestor that handles the event:
+//   press                        down, to the press target
+//   moved > dragThreshold pixels begin drag, then a drag each frame the pointer moves
+//   release                      up (to the press target); then click, when the
+//                                pointer is over the press target and no drag
+//                                began; or end drag, after a drag
+// Switching the component off stops every notification (a press under way is
+// forgotten); switching it on again takes the next press.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/ui/PointerEventData.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace platform {
+
+class Graphic;
+
+class EventSystem : public Component {
+ public:
+  float dragThreshold = 10;  // pixels from the press point
+
+  static void DescribeFields(FieldList<EventSystem>& fields) {
+    fields.Field("dragThreshold", &EventSystem::dragThreshold);
+  }
+
+  // The event system of the running scene (else of the persistent one), on an
+  // active object, enabled or not; nullptr when there is none.
+  static EventSystem* current();
+
+  // Raycast targets under a screen point (pixels, y up), topmost first: higher
+  // canvas sort orders over lower, later siblings over earlier, children over parents.
+  static std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
+  static Graphic* RaycastTopmost(Vector2 screenPoint);
+
+  // One frame of pointer events from the Input facade. Input phase only.
+  void Process();
+
+  // The pointer as last processed.
+  const PointerEventData& pointerEventData() const { return data_; }
+  bool IsPointerOverGameObject() const { return static_cast<bool>(data_.pointerCurrentRaycast); }
+
+  void OnDisable() override;
+
+ private:
+  void Press();
+  void FollowDrag();
+  void Release();
+  void ForgetGesture();
+  static GameObject* FindHandler(GameObject* from, PointerEvent event);
+  void Send(const Ref<GameObject>& target, PointerEvent event);
+
+  PointerEventData data_;
+  bool pressing_ = false;
+};
+
+}  // namespace platform

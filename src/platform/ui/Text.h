@@ -1,0 +1,24 @@
+#pragma once
+// A line of text in a UI rectangle.
+#include <string>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
+
+namespace platform {
+
+class Text : public Graphic {
+ public:
+  std::string text;  // UTF-8
+  float fontSize = 24;  // canvas units; drawn at fontSize times the canvas scale, in pixels
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+
+  static void DescribeFields(FieldList<Text>& fields) {
+    DescribeGraphicFields(fields);
+    fields.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment);
+  }
+
+  void Paint(UiPainter& painter) const override;
+};
+
+}  // namespace platform

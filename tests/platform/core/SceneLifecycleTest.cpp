@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Time.h"
+#include "support/EngineFixture.h"
+
+using platform::GameObject;
+using platform::Ref;
+
+namespace {
+
+std::vector<std::string> hookLog;
+
+// Logs every hook with its label; in Awake it also logs what its peer looks like,
+// which shows whether authored fields were set before any Awake ran.
+class TestRecorder : public platform::Component {
+ public:
+  std::string label;
+  Ref<TestRecorder> peer;
+  Ref<GameObject> target;
+  std::vector<Ref<GameObject>> targets;
+
+  static void DescribeFields(platform::FieldList<TestRecorder>& fields) {
+    fields.Field("label", &TestRecorder::label)
+        .Field("peer", &TestRecorder::peer)
+        .Field("target", &TestRecorder::target)
+        .Field("targets", &TestRecorder::targets);
+  }
+  void Awake() override {
+    hookLog.push_back(label + ":Awake");
+    if (peer) hookLog.push_back(label + ":peer=" + peer->label);
+  }
+  void OnEnable() override { hookLog.push_back(label + ":OnEnable"); }
+  void Start() override { hookLog.push_back(label + ":Start"); }
+  void Update() override { hookLog.push_back(label + ":Update"); }
+  void OnDisable() override { hookLog.push_back(label + ":OnDisable"); }
+  void OnDestroy() override { hookLog.push_back(label + ":OnDestroy"); }
+};
+TOWNSPOT_REGISTER_TYPE(TestRecorder);
+
+class SceneLifecycle : public testing_support::EngineFixture {
+ protected:
+  SceneLifecycle() { hookLog.clear(); }
+  TestRecorder& Recorder(const std::string& label, GameObject** objectOut = nullptr) {
+    platform::Scene::Building building(scene());  // so the label is set before Awake
+    GameObject& object = scene().CreateGameObject(label);
+    if (objectOut) *objectOut = &object;
+    auto& recorder = object.AddComponent<TestRecorder>();
+    recorder.label = label;
+    return recorder;
+  }
+  static std::vector<std::string> Take() {
+    auto lines = hookLog;
+    hookLog.clear();
+    return lines;
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SceneLifecycle, StartRunsBeforeTheFirstUpdateAndUpdatesFollowEveryFrame) {
+  EmptyScene();
+  Recorder("a");
+  EXPECT_EQ(Take(), (Lines{"a:Awake", "a:OnEnable"}));
+  Step();
+  EXPECT_EQ(Take(), (Lines{"a:Start", "a:Update"}));
+  Step();
+  EXPECT_EQ(Take(), (Lines{"a:Update"}));
+}
+
+TEST_F(SceneLifecycle, InactiveObjectsWaitForActivationAndGetNoUpdate) {
+  EmptyScene();
+  GameObject* parent = nullptr;
+  Recorder("parent", &parent);
+  parent->SetActive(false);
+  Take();
+  GameObject& child = scene().CreateGameObject("child", &parent->transform());
+  child.AddComponent<TestRecorder>().label = "child";  // inactive: no Awake yet, so the label is in time
+  Step(2);
+  EXPECT_EQ(Take(), Lines{});
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (Lines{"parent:OnEnable", "child:Awake", "child:OnEnable"}));
+  Step();
+  EXPECT_EQ(Take(), (Lines{"parent:Start", "child:Start", "parent:Update", "child:Update"}));
+  parent->SetActive(false);
+  EXPECT_EQ(Take(), (Lines{"parent:OnDisable", "child:OnDisable"}));
+}
+
+TEST_F(SceneLifecycle, DisablingAComponentStopsItsUpdatesButNotItsObject) {
+  EmptyScene();
+  auto& recorder = Recorder("a");
+  Step();
+  Take();
+  recorder.SetEnabled(false);
+  Step();
+  EXPECT_EQ(Take(), (Lines{"a:OnDisable"}));
+  recorder.SetEnabled(true);
+  Step();
+  EXPECT_EQ(Take(), (Lines{"a:OnEnable", "a:Update"}));
+}
+
+TEST_F(SceneLifecycle, DestroyedObjectsLiveUntilTheEndOfTheFrameThenTestFalse) {
+  EmptyScene();
+  GameObject* object = nullptr;
+  Recorder("a", &object);
+  Ref<GameObject> ref(object);
+  Ref<TestRecorder> componentRef(object->GetComponent<TestRecorder>());
+  Step();
+  Take();
+  scene().Destroy(*object);
+  EXPECT_TRUE(ref) << "still there until the frame ends";
+  Step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(componentRef);
+  EXPECT_EQ(Take(), (Lines{"a:Update", "a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(SceneLifecycle, AStaleReferenceNeverReachesAnObjectThatReusedItsSlot) {
+  EmptyScene();
+  GameObject& first = scene().CreateGameObject("first");
+  Ref<GameObject> stale(first);
+  scene().DestroyImmediate(first);
+  GameObject& second = scene().CreateGameObject("second");
+  EXPECT_EQ(stale.handle().index, Ref<GameObject>(second).handle().index) << "the slot was expected to be reused";
+  EXPECT_FALSE(stale);
+  EXPECT_EQ(stale.get(), nullptr);
+  EXPECT_THROW(stale->name(), platform::MissingReferenceError);
+}
+
+TEST_F(SceneLifecycle, DelayedDestructionRunsOnGameTime) {
+  EmptyScene();
+  GameObject& object = scene().CreateGameObject("burst");
+  Ref<GameObject> ref(object);
+  scene().Destroy(object, 1.0f);
+  Step(30, 1.0f / 60.0f);
+  EXPECT_TRUE(ref);
+  platform::Time::SetTimeScale(0);
+  Step(120);
+  EXPECT_TRUE(ref) << "frozen time must not advance the delay";
+  platform::Time::SetTimeScale(1);
+  Step(29);
+  EXPECT_TRUE(ref);
+  Step(2);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneLifecycle, DestroyingAParentTakesItsChildrenAndDetachesFromItsOwnParent) {
+  EmptyScene();
+  GameObject& root = scene().CreateGameObject("root");
+  GameObject& middle = scene().CreateGameObject("middle", &root.transform());
+  GameObject& leaf = scene().CreateGameObject("leaf", &middle.transform());
+  Ref<GameObject> leafRef(leaf);
+  scene().Destroy(middle);
+  Step();
+  EXPECT_FALSE(leafRef);
+  EXPECT_EQ(root.transform().childCount(), 0);
+  EXPECT_EQ(scene().objectCount(), 1u);
+}
+
+TEST_F(SceneLifecycle, ClonesAreNamedAfterTheOriginalAndPointAtTheirOwnParts) {
+  EmptyScene();
+  GameObject& outside = scene().CreateGameObject("outside");
+  GameObject& original = scene().CreateGameObject("car");
+  GameObject& wheel = scene().CreateGameObject("wheel", &original.transform());
+  auto& body = original.AddComponent<TestRecorder>();
+  body.label = "body";
+  auto& wheelRecorder = wheel.AddComponent<TestRecorder>();
+  wheelRecorder.label = "wheel";
+  body.peer = &wheelRecorder;
+  body.target = &outside;
+  body.targets = {Ref<GameObject>(wheel), Ref<GameObject>(outside)};
+  Take();
+
+  GameObject& clone = scene().Instantiate(original);
+  EXPECT_EQ(clone.name(), "car(Clone)");
+  ASSERT_EQ(clone.transform().childCount(), 1);
+  GameObject& clonedWheel = clone.transform().GetChild(0)->gameObject();
+  EXPECT_EQ(clonedWheel.name(), "wheel");
+  auto* clonedBody = clone.GetComponent<TestRecorder>();
+  EXPECT_EQ(clonedBody->peer.get(), clonedWheel.GetComponent<TestRecorder>());
+  EXPECT_EQ(clonedBody->target.get(), &outside);
+  EXPECT_EQ(clonedBody->targets[0].get(), &clonedWheel);
+  EXPECT_EQ(clonedBody->targets[1].get(), &outside);
+  // Every part existed with its fields before the first Awake of the clone.
+  EXPECT_EQ(Take(), (Lines{"body:Awake", "body:peer=wheel", "body:OnEnable", "wheel:Awake", "wheel:OnEnable"}));
+}
+
+TEST_F(SceneLifecycle, ReparentingKeepsTheWorldPoseOnlyWhenAskedTo) {
+  EmptyScene();
+  GameObject& parent = scene().CreateGameObject("parent");
+  parent.transform().SetPosition({10, 0, 0});
+  parent.transform().SetLocalRotation(platform::EulerDegrees({0, 90, 0}));
+  GameObject& a = scene().CreateGameObject("a");
+  a.transform().SetPosition({1, 2, 3});
+  GameObject& b = scene().CreateGameObject("b");
+  b.transform().SetPosition({1, 2, 3});
+
+  a.transform().SetParent(&parent.transform(), true);
+  b.transform().SetParent(&parent.transform(), false);
+  const auto near = [](platform::Vector3 x, platform::Vector3 y) { return glm::length(x - y) < 1e-4f; };
+  EXPECT_TRUE(near(a.transform().position(), {1, 2, 3}));
+  EXPECT_TRUE(near(b.transform().localPosition(), {1, 2, 3}));
+  EXPECT_TRUE(near(b.transform().position(), {13, 2, -1}));
+  EXPECT_EQ(parent.transform().children().size(), 2u);
+  EXPECT_EQ(b.transform().GetSiblingIndex(), 1);
+}
+
+TEST_F(SceneLifecycle, FindingComponentsSkipsInactiveObjectsUnlessAsked) {
+  EmptyScene();
+  GameObject* hidden = nullptr;
+  Recorder("hidden", &hidden);
+  hidden->SetActive(false);
+  Recorder("shown");
+  EXPECT_EQ(scene().FindObjectOfType<TestRecorder>()->label, "shown");
+  EXPECT_EQ(scene().FindObjectsOfType<TestRecorder>().size(), 1u);
+  EXPECT_EQ(scene().FindObjectsOfType<TestRecorder>(true).size(), 2u);
+}
+
+// Searches remember what they found; every object or component that comes or goes
+// since must show in the next search, in creation order.
+TEST_F(SceneLifecycle, SearchesSeeEveryObjectAndComponentThatCameOrWent) {
+  EmptyScene();
+  GameObject* first = nullptr;
+  Recorder("first", &first);
+  GameObject& later = scene().CreateGameObject("later");
+  const auto labels = [&] {
+    std::vector<std::string> found;
+    for (TestRecorder* recorder : scene().FindObjectsOfType<TestRecorder>()) found.push_back(recorder->label);
+    return found;
+  };
+  EXPECT_EQ(labels(), Lines({"first"}));
+  Recorder("newest");
+  later.AddComponent<TestRecorder>().label = "added";  // an older object: it comes before "newest"
+  EXPECT_EQ(labels(), Lines({"first", "added", "newest"}));
+  scene().Destroy(*first);
+  EXPECT_EQ(labels(), Lines({"added", "newest"})) << "a destroyed object is gone at once";
+  engine_.RunFrame(0.1f);
+  EXPECT_EQ(labels(), Lines({"added", "newest"}));
+  EXPECT_EQ(scene().FindObjectOfType<TestRecorder>()->label, "added");
+  scene().Destroy(*later.GetComponent<TestRecorder>());
+  engine_.RunFrame(0.1f);
+  EXPECT_EQ(labels(), Lines({"newest"})) << "a removed component is gone after the frame";
+}
+
+class SceneReload : public testing_support::EngineFixture {
+ protected:
+  SceneReload()
+      : EngineFixture(
+            [](int index, platform::Scene& scene) {
+              auto& recorder = scene.CreateGameObject("manager").AddComponent<TestRecorder>();
+              recorder.label = "scene" + std::to_string(index);
+            },
+            2) {
+    hookLog.clear();
+  }
+};
+
+TEST_F(SceneReload, AReloadAtTheEndOfTheFrameRebuildsEveryObjectWhileTheClockRunsOn) {
+  engine_.LoadSceneNow(0);
+  Step(60);
+  const float clockBefore = platform::Time::time();
+  Ref<TestRecorder> old(scene().FindObjectOfType<TestRecorder>());
+  hookLog.clear();
+
+  platform::SceneManager::LoadScene(1);
+  EXPECT_TRUE(old) << "the old scene lives until the end of the frame";
+  Step();
+  EXPECT_FALSE(old);
+  ASSERT_TRUE(scene().FindObjectOfType<TestRecorder>());
+  EXPECT_EQ(scene().FindObjectOfType<TestRecorder>()->label, "scene1");
+  EXPECT_EQ(hookLog, (Lines{"scene0:Update", "scene0:OnDisable", "scene0:OnDestroy", "scene1:Awake",
+                            "scene1:OnEnable"}));
+  EXPECT_NEAR(platform::Time::time(), clockBefore + 1.0f / 60.0f, 1e-4f);
+  Step();
+  EXPECT_EQ(hookLog.back(), "scene1:Update");
+}
+
+TEST_F(SceneReload, ObjectsKeptAcrossLoadsSurviveAReload) {
+  engine_.LoadSceneNow(0);
+  GameObject& keeper = scene().CreateGameObject("keeper");
+  engine_.DontDestroyOnLoad(keeper);
+  Ref<GameObject> ref(keeper);
+  platform::SceneManager::LoadScene(0);
+  Step();
+  EXPECT_TRUE(ref);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TransformTest, PlacingAChildUnderAParentScaledToNothingKeepsItsLocalPosition) {
+  platform::Scene scene("scale", -1);
+  GameObject& parent = scene.CreateGameObject("card");
+  GameObject& child = scene.CreateGameObject("title", &parent.transform());
+  child.transform().SetLocalPosition({3, 4, 0});
+  parent.transform().SetLocalScale({0, 0, 1});
+  child.transform().SetPosition({10, 10, 0});
+  EXPECT_EQ(child.transform().localPosition(), platform::Vector3(3, 4, 0));
+  parent.transform().SetLocalScale({1, 1, 1});
+  EXPECT_EQ(child.transform().position(), platform::Vector3(3, 4, 0));
+}
+
+}  // namespace

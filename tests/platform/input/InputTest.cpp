@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/core/ServiceLocator.h"
+#include "platform/core/Time.h"
+#include "platform/headless/HeadlessInput.h"
+#include "platform/headless/InputScript.h"
+#include "platform/sdl/SdlInput.h"
+
+using platform::InputEvent;
+using platform::InputScript;
+using platform::InputScriptError;
+using platform::Touch;
+using platform::TouchPhase;
+using platform::Vector2;
+
+namespace {
+
+// ---------------------------------------------------------------- the script
+
+TEST(InputScriptFormat, ReadsEveryKindOfLineInFrameOrder) {
+  const auto events = InputScript::Parse(
+      "# a tap, a drag and a pinch\n"
+      "120 down 270 480\n"
+      "\n"
+      "121 move 280.5 470   # trailing comment\n"
+      "125 up 280 470\n"
+      "  200 touch-down 1 100 500\n"
+      "201 touch-move 1 90 510\n"
+      "205 touch-up 1 90 510\n"
+      "110 wheel -1\n",
+      "moves.txt");
+  ASSERT_EQ(events.size(), 7u);
+  EXPECT_EQ(events[0].frame, 110);  // ordered by frame, not by line
+  EXPECT_EQ(events[0].event.kind, InputEvent::Kind::Wheel);
+  EXPECT_FLOAT_EQ(events[0].event.wheel, -1);
+  EXPECT_EQ(events[1].frame, 120);
+  EXPECT_EQ(events[1].event.kind, InputEvent::Kind::PointerDown);
+  EXPECT_EQ(events[1].event.position, Vector2(270, 480));
+  EXPECT_EQ(events[2].event.kind, InputEvent::Kind::PointerMove);
+  EXPECT_EQ(events[2].event.position, Vector2(280.5f, 470));
+  EXPECT_EQ(events[3].event.kind, InputEvent::Kind::PointerUp);
+  EXPECT_EQ(events[4].event.kind, InputEvent::Kind::TouchDown);
+  EXPECT_EQ(events[4].event.id, 1);
+  EXPECT_EQ(events[4].event.position, Vector2(100, 500));
+  EXPECT_EQ(events[5].event.kind, InputEvent::Kind::TouchMove);
+  EXPECT_EQ(events[6].event.kind, InputEvent::Kind::TouchUp);
+  EXPECT_EQ(events[6].frame, 205);
+}
+
+TEST(InputScriptFormat, KeepsTheLineOrderWithinAFrame) {
+  const auto events = InputScript::Parse("5 up 1 1\n3 down 1 1\n5 down 2 2\n", "s");
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].event.kind, InputEvent::Kind::PointerUp);
+  EXPECT_EQ(events[2].event.kind, InputEvent::Kind::PointerDown);
+}
+
+struct BadLine {
+  const char* text;
+  const char* message;  // the whole message
+};
+
+class InputScriptErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptErrors, NameTheSourceAndTheLine) {
+  try {
+    InputScript::Parse(GetParam().text, "moves.txt");
+    FAIL() << "no error for: " << GetParam().text;
+  } catch (const InputScriptError& error) {
+    EXPECT_EQ(std::string(error.what()), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InputScriptErrors,
+    ::testing::Values(
+        BadLine{"1 down 1 1\n# fine\n3 jump 1 1\n",
+                "moves.txt:3: unknown event 'jump' (down, move, up, touch-down, touch-move, touch-up, wheel)"},
+        BadLine{"down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found 'down'"},
+        BadLine{"-4 down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found '-4'"},
+        BadLine{"\n2 move 10", "moves.txt:2: missing y"},
+        BadLine{"2 move 10 abc", "moves.txt:1: expected y as a number, found 'abc'"},
+        BadLine{"2 touch-down 1.5 3 4", "moves.txt:1: expected finger id as a whole number of 0 or more, found '1.5'"},
+        BadLine{"2 wheel", "moves.txt:1: missing wheel notches"},
+        BadLine{"2 up 1 2 3", "moves.txt:1: unexpected '3' after the event"},
+        BadLine{"7", "moves.txt:1: missing event"}));
+
+TEST(InputScriptFormat, AnUnreadableFileIsOneClearError) {
+  EXPECT_THROW(
+      {
+        try {
+          InputScript::Load("/nonexistent/moves.txt");
+        } catch (const InputScriptError& error) {
+          EXPECT_STREQ(error.what(), "/nonexistent/moves.txt: cannot read the input script");
+          throw;
+        }
+      },
+      InputScriptError);
+}
+
+// ---------------------------------------------------------------- the state
+
+// Drives the input's frames by hand, as the engine's input phase would.
+class InputFrames : public ::testing::Test {
+ protected:
+  InputFrames() { platform::Time::Reset(); }
+  ~InputFrames() override { platform::Time::Reset(); }
+  void NextFrame(platform::InputService& input) {
+    platform::Time::BeginFrame(1.0f / 60);
+    input.BeginFrame();
+  }
+};
+
+TEST_F(InputFrames, AHeadlessScriptPlaysEachEventInItsFrame) {
+  platform::HeadlessInput input(InputScript::Parse("2 down 100 200\n3 move 110 190\n4 up 110 190\n", "s"));
+  platform::ScopedService<platform::InputService> scope(input);
+  NextFrame(input);  // frame 1
+  EXPECT_FALSE(platform::Input::GetMouseButton(0));
+  NextFrame(input);  // frame 2
+  EXPECT_TRUE(platform::Input::GetMouseButtonDown(0));
+  EXPECT_EQ(platform::Input::mousePosition(), platform::Vector3(100, 200, 0));
+  NextFrame(input);
+  EXPECT_FALSE(platform::Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(platform::Input::GetMouseButton(0));
+  EXPECT_EQ(platform::Input::mouseDelta(), Vector2(10, -10));
+  NextFrame(input);
+  EXPECT_TRUE(platform::Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(platform::Input::GetMouseButton(0));
+  EXPECT_TRUE(input.scriptFinished());
+}
+
+TEST_F(InputFrames, TheMouseIsTouchZeroWhileItsLeftButtonIsHeld) {
+  platform::HeadlessInput input;
+  input.Queue(InputEvent::PointerMove({50, 50}));
+  NextFrame(input);
+  EXPECT_EQ(input.touchCount(), 0) << "hovering is no touch";
+
+  input.Queue(InputEvent::PointerDown({60, 60}));
+  NextFrame(input);
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+
+  input.Queue(InputEvent::PointerMove({70, 65}));
+  NextFrame(input);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vector2(10, 5));
+  NextFrame(input);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vector2(0, 0));
+
+  input.Queue(InputEvent::PointerUp({70, 65}));
+  NextFrame(input);
+  ASSERT_EQ(input.touchCount(), 1) << "a lifted touch is seen in the frame it ends";
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+  NextFrame(input);
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_THROW(input.GetTouch(0), std::out_of_range);
+
+  input.Queue(InputEvent::PointerDown({1, 1}, 1));  // the right button is no touch
+  NextFrame(input);
+  EXPECT_TRUE(input.GetMouseButton(1));
+  EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(InputFrames, TheFirstFingerDrivesThePointerAndEveryFingerHasItsDelta) {
+  platform::HeadlessInput input;
+  input.Queue(InputEvent::TouchDown(1, {100, 100}));
+  input.Queue(InputEvent::TouchDown(2, {300, 300}));
+  NextFrame(input);
+  EXPECT_EQ(input.touchCount(), 2);
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_EQ(input.pointerId(), 1);
+
+  input.Queue(InputEvent::TouchMove(1, {90, 90}));
+  input.Queue(InputEvent::TouchMove(2, {320, 330}));
+  NextFrame(input);
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vector2(-10, -10));
+  EXPECT_EQ(input.GetTouch(1).deltaPosition, Vector2(20, 30));
+  EXPECT_EQ(input.mousePosition(), platform::Vector3(90, 90, 0)) << "the second finger does not move the pointer";
+
+  input.Queue(InputEvent::TouchUp(2, {320, 330}));
+  NextFrame(input);
+  EXPECT_TRUE(input.GetMouseButton(0)) << "the pointer stays down with its finger";
+  input.Queue(InputEvent::TouchUp(1, {90, 90}));
+  input.Queue(InputEvent::Wheel(2));
+  NextFrame(input);
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  EXPECT_EQ(input.mouseScrollDelta(), Vector2(0, 2));
+  NextFrame(input);
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_EQ(input.mouseScrollDelta(), Vector2(0, 0)) << "the wheel counts per frame";
+}
+
+TEST(InputFacade, WithoutAServiceThereIsNoPointer) {
+  ASSERT_EQ(platform::ServiceLocator<platform::InputService>::TryGet(), nullptr);
+  EXPECT_EQ(platform::Input::touchCount(), 0);
+  EXPECT_FALSE(platform::Input::GetMouseButton(0));
+  EXPECT_EQ(platform::Input::mousePosition(), platform::Vector3(0));
+}
+
+// ---------------------------------------------------------------- SDL events
+
+// A window of 270 x 480 points on a drawable of 540 x 960 pixels.
+class SdlTranslation : public InputFrames {
+ protected:
+  SdlTranslation() { input_.SetViewSize({270, 480}, {540, 960}); }
+  static SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 7) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = device;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+  }
+  static SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.which = which;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+  }
+  platform::SdlInput input_;
+};
+
+TEST_F(SdlTranslation, ATouchBecomesDrawablePixelsWithYUp) {
+  input_.HandleEvent(Finger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f));
+  input_.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 67, 120, SDL_TOUCH_MOUSEID));  // made up from the finger
+  NextFrame(input_);
+  ASSERT_EQ(input_.touchCount(), 1);
+  const Touch touch = input_.GetTouch(0);
+  EXPECT_EQ(touch.position, Vector2(135, 720));
+  EXPECT_EQ(touch.phase, TouchPhase::Began);
+  EXPECT_TRUE(input_.GetMouseButtonDown(0));
+  EXPECT_EQ(input_.pointerId(), touch.fingerId);
+
+  input_.HandleEvent(Finger(SDL_FINGERMOTION, 9001, 0.5f, 0.25f));
+  input_.HandleEvent(Finger(SDL_FINGERDOWN, 9002, 0.5f, 0.5f));
+  NextFrame(input_);
+  ASSERT_EQ(input_.touchCount(), 2);
+  EXPECT_EQ(input_.GetTouch(0).deltaPosition, Vector2(135, 0));
+  EXPECT_NE(input_.GetTouch(1).fingerId, touch.fingerId);
+  EXPECT_EQ(input_.mousePosition(), platform::Vector3(270, 720, 0));
+
+  input_.HandleEvent(Finger(SDL_FINGERUP, 9001, 0.5f, 0.25f));
+  input_.HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));  // made up from the mouse
+  NextFrame(input_);
+  EXPECT_TRUE(input_.GetMouseButtonUp(0));
+  EXPECT_EQ(input_.touchCount(), 2);  // the lifted finger and the second one
+  EXPECT_EQ(input_.GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlTranslation, AMouseIsScaledToTheDrawableAndItsWheelCounts) {
+  input_.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20));
+  NextFrame(input_);
+  EXPECT_EQ(input_.mousePosition(), platform::Vector3(20, 920, 0));
+  EXPECT_TRUE(input_.GetMouseButtonDown(0));
+  ASSERT_EQ(input_.touchCount(), 1);
+  EXPECT_EQ(input_.GetTouch(0).fingerId, 0);
+  EXPECT_EQ(input_.pointerId(), -1);
+
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 20;
+  motion.motion.y = 20;
+  input_.HandleEvent(motion);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  input_.HandleEvent(wheel);
+  NextFrame(input_);
+  EXPECT_EQ(input_.mouseDelta(), Vector2(20, 0));
+  EXPECT_EQ(input_.GetTouch(0).deltaPosition, Vector2(20, 0));
+  EXPECT_EQ(input_.mouseScrollDelta(), Vector2(0, -1));
+
+  input_.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 20, 20));
+  NextFrame(input_);
+  EXPECT_TRUE(input_.GetMouseButtonUp(0));
+  EXPECT_EQ(input_.GetTouch(0).phase, TouchPhase::Ended);
+}
+
+}  // namespace

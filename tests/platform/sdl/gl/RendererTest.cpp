@@ -1,0 +1,393 @@
+// The SDL window and OpenGL renderer, drawing real frames. Needs a display
+// (tests/system/window_render.sh runs these under Xvfb); skipped without one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+#include "platform/scene/Camera.h"
+#include "platform/scene/ShapeRenderer.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/sdl/gl/GlRenderer.h"
+#include "platform/sdl/gl/GlUiPainter.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/gl/ShapeBatch.h"
+#include "platform/sdl/gl/Texture.h"
+#include "platform/sdl/gl/UnitMeshes.h"
+#include "support/EngineFixture.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace platform;
+
+constexpr Color kSky{0.55f, 0.78f, 0.95f, 1};
+constexpr Color kMagenta{1, 0, 1, 1};
+
+bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;  // top row first
+
+  const std::uint8_t* At(int x, int yFromTop) const { return &rgba[(static_cast<std::size_t>(yFromTop) * width + x) * 4]; }
+  bool Near(int x, int yFromTop, const Color& color, int tolerance = 6) const {
+    const std::uint8_t* p = At(x, yFromTop);
+    const float channels[3] = {color.r, color.g, color.b};
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(p[c] - static_cast<int>(channels[c] * 255 + 0.5f)) > tolerance) return false;
+    return true;
+  }
+  int Count(const std::function<bool(const std::uint8_t*)>& test) const {
+    int count = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) count += test(&rgba[i]) ? 1 : 0;
+    return count;
+  }
+};
+
+Picture LoadPng(const std::string& path) {
+  Picture picture;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
+  if (!pixels) return picture;
+  picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(picture.width) * picture.height * 4);
+  stbi_image_free(pixels);
+  return picture;
+}
+
+Shape Solid(Shape::Kind kind, Vector3 center, Vector3 size, Color color, float shininess = 0) {
+  Shape shape;
+  shape.kind = kind;
+  shape.center = center;
+  shape.size = size;
+  shape.color = color;
+  shape.shininess = shininess;
+  return shape;
+}
+
+// A toy car: body, cabin and four wheels, its base at y = 0, front towards +z.
+std::vector<Shape> CarShapes(const Color& paint) {
+  std::vector<Shape> shapes = {Solid(Shape::Kind::Box, {0, 0.65f, 0}, {1.8f, 0.7f, 4}, paint, 0.7f),
+                               Solid(Shape::Kind::Box, {0, 1.25f, -0.2f}, {1.5f, 0.6f, 2}, {0.85f, 0.93f, 1, 1}, 0.9f)};
+  for (float x : {-0.85f, 0.85f})
+    for (float z : {-1.3f, 1.3f}) shapes.push_back(Solid(Shape::Kind::Wheel, {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, {0.2f, 0.2f, 0.22f, 1}));
+  return shapes;
+}
+
+class WindowTest : public testing_support::EngineFixture {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    window_ = std::make_unique<SdlWindow>(WindowSettings{.vsync = false});
+    renderer_ = std::make_unique<GlRenderer>(*window_);
+    renderer_->SetVignette(false);
+    engine_.AddSystem(FramePhase::Render, *renderer_);
+    EmptyScene();
+  }
+  void TearDown() override {
+    if (renderer_) engine_.RemoveSystem(*renderer_);
+    renderer_.reset();
+    window_.reset();
+  }
+
+  GameObject& AddSolids(const std::string& name, Vector3 position, std::vector<Shape> shapes, bool castsShadow = true) {
+    GameObject& object = scene().CreateGameObject(name);
+    object.transform().SetLocalPosition(position);
+    auto& renderer = object.AddComponent<ShapeRenderer>();
+    renderer.shapes = std::move(shapes);
+    renderer.castsShadow = castsShadow;
+    return object;
+  }
+  void AddCamera(Vector3 position, float pitchDegrees) {
+    GameObject& object = scene().CreateGameObject("Main Camera");
+    object.SetTag("MainCamera");
+    object.transform().SetLocalPosition(position);
+    object.transform().SetLocalRotation(EulerDegrees({pitchDegrees, 0, 0}));
+    object.AddComponent<Camera>().backgroundColor = kSky;
+  }
+  // Ground, a crossing of two roads, cars in four colours and a tree.
+  void BuildTown() {
+    AddSolids("Ground", {0, 0, 0}, {Solid(Shape::Kind::Box, {0, -0.05f, 0}, {44, 0.1f, 70}, {0.56f, 0.82f, 0.42f, 1})}, false);
+    AddSolids("Road NS", {0, 0, 0}, {Solid(Shape::Kind::Box, {0, 0.025f, 0}, {7, 0.05f, 70}, {0.34f, 0.36f, 0.39f, 1})});
+    AddSolids("Road EW", {0, 0, 6}, {Solid(Shape::Kind::Box, {0, 0.03f, 0}, {44, 0.05f, 7}, {0.34f, 0.36f, 0.39f, 1})});
+    const Color paints[] = {{0.95f, 0.25f, 0.25f, 1}, {0.2f, 0.45f, 0.95f, 1}, {1, 0.82f, 0.15f, 1}, {0.98f, 0.98f, 0.98f, 1}};
+    for (int i = 0; i < 4; ++i) AddSolids("Car", {-1.7f + 3.4f * (i % 2), 0.05f, -8.0f + 7.0f * i}, CarShapes(paints[i]));
+    AddSolids("Tree", {8, 0, -4},
+              {Solid(Shape::Kind::Cylinder, {0, 0.8f, 0}, {0.5f, 1.6f, 0.5f}, {0.55f, 0.38f, 0.24f, 1}),
+               Solid(Shape::Kind::Sphere, {0, 2.6f, 0}, {2.6f, 2.6f, 2.6f}, {0.3f, 0.68f, 0.3f, 1}),
+               Solid(Shape::Kind::Cone, {0, 4.1f, 0}, {1.4f, 1.6f, 1.4f}, {0.3f, 0.68f, 0.3f, 1})});
+    AddCamera({0, 24, -30}, 50);
+  }
+  Picture Screenshot(const std::string& name) {
+    const std::string path = std::string(TOWNSPOT_BINARY_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(renderer_->SaveScreenshot(path));
+    return LoadPng(path);
+  }
+
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+};
+
+TEST_F(WindowTest, ATownSeenFromAboveShowsItsSkyRoadsAndEveryCarColour) {
+  BuildTown();
+  Step(3);
+  const Picture shot = Screenshot("window_town");
+  ASSERT_EQ(shot.width, 540);
+  ASSERT_EQ(shot.height, 960);
+
+  EXPECT_TRUE(shot.Near(shot.width / 2, 2, kSky)) << "the sky shows above the town's far edge";
+  auto reddish = [](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; };
+  auto bluish = [](const std::uint8_t* p) { return p[2] > 170 && p[0] < 110 && p[1] < 150; };
+  auto yellowish = [](const std::uint8_t* p) { return p[0] > 170 && p[1] > 140 && p[2] < 90; };
+  auto greenish = [](const std::uint8_t* p) { return p[1] > 150 && p[0] < 170 && p[2] < 130; };
+  auto greyish = [](const std::uint8_t* p) { return std::abs(p[0] - p[2]) < 25 && p[0] > 50 && p[0] < 140; };
+  using Test = std::function<bool(const std::uint8_t*)>;
+  const std::pair<const char*, Test> looks[] = {
+      {"red car", reddish}, {"blue car", bluish}, {"yellow car", yellowish}, {"grass", greenish}, {"road", greyish}};
+  for (const auto& [name, test] : looks)
+    EXPECT_GT(shot.Count(test), 300) << name;
+
+  std::set<int> colours;  // 4 bits a channel; a blank or broken frame has one or two
+  for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+    colours.insert((shot.rgba[i] >> 4) << 8 | (shot.rgba[i + 1] >> 4) << 4 | shot.rgba[i + 2] >> 4);
+  EXPECT_GT(colours.size(), 40u);
+}
+
+TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
+  AddCamera({0, 60, -60}, 45);
+  auto drawCallsWith = [&](int cars) {
+    for (int i = static_cast<int>(scene().objectCount()) - 1; i < cars; ++i)
+      AddSolids("Car", {static_cast<float>(i % 40) * 1.5f - 30, 0, static_cast<float>(i / 40) * 2.4f - 30},
+                CarShapes({0.9f, 0.3f, 0.2f, 1}));
+    Step();
+    return renderer_->lastFrameStats();
+  };
+  const RenderStats ten = drawCallsWith(10);
+  const RenderStats thousand = drawCallsWith(1000);
+  EXPECT_EQ(ten.shapeCount, 60u);
+  EXPECT_EQ(thousand.shapeCount, 6000u);
+  EXPECT_EQ(thousand.shadowCount, 1000u);
+  EXPECT_EQ(ten.sceneDrawCalls, thousand.sceneDrawCalls);
+  EXPECT_EQ(thousand.sceneDrawCalls, 3);  // boxes, wheels, shadows
+}
+
+// The frame that replaces the scene would draw it before its Start steps ran (as
+// authored, half made): it is not drawn, and the new scene's first frame is.
+TEST_F(WindowTest, AFrameWhoseSceneIsReplacedAtItsEndIsNotDrawn) {
+  AddCamera({0, 10, -10}, 45);
+  Step();
+  const long drawn = renderer_->framesPresented();
+  platform::SceneManager::LoadScene(0);
+  Step();
+  EXPECT_EQ(renderer_->framesPresented(), drawn) << "the replaced scene's last frame";
+  Step();
+  EXPECT_EQ(renderer_->framesPresented(), drawn + 1) << "the new scene's first frame";
+  platform::SceneManager::LoadScene(0);
+  Step();
+  platform::SceneManager::LoadScene(0);
+  Step();
+  EXPECT_EQ(renderer_->framesPresented(), drawn + 2) << "a scene replaced every frame still shows every other frame";
+}
+
+TEST_F(WindowTest, UiDrawsInPixelsWithYUpAndTheScreenshotKeepsTheTopRowFirst) {
+  AddCamera({0, 10, -10}, 45);
+  Sprite green;
+  green.color = {0.1f, 0.8f, 0.2f, 1};
+  Vector2 shortText, longText, bigText;
+  renderer_->SetUiPass([&](UiPainter& painter) {
+    painter.DrawQuad({0, 920, 40, 40}, kMagenta);           // top-left corner
+    painter.DrawSprite({500, 0, 40, 40}, green, {0, 0, 1, 1}, {1, 1, 1, 1});  // bottom-right corner
+    painter.DrawQuad({100, 400, 340, 120}, {0, 0, 0, 1});
+    painter.DrawText({100, 400, 340, 120}, "Find 3 taxis", 40, {1, 1, 1, 1}, TextAnchor::MiddleCenter);
+    auto& sdlPainter = static_cast<GlUiPainter&>(painter);
+    shortText = sdlPainter.MeasureText("Taxi", 40);
+    longText = sdlPainter.MeasureText("Taxi and bus", 40);
+    bigText = sdlPainter.MeasureText("Taxi", 80);
+  });
+  Step(2);
+  const Picture shot = Screenshot("window_ui");
+
+  EXPECT_TRUE(shot.Near(5, 5, kMagenta));
+  EXPECT_FALSE(shot.Near(5, shot.height - 5, kMagenta));
+  EXPECT_TRUE(shot.Near(shot.width - 20, shot.height - 5, green.color));
+  // The text box covers y 400..520 from the bottom, i.e. rows 440..560 from the top.
+  int white = 0, whiteOutside = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const std::uint8_t* p = shot.At(x, y);
+      if (p[0] < 230 || p[1] < 230 || p[2] < 230) continue;
+      (y >= 440 && y < 560 && x >= 100 && x < 440 ? white : whiteOutside)++;
+    }
+  EXPECT_GT(white, 300);
+  EXPECT_EQ(whiteOutside, 0);
+  EXPECT_GT(longText.x, shortText.x * 2);
+  EXPECT_NEAR(bigText.y, shortText.y * 2, shortText.y * 0.2f);
+}
+
+TEST_F(WindowTest, AModelIconShowsTheModelOnATransparentBackgroundAndIsMadeOnce) {
+  AddCamera({0, 10, -10}, 45);
+  Json car = {{"name", "IconCar"},
+              {"components",
+               {{{"type", "ShapeRenderer"},
+                 {"shapes", {{{"kind", 0}, {"center", {0, 0.6, 0}}, {"size", {1.8, 0.8, 4}}, {"color", "#e03030"}}}}}}}};
+  assets_.AddTemplate("templates/icon_car", car);
+  Sprite icon;
+  icon.source = Sprite::Source::ModelIcon;
+  icon.iconTemplate = "templates/icon_car";
+  icon.size = {128, 128};
+  Texture& first = renderer_->TextureFor(icon);
+  EXPECT_EQ(&renderer_->TextureFor(icon), &first);
+  EXPECT_EQ(first.width(), 128);
+
+  renderer_->SetUiPass([&](UiPainter& painter) { painter.DrawSprite({0, 0, 540, 540}, icon, {0, 0, 1, 1}, {1, 1, 1, 1}); });
+  Step();
+  const Picture shot = Screenshot("window_icon");
+  EXPECT_TRUE(shot.Near(2, shot.height - 3, kSky)) << "the icon's corner is see-through";
+  auto red = [](const std::uint8_t* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; };
+  EXPECT_GT(shot.Count(red), 540 * 540 / 10) << "the model fills a good part of its icon";
+}
+
+class GizmoLine : public Component {
+ public:
+  void OnDrawGizmos(GizmoDrawer& drawer) override {
+    drawer.SetColor(kMagenta);
+    drawer.DrawLine({-20, 0, 0}, {20, 0, 0});
+    drawer.DrawWireSphere({0, 0, 0}, 3);
+  }
+};
+
+TEST_F(WindowTest, GizmosShowOnlyInTheDebugView) {
+  AddCamera({0, 10, -10}, 45);
+  scene().CreateGameObject("Gizmo").AddComponent<GizmoLine>();
+  auto magenta = [](const std::uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] > 200; };
+  Step();
+  EXPECT_EQ(Screenshot("window_gizmos_off").Count(magenta), 0);
+  window_->SetDebugViewEnabled(true);
+  Step();
+  EXPECT_GT(Screenshot("window_gizmos_on").Count(magenta), 100);
+}
+
+TEST(WindowWithoutDisplay, SaysThereIsNoDisplay) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  try {
+    SdlWindow window;
+    ADD_FAILURE() << "a window opened without a display";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("no display"), std::string::npos) << error.what();
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  if (display) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+// --- pure data, no display needed ---
+
+class UnitMeshTest : public ::testing::TestWithParam<Shape::Kind> {};
+
+TEST_P(UnitMeshTest, FillsTheUnitBoxWithOutwardNormalsAndFrontFacingTriangles) {
+  const MeshData mesh = UnitMeshes::Build(GetParam());
+  Vector3 low(1e9f), high(-1e9f);
+  for (const MeshVertex& vertex : mesh.vertices) {
+    low = glm::min(low, vertex.position);
+    high = glm::max(high, vertex.position);
+    EXPECT_NEAR(glm::length(vertex.normal), 1, 1e-4f);
+    EXPECT_GE(glm::dot(vertex.normal, vertex.position), 0) << "normal points inwards";
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(low[axis], -0.5f, 1e-4f);
+    EXPECT_NEAR(high[axis], 0.5f, 1e-4f);
+  }
+  ASSERT_EQ(mesh.indices.size() % 3, 0u);
+  for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+    const MeshVertex& a = mesh.vertices[mesh.indices[i]];
+    const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
+    const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
+    const Vector3 facing = glm::cross(b.position - a.position, c.position - a.position);
+    ASSERT_GT(glm::dot(facing, a.normal + b.normal + c.normal), 1e-6f) << "triangle " << i / 3;
+    // The triangle's centre lies on the outer side of the solid's centre.
+    ASSERT_GT(glm::dot(facing, (a.position + b.position + c.position) / 3.0f), 0) << "triangle " << i / 3;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, UnitMeshTest,
+                         ::testing::Values(Shape::Kind::Box, Shape::Kind::Cylinder, Shape::Kind::Sphere,
+                                           Shape::Kind::Cone, Shape::Kind::Wheel));
+
+TEST(UnitMeshes, OnlyTheWheelHasADarkerHub) {
+  auto darkest = [](Shape::Kind kind) {
+    float shade = 1;
+    for (const MeshVertex& vertex : UnitMeshes::Build(kind).vertices) shade = std::min(shade, vertex.shade);
+    return shade;
+  };
+  EXPECT_LT(darkest(Shape::Kind::Wheel), 0.8f);
+  EXPECT_EQ(darkest(Shape::Kind::Box), 1.0f);
+  EXPECT_EQ(darkest(Shape::Kind::Cylinder), 1.0f);
+}
+
+class ShapeBatchTest : public testing_support::EngineFixture {
+ protected:
+  ShapeRenderer& Renderer(std::vector<Shape> shapes, bool castsShadow = true) {
+    auto& renderer = EmptyScene().CreateGameObject("Thing").AddComponent<ShapeRenderer>();
+    renderer.shapes = std::move(shapes);
+    renderer.castsShadow = castsShadow;
+    return renderer;
+  }
+  const Vector3 overhead_{0, 1, 0};  // a sun straight above: shadows right below
+};
+
+TEST_F(ShapeBatchTest, SortsSolidsByKindWithTheirWorldPlacement) {
+  ShapeBatch batch;
+  const Matrix4 placed = glm::translate(Matrix4(1), Vector3(10, 0, 5));
+  batch.Add(Renderer(CarShapes({1, 0, 0, 1})), placed, overhead_);
+  ASSERT_EQ(batch.instances(Shape::Kind::Box).size(), 2u);
+  EXPECT_EQ(batch.instances(Shape::Kind::Wheel).size(), 4u);
+  EXPECT_TRUE(batch.instances(Shape::Kind::Sphere).empty());
+  const ShapeInstance& body = batch.instances(Shape::Kind::Box)[0];
+  EXPECT_EQ(Vector3(body.model * Vector4(0, 0, 0, 1)), Vector3(10, 0.65f, 5));
+  EXPECT_EQ(Vector3(body.model * Vector4(0.5f, 0.5f, 0.5f, 0)), Vector3(0.9f, 0.35f, 2));
+  EXPECT_EQ(body.color, Vector4(1, 0, 0, 1));
+  EXPECT_FLOAT_EQ(body.shininess, 0.7f);
+}
+
+TEST_F(ShapeBatchTest, OnlyStandingShadowCastersGetAContactShadowAtTheirBase) {
+  const Shape road = Solid(Shape::Kind::Box, {0, 0.025f, 0}, {7, 0.05f, 40}, {});
+  struct Case {
+    const char* name;
+    std::vector<Shape> shapes;
+    bool castsShadow;
+    std::size_t shadows;
+  };
+  const Case cases[] = {{"car", CarShapes({}), true, 1}, {"car without shadow", CarShapes({}), false, 0},
+                        {"flat road", {road}, true, 0}, {"nothing", {}, true, 0}};
+  for (const Case& c : cases) {
+    ShapeBatch batch;
+    batch.Add(Renderer(c.shapes, c.castsShadow), glm::translate(Matrix4(1), Vector3(3, 2, 1)), overhead_);
+    EXPECT_EQ(batch.shadows().size(), c.shadows) << c.name;
+  }
+  ShapeBatch batch;
+  batch.Add(Renderer(CarShapes({})), glm::translate(Matrix4(1), Vector3(3, 2, 1)), overhead_);
+  const Matrix4& placement = batch.shadows()[0].placement;
+  const Vector3 center(placement * Vector4(0, 0, 0, 1));
+  EXPECT_NEAR(center.x, 3, 1e-4f);
+  EXPECT_NEAR(center.z, 1, 1e-4f);
+  EXPECT_NEAR(center.y, 2, 0.05f) << "lies just above the car's lowest point";
+  const Vector3 corner(placement * Vector4(1, 0, 1, 1));
+  EXPECT_GT(corner.x - center.x, 0.9f) << "covers the car's width";
+  EXPECT_GT(corner.z - center.z, 2.0f) << "covers the car's length";
+}
+
+}  // namespace
