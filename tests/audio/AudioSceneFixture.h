@@ -58,6 +58,7 @@ class AudioSceneFixture : public testing_support::TweenFixture {
   void BuildObjects(const platform::Json& objects) {
     platform::Scene::Building building(scene());
     platform::SceneFile::Build(objects, scene(), "settings_test.json", assets_);
+    building.Commit();
   }
 
   void Seconds(float seconds) { Step(static_cast<int>(seconds / kStep), kStep); }

@@ -65,6 +65,13 @@ run "$townspot" --headless --no-services --frames 5 --assets "$work/missing_asse
 expect_one_line_exit_1 "missing asset" "missing_asset/scenes/main.json" "object 'GameManager'" "field '_levelData'" \
   "@data/NoSuchLevelData"
 
+# A scene that fails on its last object runs no hook of the objects before it:
+# the social service's start-up (an Awake) must not reach its record.
+broken_scene last_object 'scene["objects"][-1]["components"].append({"type": "NoSuchComponent"})'
+run "$townspot" --headless --frames 5 --assets "$work/last_object" --data-dir "$work/d_last"
+expect_one_line_exit_1 "bad last object" "last_object/scenes/main.json" "NoSuchComponent"
+if grep -s "social" "$work/d_last/services.log"; then fail "bad last object: a hook ran before the build failed"; fi
+
 # ---- A store file of garbage: kept aside, one warning, the game plays ----
 mkdir "$work/d_garbage"
 head -c 8192 /dev/urandom >"$work/d_garbage/prefs.sqlite3"

@@ -225,6 +225,7 @@ std::vector<GameObject*> SceneFile::Build(const Json& objects, Scene& scene, con
     roots.push_back(made[first].object);
   }
   for (const MadeObject& object : made) ReadComponentFields(object, context);
+  building.Commit();
   return roots;
 }
 

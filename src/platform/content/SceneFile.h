@@ -22,7 +22,7 @@ class SceneFile {
   // Builds a list of object descriptions into `scene` (under `parent`, or at the top level).
   // All objects exist with their fields set before any hook runs (the caller's
   // Building scope, if any, decides when). Throws ContentError naming the file,
-  // object and field of the first problem.
+  // object and field of the first problem; then no hook of the build ever runs.
   static std::vector<GameObject*> Build(const Json& objects, Scene& scene, const std::string& fileName,
                                         AssetLibrary& assets, Transform* parent = nullptr);
 

@@ -35,6 +35,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene, int buildIndex) {
   if (buildIndex >= 0) {
     Scene::Building building(*scene_);
     builder_(buildIndex, *scene_);
+    building.Commit();
   }
 }
 

@@ -26,7 +26,9 @@ class Engine {
   void AddSystem(FramePhase phase, FrameSystem& system);
   void RemoveSystem(FrameSystem& system);
 
-  // Builds scene `buildIndex` at once (the first scene of a run, or a test scene).
+  // Builds scene `buildIndex` at once (the first scene of a run, or a test scene),
+  // then runs the creation hooks of its objects. Throws ContentError when the
+  // builder fails (no hook has run then) or a creation hook throws.
   void LoadSceneNow(int buildIndex);
   // Makes an empty running scene, for tests that build their objects by hand.
   Scene& LoadEmptyScene(const std::string& name = "Test");

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
+#include "platform/core/ContentError.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -56,25 +58,53 @@ void Scene::Register(Component& component) {
   }
 }
 
-void Scene::DeliverCreation(Component& component) {
+void Scene::DeliverCreation(Component& component, bool fromContent) {
   component.creationPending_ = false;
   GameObject& owner = component.gameObject();
   if (component.doomed_ || owner.destroyRequested_ || !owner.activeInHierarchy()) return;
   if (!component.awoken_) {
     component.awoken_ = true;
-    component.Awake();
+    CallCreationHook(component, &Component::Awake, "Awake", fromContent);
   }
-  if (component.enabled_ && !component.enableDelivered_ && owner.activeInHierarchy() && !owner.destroyRequested_)
-    EnableComponent(component);
+  if (component.enabled_ && !component.enableDelivered_ && owner.activeInHierarchy() && !owner.destroyRequested_) {
+    component.enableDelivered_ = true;
+    CallCreationHook(component, &Component::OnEnable, "OnEnable", fromContent);
+  }
 }
 
-void Scene::EndBuilding() {
+// A hook of built content that throws is the content's fault: the loader reports
+// it like any other bad file instead of the exception escaping as something else.
+void Scene::CallCreationHook(Component& component, void (Component::*hook)(), const char* hookName,
+                             bool fromContent) {
+  if (!fromContent) return (component.*hook)();
+  try {
+    (component.*hook)();
+  } catch (const ContentError&) {
+    throw;  // already names where it happened (a clone made by this hook, say)
+  } catch (const std::exception& error) {
+    const GameObject& owner = component.gameObject();
+    std::string where = "scene '" + name_ + "': object '" + owner.name() + "'";
+    if (!owner.fileId().empty()) where += " (#" + owner.fileId() + ")";
+    throw ContentError(where + ": component '" + component.TypeName() + "': " + hookName + " failed: " + error.what());
+  }
+}
+
+void Scene::Building::Commit() {
+  if (ended_) throw std::logic_error("a Building scope is committed once");
+  ended_ = true;
+  scene_.EndBuilding(true);
+}
+
+void Scene::EndBuilding(bool committed) {
+  if (!committed) buildFailed_ = true;
   if (--buildDepth_ > 0) return;
   std::vector<Component*> created;
   created.swap(awaitingCreation_);
+  // The failed build's components stay creation-pending for good: no hook, no Start.
+  if (std::exchange(buildFailed_, false)) return;
   std::vector<Ref<Component>> refs(created.begin(), created.end());
   for (Ref<Component>& ref : refs)
-    if (Component* component = ref.get()) DeliverCreation(*component);
+    if (Component* component = ref.get()) DeliverCreation(*component, true);
 }
 
 void Scene::EnableComponent(Component& component) {
@@ -154,6 +184,7 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent, bo
     void* toSelf = info->selfOf(to);
     for (const FieldInfo& field : info->fields) field.copy(fromSelf, toSelf, map);
   }
+  building.Commit();
   return clone;
 }
 
@@ -162,6 +193,7 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vector3& positi
   Building building(*this);
   GameObject& clone = Instantiate(original, parent, false);
   clone.transform().SetPositionAndRotation(position, rotation);
+  building.Commit();
   return clone;
 }
 

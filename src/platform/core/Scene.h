@@ -70,17 +70,26 @@ class Scene {
   std::size_t objectCount() const { return objects_.size(); }
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
-  // While a Building scope lives, hooks of new objects wait; when the outermost
-  // scope ends, Awake and OnEnable run for every new active object, in creation order.
-  class Building {
+  // Objects made while a Building scope lives wait for their creation hooks, so
+  // that every object of a scene file or clone exists with its fields set first.
+  // Commit() ends the scope; committing the outermost one runs Awake and OnEnable
+  // for every new active object, in creation order. A scope that ends without
+  // Commit (the build threw) fails the whole build: none of its objects ever gets
+  // a hook. A hook that throws during the commit becomes a ContentError naming
+  // the scene, object, component and hook; the hooks after it do not run.
+  class [[nodiscard]] Building {
    public:
     explicit Building(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
-    ~Building() { scene_.EndBuilding(); }
+    ~Building() {
+      if (!ended_) scene_.EndBuilding(false);
+    }
     Building(const Building&) = delete;
     Building& operator=(const Building&) = delete;
+    void Commit();
 
    private:
     Scene& scene_;
+    bool ended_ = false;
   };
 
   // Frame phases, called by the Engine in this order.
@@ -129,8 +138,9 @@ class Scene {
   void StructureChanged() { ++structureVersion_; }
 
   void Register(Component& component);
-  void DeliverCreation(Component& component);
-  void EndBuilding();
+  void DeliverCreation(Component& component, bool fromContent = false);
+  void CallCreationHook(Component& component, void (Component::*hook)(), const char* hookName, bool fromContent);
+  void EndBuilding(bool committed);
   void ActivationChanged(GameObject& root, bool nowActive);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
@@ -145,6 +155,7 @@ class Scene {
   bool dormant_;
   bool tearingDown_ = false;
   int buildDepth_ = 0;
+  bool buildFailed_ = false;  // a Building scope ended without Commit
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;    // every live component, in creation order
   std::vector<Component*> awaitingStart_;

@@ -139,6 +139,7 @@ TEST_F(SilentAudioTest, PlayOnAwakeStartsOnlyASourceWhoseClipIsSetBeforeItWakes)
     auto& source = authored->AddComponent<AudioSource>();
     source.clip = twoSeconds_;
     source.loop = true;
+    building.Commit();
   }
   EXPECT_TRUE(authored->GetComponent<AudioSource>()->isPlaying());
 

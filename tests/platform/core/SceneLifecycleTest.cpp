@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/content/FieldCodec.h"
+#include "platform/content/SceneFile.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
 #include "support/EngineFixture.h"
@@ -49,6 +51,7 @@ class SceneLifecycle : public testing_support::EngineFixture {
     if (objectOut) *objectOut = &object;
     auto& recorder = object.AddComponent<TestRecorder>();
     recorder.label = label;
+    building.Commit();
     return recorder;
   }
   static std::vector<std::string> Take() {
@@ -285,6 +288,85 @@ TEST_F(SceneReload, ObjectsKeptAcrossLoadsSurviveAReload) {
   platform::SceneManager::LoadScene(0);
   Step();
   EXPECT_TRUE(ref);
+}
+
+// A component whose named creation hook throws, as a bad authored value might make it.
+class ThrowingHook : public platform::Component {
+ public:
+  std::string hook;
+  static void DescribeFields(platform::FieldList<ThrowingHook>& fields) { fields.Field("hook", &ThrowingHook::hook); }
+  void Awake() override { ThrowIf("Awake"); }
+  void OnEnable() override { ThrowIf("OnEnable"); }
+
+ private:
+  void ThrowIf(const std::string& name) {
+    if (hook == name) throw std::runtime_error("the light has no bulb");
+  }
+};
+TOWNSPOT_REGISTER_TYPE(ThrowingHook);
+
+// Scene 0 is built from `sceneObjects` through the scene file reader, as the game builds its scenes.
+platform::Json sceneObjects;
+
+class SceneBuild : public testing_support::EngineFixture {
+ protected:
+  SceneBuild()
+      : EngineFixture([this](int, platform::Scene& scene) {
+          platform::SceneFile::Build(sceneObjects, scene, "town.json", assets_);
+        }) {
+    hookLog.clear();
+  }
+  static platform::Json Recorder(const std::string& label) {
+    return {{"name", label}, {"components", {{{"type", "TestRecorder"}, {"label", label}}}}};
+  }
+};
+
+TEST_F(SceneBuild, AFileThatFailsOnItsLastObjectRunsNoHookOfTheObjectsBeforeIt) {
+  sceneObjects = {Recorder("a"), Recorder("b"),
+                  {{"name", "Broken"}, {"components", {{{"type", "NoSuchComponent"}}}}}};
+  EXPECT_THROW(engine_.LoadSceneNow(0), platform::ContentError);
+  EXPECT_EQ(hookLog, Lines{});
+
+  sceneObjects = {Recorder("good")};
+  engine_.LoadSceneNow(0);
+  EXPECT_EQ(hookLog, (Lines{"good:Awake", "good:OnEnable"})) << "the failed scene goes without OnDisable or OnDestroy";
+}
+
+TEST_F(SceneBuild, AnUncommittedBuildingScopeLeavesItsObjectsWithoutHooksForGood) {
+  EmptyScene();
+  GameObject* object = nullptr;
+  {
+    platform::Scene::Building building(scene());
+    object = &scene().CreateGameObject("a");
+    object->AddComponent<TestRecorder>().label = "a";
+  }
+  object->SetActive(false);
+  object->SetActive(true);
+  Step(2);
+  EXPECT_EQ(hookLog, Lines{});
+}
+
+TEST_F(SceneBuild, AThrowingCreationHookIsAContentErrorNamingTheObjectAndComponent) {
+  for (const std::string hook : {"Awake", "OnEnable"}) {
+    SCOPED_TRACE(hook);
+    EmptyScene();  // the last round's scene goes before the log starts
+    hookLog.clear();
+    platform::Json broken = {{"id", "lamp"},
+                             {"name", "StreetLamp"},
+                             {"components", {{{"type", "ThrowingHook"}, {"hook", hook}}}}};
+    sceneObjects = {Recorder("before"), broken, Recorder("after")};
+    try {
+      engine_.LoadSceneNow(0);
+      ADD_FAILURE() << "the hook's exception was swallowed";
+    } catch (const platform::ContentError& error) {
+      const std::string message = error.what();
+      const std::vector<std::string> parts = {"object 'StreetLamp' (#lamp)", "component 'ThrowingHook'",
+                                              hook + " failed", "the light has no bulb"};
+      for (const std::string& part : parts)
+        EXPECT_NE(message.find(part), std::string::npos) << message << " lacks " << part;
+    }
+    EXPECT_EQ(hookLog, (Lines{"before:Awake", "before:OnEnable"})) << "hooks after the failing one do not run";
+  }
 }
 
 }  // namespace
