@@ -72,6 +72,7 @@ void Engine::DontDestroyOnLoad(GameObject& root) {
 }
 
 void Engine::RunFrame(float unscaledDeltaSeconds) {
+  if (!scene_) throw std::logic_error("Engine::RunFrame: no scene is loaded (call LoadSceneNow or LoadEmptyScene first)");
   Time::BeginFrame(unscaledDeltaSeconds);
   replacedThisFrame_ = false;
   Tick(FramePhase::Input);

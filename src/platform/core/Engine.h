@@ -39,6 +39,9 @@ class Engine {
   // begins: the render phase then sees a scene whose Start steps have not run.
   bool sceneReplacedThisFrame() const { return replacedThisFrame_; }
 
+  // Runs one frame, `unscaledDeltaSeconds` of real time after the last one.
+  // Precondition: a scene is loaded (LoadSceneNow or LoadEmptyScene). Without one
+  // it throws std::logic_error before any part of the frame runs, the clock included.
   void RunFrame(float unscaledDeltaSeconds);
   Scene& activeScene() const;
   bool hasScene() const { return scene_ != nullptr; }

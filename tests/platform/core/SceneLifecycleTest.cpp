@@ -290,6 +290,19 @@ TEST_F(SceneReload, ObjectsKeptAcrossLoadsSurviveAReload) {
   EXPECT_TRUE(ref);
 }
 
+TEST_F(SceneReload, AFrameWithoutALoadedSceneIsRefusedBeforeTheClockMoves) {
+  try {
+    Step();
+    ADD_FAILURE() << "a frame ran without a scene";
+  } catch (const std::logic_error& error) {
+    EXPECT_NE(std::string(error.what()).find("no scene is loaded"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(platform::Time::frameCount(), 0);
+  engine_.LoadSceneNow(0);
+  Step();
+  EXPECT_EQ(hookLog, (Lines{"scene0:Awake", "scene0:OnEnable", "scene0:Start", "scene0:Update"}));
+}
+
 // A component whose named creation hook throws, as a bad authored value might make it.
 class ThrowingHook : public platform::Component {
  public:
