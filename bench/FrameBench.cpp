@@ -77,8 +77,8 @@ class Town {
     platform::Time::Reset();
     platform::Random::Seed(1);
     navigation_.AttachTo(engine_);
-    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
-    engine_.AddSystem(platform::FramePhase::Animation, audio_);
+    ticks_.push_back(engine_.AddSystem(platform::FramePhase::Animation, tweens_));
+    ticks_.push_back(engine_.AddSystem(platform::FramePhase::Animation, audio_));
     engine_.LoadSceneNow(0);
     engine_.RunFrame(kFrame);  // the level spawns its own traffic in Start
     SpawnUntil(drivingVehicles);
@@ -120,7 +120,8 @@ class Town {
   platform::ScopedService<platform::AudioService> audioScope_{audio_};
   platform::RecordingHaptics haptics_;
   platform::ScopedService<platform::HapticsService> hapticsScope_{haptics_};
-  platform::Engine engine_;  // last: it goes first, while the services it ticks still stand
+  platform::Engine engine_;  // it goes first, while the services it ticks still stand
+  std::vector<platform::SystemRegistration> ticks_;
 };
 
 // One town at a time (the services are global); the frame and floor runs of one

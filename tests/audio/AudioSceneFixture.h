@@ -33,7 +33,7 @@ class AudioSceneFixture : public testing_support::TweenFixture {
   static constexpr float kStep = 0.25f;  // exact in binary, so clip ends fall on frames
 
   AudioSceneFixture() : audioScope_(audio_), hapticsScope_(haptics_) {
-    engine_.AddSystem(platform::FramePhase::Animation, audio_);
+    audioTick_ = engine_.AddSystem(platform::FramePhase::Animation, audio_);
     music_ = &AddClip("sounds/music", 40);
     click_ = &AddClip("sounds/click", 0.25f);
     two_ = &AddClip("sounds/two", 2);
@@ -44,7 +44,6 @@ class AudioSceneFixture : public testing_support::TweenFixture {
     assets_.Add("data/TestSounds", std::move(catalogue));
     EmptyScene();
   }
-  ~AudioSceneFixture() override { engine_.RemoveSystem(audio_); }
 
   // Builds the settings scene and runs its first frame (the start steps).
   void StartScene(int defaultStatus = 0, bool withMusic = true) {
@@ -89,6 +88,7 @@ class AudioSceneFixture : public testing_support::TweenFixture {
 
   platform::SilentAudio audio_;
   platform::ScopedService<platform::AudioService> audioScope_;
+  platform::SystemRegistration audioTick_;
   platform::RecordingHaptics haptics_;
   platform::ScopedService<platform::HapticsService> hapticsScope_;
   platform::AudioClip* music_ = nullptr;

@@ -83,7 +83,7 @@ TEST_F(DefaultHud, DrawsTheNextButtonInALandscapeWindow) {
   platform::SdlWindow window(platform::WindowSettings{.width = 1280, .height = 720, .vsync = false});
   platform::GlRenderer renderer(window);
   renderer.SetUiPass([](platform::UiPainter& painter) { platform::UiRenderer::Paint(painter); });
-  engine_.AddSystem(platform::FramePhase::Render, renderer);
+  platform::SystemRegistration drawing = engine_.AddSystem(platform::FramePhase::Render, renderer);
   platform::FindObjectOfType<UIManager>()->LevelCompletePanelActive();
   // One second: the card and then the Next button pop in (on real time, while the game is paused).
   for (int frame = 0; frame < 60; ++frame) {
@@ -95,7 +95,7 @@ TEST_F(DefaultHud, DrawsTheNextButtonInALandscapeWindow) {
   EXPECT_TRUE(renderer.SaveScreenshot(shotPath));
   int width = 0, height = 0;
   const auto pixels = renderer.ReadFramePixels(width, height);
-  engine_.RemoveSystem(renderer);
+  drawing.Reset();
   ASSERT_EQ(width, 1280);
   // The button's orange (#ff8a1f) a little below the middle of its label's row.
   const auto* next = platform::FindObjectOfType<UIManager>()->gameObject().scene().Find("NextButton");

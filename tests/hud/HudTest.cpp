@@ -99,12 +99,10 @@ class Hud : public testing_support::TweenFixture {
   Hud() : TweenFixture([this](int, platform::Scene& scene) { BuildHud(scene); }), inputScope_(input_) {
     assets_.AddTemplate("hudtest/task", TaskTemplate());
     assets_.AddTemplate("hudtest/fly", FlyingIconTemplate());
-    engine_.AddSystem(platform::FramePhase::Input, inputFrame_);
+    inputTick_ = engine_.AddSystem(platform::FramePhase::Input, inputFrame_);
     engine_.LoadSceneNow(0);
     Step();  // Start hooks
   }
-  ~Hud() override { engine_.RemoveSystem(inputFrame_); }
-
   void BuildHud(platform::Scene& scene) {
     ++hudBuilds_;
     platform::SceneFile::Build(HudScene(), scene, "hud-test", assets_);
@@ -142,6 +140,7 @@ class Hud : public testing_support::TweenFixture {
   platform::HeadlessInput input_;
   platform::ScopedService<platform::InputService> inputScope_;
   platform::InputFrameSystem inputFrame_;
+  platform::SystemRegistration inputTick_;
   int hudBuilds_ = 0;
   int nextSprite_ = 0;
 };

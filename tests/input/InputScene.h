@@ -34,9 +34,8 @@ class InputScene : public testing_support::TweenFixture {
         }),
         inputScope_(input_) {
     platform::Camera::SetScreenSize({kScreenWidth, 960});
-    engine_.AddSystem(platform::FramePhase::Input, inputFrame_);
+    inputTick_ = engine_.AddSystem(platform::FramePhase::Input, inputFrame_);
   }
-  ~InputScene() override { engine_.RemoveSystem(inputFrame_); }
 
   // Builds the scene and runs its first frame, so that every Start has run.
   void Load() {
@@ -81,6 +80,7 @@ class InputScene : public testing_support::TweenFixture {
   platform::HeadlessInput input_;
   platform::ScopedService<platform::InputService> inputScope_;
   platform::InputFrameSystem inputFrame_;
+  platform::SystemRegistration inputTick_;
 };
 
 }  // namespace input_tests

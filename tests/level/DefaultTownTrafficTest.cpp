@@ -30,7 +30,7 @@ class DefaultTownTraffic : public ::testing::Test {
     platform::Time::Reset();
     platform::Random::Seed(1);
     navigation_.AttachTo(engine_);
-    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
+    tweensTick_ = engine_.AddSystem(platform::FramePhase::Animation, tweens_);
     engine_.LoadSceneNow(0);
   }
 
@@ -44,7 +44,8 @@ class DefaultTownTraffic : public ::testing::Test {
   platform::ScopedService<platform::TweenService> tweenScope_{tweens_};
   platform::RecordingHaptics haptics_;
   platform::ScopedService<platform::HapticsService> hapticsScope_{haptics_};
-  platform::Engine engine_;  // last: it goes first, while the services it ticks still stand
+  platform::Engine engine_;  // it goes first, while the services it ticks still stand
+  platform::SystemRegistration tweensTick_;
 };
 
 TEST_F(DefaultTownTraffic, VehiclesOnEveryPathKeepDrivingOnTheRoadAndTakeConnectingPaths) {

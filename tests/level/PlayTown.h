@@ -49,10 +49,8 @@ class PlayTown : public testing_support::TweenFixture {
         hapticsScope_(haptics_),
         navigationScope_(navigation_) {
     platform::Camera::SetScreenSize({540, 960});
-    engine_.AddSystem(platform::FramePhase::Input, inputFrame_);
+    inputTick_ = engine_.AddSystem(platform::FramePhase::Input, inputFrame_);
   }
-  ~PlayTown() override { engine_.RemoveSystem(inputFrame_); }
-
   // Builds the scene without running its first frame: a test may change the
   // controller's authored fields before its start step loads the level.
   GameManager& Build() {
@@ -116,6 +114,7 @@ class PlayTown : public testing_support::TweenFixture {
   RecordingNavigation navigation_;
   platform::ScopedService<platform::NavigationService> navigationScope_;
   platform::InputFrameSystem inputFrame_;
+  platform::SystemRegistration inputTick_;
 };
 
 }  // namespace level_test

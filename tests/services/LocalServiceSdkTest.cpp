@@ -50,12 +50,9 @@ class LocalServiceSdks : public testing_support::EngineFixture {
         analyticsScope_(analytics_) {
     fs::remove_all(dataDir_);
     fs::create_directories(dataDir_);
-    engine_.AddSystem(platform::FramePhase::Input, social_);
+    socialTick_ = engine_.AddSystem(platform::FramePhase::Input, social_);
   }
-  ~LocalServiceSdks() override {
-    engine_.RemoveSystem(social_);
-    fs::remove_all(dataDir_);
-  }
+  ~LocalServiceSdks() override { fs::remove_all(dataDir_); }
 
   std::vector<RecordLine> ReadRecord() const {
     static const std::regex kLine(R"((\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z) (.+))");
@@ -89,6 +86,7 @@ class LocalServiceSdks : public testing_support::EngineFixture {
   platform::LocalAnalyticsSdk analytics_;
   platform::ScopedService<platform::SocialSdk> socialScope_;
   platform::ScopedService<platform::AnalyticsSdk> analyticsScope_;
+  platform::SystemRegistration socialTick_;
 };
 
 class SwitchedOffServiceSdks : public LocalServiceSdks {

@@ -20,10 +20,10 @@ class TweenFixture : protected InstalledTweens, public EngineFixture {
  protected:
   explicit TweenFixture(platform::Engine::SceneBuilder builder = [](int, platform::Scene&) {}, int sceneCount = 1)
       : EngineFixture(std::move(builder), sceneCount) {
-    engine_.AddSystem(platform::FramePhase::Animation, tweens_);
+    tweensTick_ = engine_.AddSystem(platform::FramePhase::Animation, tweens_);
   }
-  // Like every system a test adds, the tweens leave the engine before it goes.
-  ~TweenFixture() override { engine_.RemoveSystem(tweens_); }
+
+  platform::SystemRegistration tweensTick_;
 };
 
 }  // namespace testing_support

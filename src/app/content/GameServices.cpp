@@ -5,10 +5,11 @@ namespace app {
 GameServices::GameServices(const Backends& backends) : backends_(backends) {}
 
 void GameServices::AttachTo(platform::Engine& engine) {
-  engine.AddSystem(platform::FramePhase::Input, inputFrame_);
-  engine.AddSystem(platform::FramePhase::Input, backends_.social);
-  engine.AddSystem(platform::FramePhase::Animation, tweens_);
-  engine.AddSystem(platform::FramePhase::Animation, backends_.audio);
+  ticks_.clear();
+  ticks_.push_back(engine.AddSystem(platform::FramePhase::Input, inputFrame_));
+  ticks_.push_back(engine.AddSystem(platform::FramePhase::Input, backends_.social));
+  ticks_.push_back(engine.AddSystem(platform::FramePhase::Animation, tweens_));
+  ticks_.push_back(engine.AddSystem(platform::FramePhase::Animation, backends_.audio));
   navigation_.AttachTo(engine);
 }
 

@@ -5,6 +5,8 @@
 // bundle's own. All are installed while the bundle lives, and AttachTo adds the
 // frame systems to an engine in the order the frame wants them. Build it before
 // the engine and let the engine go first.
+#include <vector>
+
 #include "platform/content/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"
@@ -53,6 +55,7 @@ class GameServices {
   platform::ScopedService<platform::AnalyticsSdk> analyticsScope_{backends_.analytics};
   platform::ScopedService<platform::TweenService> tweensScope_{tweens_};
   platform::ScopedService<platform::NavigationService> navigationScope_{navigation_};
+  std::vector<platform::SystemRegistration> ticks_;  // last, so they go before the systems they tick
 };
 
 }  // namespace app

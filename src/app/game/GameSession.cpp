@@ -58,12 +58,12 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
 
   engine_ = std::make_unique<platform::Engine>(content_->SceneBuilder(), static_cast<int>(content_->sceneIds().size()));
   services_->AttachTo(*engine_);
-  if (renderer_) engine_->AddSystem(platform::FramePhase::Render, *renderer_);
+  if (renderer_) renderTicks_.push_back(engine_->AddSystem(platform::FramePhase::Render, *renderer_));
   if (options_.autoplayLevels) {
     autoPlayer_ = std::make_unique<AutoPlayer>(*engine_, *input_, *options_.autoplayLevels);
-    engine_->AddSystem(platform::FramePhase::Render, *autoPlayer_);
+    renderTicks_.push_back(engine_->AddSystem(platform::FramePhase::Render, *autoPlayer_));
   }
-  if (options_.timings) engine_->AddSystem(platform::FramePhase::Render, timings_);
+  if (options_.timings) renderTicks_.push_back(engine_->AddSystem(platform::FramePhase::Render, timings_));
   engine_->LoadSceneNow(0);
   if (options_.timings) timings_.StartupStepDone("first scene built");
 }

@@ -4,6 +4,7 @@
 // the frame loop. Nothing else in the program chooses a backend.
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "app/game/AutoPlayer.h"
 #include "app/content/Content.h"
@@ -64,7 +65,8 @@ class GameSession {
   std::unique_ptr<GameServices> services_;  // installed once the backends are picked
   std::unique_ptr<AutoPlayer> autoPlayer_;
   LoadTimings timings_;  // registered only under --timings
-  std::unique_ptr<platform::Engine> engine_;  // last: goes first, while the services still stand
+  std::unique_ptr<platform::Engine> engine_;  // goes first, while the services still stand
+  std::vector<platform::SystemRegistration> renderTicks_;  // renderer, built-in player, timings
   long framesRun_ = 0;
   std::chrono::steady_clock::time_point lastFrameStart_;
 };

@@ -16,10 +16,14 @@ Engine::~Engine() {
   for (auto& [phase, system] : systems_) system->OnSceneUnloading();
   scene_.reset();
   persistent_.reset();
+  *self_ = nullptr;
   current_ = nullptr;
 }
 
-void Engine::AddSystem(FramePhase phase, FrameSystem& system) { systems_.emplace_back(phase, &system); }
+SystemRegistration Engine::AddSystem(FramePhase phase, FrameSystem& system) {
+  systems_.emplace_back(phase, &system);
+  return SystemRegistration(self_, system);
+}
 
 void Engine::RemoveSystem(FrameSystem& system) {
   systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const auto& s) { return s.second == &system; }),

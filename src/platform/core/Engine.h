@@ -8,6 +8,7 @@
 
 #include "platform/core/FrameSystem.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SystemRegistration.h"
 
 namespace platform {
 
@@ -22,9 +23,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Non-owning: the system must outlive the Engine or be removed first.
-  void AddSystem(FramePhase phase, FrameSystem& system);
-  void RemoveSystem(FrameSystem& system);
+  // Ticks `system` in `phase` of every frame, after the systems added before it,
+  // until the returned registration goes. Non-owning: hold the registration no
+  // longer than the system lives.
+  SystemRegistration AddSystem(FramePhase phase, FrameSystem& system);
 
   // Builds scene `buildIndex` at once (the first scene of a run, or a test scene),
   // then runs the creation hooks of its objects. Throws ContentError when the
@@ -58,6 +60,8 @@ class Engine {
   static Engine* Current() { return current_; }
 
  private:
+  friend class SystemRegistration;
+  void RemoveSystem(FrameSystem& system);
   void Tick(FramePhase phase);
   void ReplaceScene(std::unique_ptr<Scene> scene, int buildIndex);
 
@@ -69,6 +73,8 @@ class Engine {
   int pendingLoad_ = -1;
   bool replacedThisFrame_ = false;
   bool quitRequested_ = false;
+  // Registrations reach the Engine through this; it points at nothing once the Engine is gone.
+  std::shared_ptr<Engine*> self_ = std::make_shared<Engine*>(this);
   static inline Engine* current_ = nullptr;
 };
 

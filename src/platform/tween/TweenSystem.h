@@ -1,9 +1,9 @@
 #pragma once
 // The engine's TweenService: keeps the tweens and delayed calls and advances them
 // as a FrameSystem. The composition root (and a simulation test) wires it as
-//   platform::TweenSystem tweens;                                   // outlives the Engine,
+//   platform::TweenSystem tweens;                  // outlives the Engine
 //   platform::ScopedService<platform::TweenService> tweenScope(tweens);
-//   engine.AddSystem(platform::FramePhase::Animation, tweens);      // or is removed first
+//   platform::SystemRegistration tweensTick = engine.AddSystem(platform::FramePhase::Animation, tweens);
 // Main thread only.
 //
 // Frame behaviour:

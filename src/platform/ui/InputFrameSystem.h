@@ -2,7 +2,8 @@
 // The first work of every frame (FramePhase::Input): the installed
 // InputService takes this frame's events, every canvas is laid out, and the
 // running scene's EventSystem sends the pointer events. The composition root
-// adds one to the Engine: engine.AddSystem(FramePhase::Input, inputFrameSystem).
+// adds one to the Engine and holds the registration while the system lives:
+//   SystemRegistration inputTick = engine.AddSystem(FramePhase::Input, inputFrameSystem);
 #include "platform/core/FrameSystem.h"
 
 namespace platform {

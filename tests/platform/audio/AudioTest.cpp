@@ -45,14 +45,12 @@ class AudioFixture : public testing_support::EngineFixture {
   static constexpr float kStep = 0.25f;  // exact in binary, so clip ends fall on frames
 
   AudioFixture() : audioScope_(audio_) {
-    engine_.AddSystem(platform::FramePhase::Animation, audio_);
+    audioTick_ = engine_.AddSystem(platform::FramePhase::Animation, audio_);
     EmptyScene();
     auto clip = std::make_unique<AudioClip>();
     clip->length = 2;
     twoSeconds_ = static_cast<AudioClip*>(&assets_.Add("test/two_seconds", std::move(clip)));
   }
-  ~AudioFixture() override { engine_.RemoveSystem(audio_); }
-
   AudioSource& Source(bool loop = false) {
     GameObject& object = scene().CreateGameObject("AudioPlayer");
     auto& source = object.AddComponent<AudioSource>();
@@ -65,6 +63,7 @@ class AudioFixture : public testing_support::EngineFixture {
 
   Backend audio_;
   platform::ScopedService<platform::AudioService> audioScope_;
+  platform::SystemRegistration audioTick_;
   AudioClip* twoSeconds_ = nullptr;
 };
 
@@ -262,7 +261,7 @@ TEST_F(SdlAudioTest, TheMixerPlaysGameClipsAndFollowsTheSharedTiming) {
   ASSERT_NE(mixer, nullptr) << "fell back to silence";
   EXPECT_TRUE(mixer->deviceFrequency() == 44100 || mixer->deviceFrequency() == 48000);
   platform::ScopedService<platform::AudioService> scope(*audio);
-  engine_.AddSystem(platform::FramePhase::Animation, *audio);
+  platform::SystemRegistration mixing = engine_.AddSystem(platform::FramePhase::Animation, *audio);
 
   platform::AssetLibrary library(TOWNSPOT_DEFAULT_ASSETS);
   AudioClip& click = *library.Load<AudioClip>("sounds/click");
@@ -279,7 +278,7 @@ TEST_F(SdlAudioTest, TheMixerPlaysGameClipsAndFollowsTheSharedTiming) {
   platform::Destroy(source.gameObject());
   Step();
   EXPECT_EQ(audio->voiceCount(), 0u);
-  engine_.RemoveSystem(*audio);
+  mixing.Reset();
   EXPECT_TRUE(log.Texts(platform::LogLevel::Warning).empty());
 }
 

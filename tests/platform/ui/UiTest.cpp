@@ -326,7 +326,7 @@ class PointerRecorder : public platform::Component, public platform::PointerHand
 class PointerEvents : public UiScene {
  protected:
   PointerEvents() : inputScope_(input_) {
-    engine_.AddSystem(platform::FramePhase::Input, frameSystem_);
+    inputTick_ = engine_.AddSystem(platform::FramePhase::Input, frameSystem_);
     events_ = &scene().CreateGameObject("EventSystem").AddComponent<platform::EventSystem>();
     GameObject& surfaceRoot = scene().CreateGameObject("Hub", &canvas_->transform());
     recorder_ = &surfaceRoot.AddComponent<PointerRecorder>();
@@ -340,8 +340,6 @@ class PointerEvents : public UiScene {
     button_->onClick.AddListener([this] { ++clicks_; });
     eventLog.clear();
   }
-  ~PointerEvents() override { engine_.RemoveSystem(frameSystem_); }
-
   // Queues the events and runs one frame.
   void Frame(std::initializer_list<InputEvent> events = {}) {
     for (const InputEvent& event : events) input_.Queue(event);
@@ -352,6 +350,7 @@ class PointerEvents : public UiScene {
   platform::HeadlessInput input_;
   platform::ScopedService<platform::InputService> inputScope_;
   platform::InputFrameSystem frameSystem_;
+  platform::SystemRegistration inputTick_;
   platform::EventSystem* events_ = nullptr;
   PointerRecorder* recorder_ = nullptr;
   platform::Button* button_ = nullptr;

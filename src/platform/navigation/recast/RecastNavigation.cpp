@@ -384,15 +384,11 @@ RecastNavigation::RecastNavigation() : RecastNavigation(Settings{}) {}
 
 RecastNavigation::RecastNavigation(const Settings& settings) : impl_(std::make_unique<Impl>(settings)) {}
 
-RecastNavigation::~RecastNavigation() {
-  impl_->DropAll();
-  if (engine_ && Engine::Current() == engine_) engine_->RemoveSystem(*this);
-}
+RecastNavigation::~RecastNavigation() { impl_->DropAll(); }
 
 void RecastNavigation::AttachTo(Engine& engine) {
-  if (engine_ && Engine::Current() == engine_) engine_->RemoveSystem(*this);
-  engine_ = &engine;
-  engine.AddSystem(FramePhase::Navigation, *this);
+  navigationTick_.Reset();  // before adding anew: the same system may be attached to the same engine again
+  navigationTick_ = engine.AddSystem(FramePhase::Navigation, *this);
 }
 
 bool RecastNavigation::RebuildMesh() {

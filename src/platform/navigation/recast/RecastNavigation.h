@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "platform/core/FrameSystem.h"
+#include "platform/core/SystemRegistration.h"
 #include "platform/navigation/NavigationService.h"
 
 namespace platform {
@@ -58,8 +59,8 @@ class RecastNavigation final : public NavigationService, public FrameSystem {
   RecastNavigation(const RecastNavigation&) = delete;
   RecastNavigation& operator=(const RecastNavigation&) = delete;
 
-  // Registers the service with the engine's navigation phase; the destructor
-  // unregisters it again if that engine still runs.
+  // Registers the service with the engine's navigation phase (leaving the engine
+  // it was attached to before) until it is destroyed.
   void AttachTo(Engine& engine);
 
   // Rebuilds (or fetches from the cache) the mesh from the running scene now.
@@ -90,7 +91,7 @@ class RecastNavigation final : public NavigationService, public FrameSystem {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  Engine* engine_ = nullptr;
+  SystemRegistration navigationTick_;
 };
 
 }  // namespace platform

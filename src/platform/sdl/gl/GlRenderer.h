@@ -4,7 +4,7 @@
 // shadows, the F1 gizmo view, then the UI pass, and shows the picture in the
 // window. Wiring:
 //   SdlWindow window;  GlRenderer renderer(window);
-//   engine.AddSystem(FramePhase::Render, renderer);
+//   SystemRegistration drawing = engine.AddSystem(FramePhase::Render, renderer);
 //   while (window.PumpEvents()) engine.RunFrame(dt);
 //   renderer.SaveScreenshot("shot.png");
 // Needs the window's GL context, so it must not outlive the window.

@@ -93,11 +93,11 @@ class WindowTest : public testing_support::EngineFixture {
     window_ = std::make_unique<SdlWindow>(WindowSettings{.vsync = false});
     renderer_ = std::make_unique<GlRenderer>(*window_);
     renderer_->SetVignette(false);
-    engine_.AddSystem(FramePhase::Render, *renderer_);
+    drawing_ = engine_.AddSystem(FramePhase::Render, *renderer_);
     EmptyScene();
   }
   void TearDown() override {
-    if (renderer_) engine_.RemoveSystem(*renderer_);
+    drawing_.Reset();
     renderer_.reset();
     window_.reset();
   }
@@ -138,6 +138,7 @@ class WindowTest : public testing_support::EngineFixture {
 
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<GlRenderer> renderer_;
+  platform::SystemRegistration drawing_;
 };
 
 TEST_F(WindowTest, ATownSeenFromAboveShowsItsSkyRoadsAndEveryCarColour) {
