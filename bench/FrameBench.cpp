@@ -26,7 +26,7 @@
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Physics.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefsService.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/recast/RecastNavigation.h"
 #include "platform/haptics/RecordingHaptics.h"
@@ -87,7 +87,7 @@ class Town {
 
   platform::Engine& engine() { return engine_; }
   platform::RecastNavigation& navigation() { return navigation_; }
-  platform::PreferenceStore& store() { return *store_; }
+  platform::PlayerPrefsService& store() { return *store_; }
 
  private:
   void SpawnUntil(int drivingVehicles) {
@@ -108,8 +108,8 @@ class Town {
   }
 
   TemporaryDirectory directory_;
-  std::unique_ptr<platform::PreferenceStore> store_;
-  platform::ScopedService<platform::PreferenceStore> storeScope_{*store_};
+  std::unique_ptr<platform::PlayerPrefsService> store_;
+  platform::ScopedService<platform::PlayerPrefsService> storeScope_{*store_};
   platform::AssetLibrary assets_;
   platform::ScopedService<platform::AssetLibrary> assetsScope_{assets_};
   platform::RecastNavigation navigation_;

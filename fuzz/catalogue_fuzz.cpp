@@ -6,16 +6,16 @@
 
 #include "catalogue/LevelData.h"
 #include "platform/content/AssetLibrary.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefsService.h"
 #include "platform/content/Reflection.h"
 #include "platform/core/ServiceLocator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Kept for the whole run (loaded assets stay cached, as in the game) and never
   // destroyed: at exit the object table they are registered in may already be gone.
-  static platform::PreferenceStore* const store = platform::CreateMemoryPreferenceStore().release();
+  static platform::PlayerPrefsService* const store = platform::CreateMemoryPreferenceStore().release();
   static platform::AssetLibrary* const assets = new platform::AssetLibrary(TOWNSPOT_DEFAULT_ASSETS);
-  platform::ScopedService<platform::PreferenceStore> storeScope(*store);
+  platform::ScopedService<platform::PlayerPrefsService> storeScope(*store);
   platform::ScopedService<platform::AssetLibrary> assetsScope(*assets);
 
   store->SetString(LevelData::PlayerPrefsKey, std::string_view(reinterpret_cast<const char*>(data), size));

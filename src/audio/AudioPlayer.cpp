@@ -1,7 +1,7 @@
 #include "audio/AudioPlayer.h"
 
 #include "platform/core/Engine.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Tween.h"
 
 TOWNSPOT_REGISTER_TYPE(AudioPlayer);
 
@@ -33,12 +33,12 @@ void AudioPlayer::PlayAudio() {
 }
 
 void AudioPlayer::OnComplete(float clipLength) {
-  platform::Tweens::DelayedCall(*this, clipLength, [this, clipLength] { Destroy(clipLength); });
+  platform::Tween::DelayedCall(*this, clipLength, [this, clipLength] { Destroy(clipLength); });
 }
 
 void AudioPlayer::Destroy(float clipLength) {
   if (m_OnComplete) m_OnComplete();
-  platform::Tweens::DelayedCall(*this, clipLength, [this] { platform::Destroy(gameObject()); });
+  platform::Tween::DelayedCall(*this, clipLength, [this] { platform::Destroy(gameObject()); });
 }
 
 platform::AudioSource& AudioPlayer::AddSource() {

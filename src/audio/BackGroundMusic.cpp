@@ -3,7 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SettingController.h"
 #include "platform/core/Engine.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 TOWNSPOT_REGISTER_TYPE(BackGroundMusic);
 

@@ -2,7 +2,7 @@
 
 #include "platform/haptics/Haptics.h"
 #include "platform/core/Log.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 bool HapticTouchManager::isHpaticEnable() { return platform::PlayerPrefs::GetInt(IsHapticOnKey, 1) == 1; }
 

@@ -6,7 +6,7 @@
 #include "audio/BackGroundMusic.h"
 #include "audio/ButtonImageHolder.h"
 #include "platform/haptics/HapticsService.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 TOWNSPOT_REGISTER_TYPE(SettingController);
 

@@ -1,6 +1,7 @@
 #include "catalogue/Items_data.h"
 
 #include "catalogue/StoredCount.h"
+#include "platform/store/PlayerPrefs.h"
 
 std::string Items_data::CountKey() const { return Generic::ItemTypeName(itemType) + PlayerPrefs_ItemCount; }
 

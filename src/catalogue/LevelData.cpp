@@ -1,7 +1,7 @@
 #include "catalogue/LevelData.h"
 
 #include "platform/content/AssetLibrary.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 TOWNSPOT_REGISTER_TYPE(LevelData);
 
@@ -14,7 +14,7 @@ class AssetReferenceWriter : public platform::WriteContext {
   platform::Json ReferenceTo(const platform::Object* object) override {
     if (!object) return nullptr;
     if (auto* component = dynamic_cast<const platform::Component*>(object)) object = &component->gameObject();
-    platform::AssetLibrary* assets = platform::Assets::TryGet();
+    platform::AssetLibrary* assets = platform::ServiceLocator<platform::AssetLibrary>::TryGet();
     const std::string id = assets ? assets->IdOf(object) : std::string();
     if (id.empty()) return nullptr;
     return "@" + id;
@@ -25,7 +25,7 @@ class AssetReferenceReader : public platform::ReadContext {
  public:
   platform::GameObject* FindObject(std::string_view) override { return nullptr; }
   platform::Object* LoadAsset(std::string_view id, std::type_index kind) override {
-    platform::AssetLibrary* assets = platform::Assets::TryGet();
+    platform::AssetLibrary* assets = platform::ServiceLocator<platform::AssetLibrary>::TryGet();
     if (!assets) Fail("no content library to resolve @" + std::string(id));
     return assets->Load(id, kind);
   }

@@ -9,7 +9,7 @@
 
 #include "generic/NumberText.h"
 #include "platform/core/Log.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 using Generic::NumberText;
 

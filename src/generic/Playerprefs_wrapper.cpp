@@ -3,7 +3,7 @@
 #include <string>
 
 #include "generic/NumberText.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace Generic {
 

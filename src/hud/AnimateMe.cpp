@@ -4,7 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Tween.h"
 
 TOWNSPOT_REGISTER_TYPE(AnimateMe);
 
@@ -21,7 +21,7 @@ void AnimateMe::OnEnable() {
   if (animationType == AnimationType::Scale) SetScaleStartPose();
   const float delay = platform::Random::Range(DelayRange.x, DelayRange.y);
   if (IsDelayOnTimeScale) {
-    platform::Tweens::DelayedCall(*this, delay, [this] { AnimateAAfterTimeDelay(); });
+    platform::Tween::DelayedCall(*this, delay, [this] { AnimateAAfterTimeDelay(); });
   } else {
     // IsDelay waits in real time, like the animation itself: an entry animation of
     // the interface must also play while the game is paused. Update counts it down.
@@ -52,9 +52,9 @@ void AnimateMe::Animate() {
 void AnimateMe::AnimateAAfterTimeDelay() {
   if (IsSlide()) {
     transform().SetPosition(SlideStartPosition());
-    platform::Tweens::MoveTo(gameObject(), OriginalPos, AnimationSeconds).SetIgnoreTimeScale();
+    platform::Tween::MoveTo(gameObject(), OriginalPos, AnimationSeconds).SetIgnoreTimeScale();
   } else if (animationType == AnimationType::Scale) {
-    platform::Tweens::ScaleTo(gameObject(), OriginalScale, AnimationSeconds)
+    platform::Tween::ScaleTo(gameObject(), OriginalScale, AnimationSeconds)
         .SetIgnoreTimeScale()
         .SetEase(IsBounceEffect ? platform::Ease::OutBounce : platform::Ease::Linear);
   }
@@ -97,7 +97,7 @@ void AnimateMe::FadeImageIn() {
   image->color = start;
   platform::Color opaque = start;
   opaque.a = 1;
-  platform::Tweens::ColorTo(
+  platform::Tween::ColorTo(
       *image, [image] { return image->color; }, [image](const platform::Color& c) { image->color = c; }, opaque,
       FadeSeconds);
 }

@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Tween.h"
 
 TOWNSPOT_REGISTER_TYPE(ImageMove);
 
@@ -12,8 +12,8 @@ void ImageMove::SetProperty(const platform::Ref<platform::Sprite>& img, platform
   target = targetPosition.transform().position();
 
   platform::GameObject& icon = gameObject();
-  platform::Tweens::MoveTo(icon, target, FlightSeconds).OnComplete([&icon] {
+  platform::Tween::MoveTo(icon, target, FlightSeconds).OnComplete([&icon] {
     platform::Destroy(icon, LingerSeconds);
   });
-  platform::Tweens::ScaleTo(icon, platform::Vector3(2, 2, 2), GrowSeconds);
+  platform::Tween::ScaleTo(icon, platform::Vector3(2, 2, 2), GrowSeconds);
 }

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/core/Time.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Tween.h"
 
 TOWNSPOT_REGISTER_TYPE(DragCamera2D);
 
@@ -96,11 +96,11 @@ void DragCamera2D::MoveCameraForCenterWithoutOffset(Vector3 objPosi, std::functi
 void DragCamera2D::MoveRigTo(float x, float z, float time, bool clampZ, bool clampX,
                              std::function<void()> callBack) {
   // Cancelled tweens skip their completion, so only the latest centring calls back.
-  if (platform::Tweens::IsTweening(gameObject())) platform::Tweens::CancelAll(gameObject());
+  if (platform::Tween::IsTweening(gameObject())) platform::Tween::CancelAll(gameObject());
   SetCurrentClampLimit();
   if (clampX) x = Clamp(x, min_xLimit, max_xLimit);
   if (clampZ) z = Clamp(z, min_yLimit, max_yLimit);
-  platform::Tweens::MoveTo(gameObject(), Vector3(x, CAMERA_Y_POSITION, z), time)
+  platform::Tween::MoveTo(gameObject(), Vector3(x, CAMERA_Y_POSITION, z), time)
       .SetEase(platform::Ease::Default)
       .OnComplete([callBack = std::move(callBack)] {
         if (callBack) callBack();
@@ -109,7 +109,7 @@ void DragCamera2D::MoveRigTo(float x, float z, float time, bool clampZ, bool cla
 
 void DragCamera2D::DoReset() {
   const float z = min_yLimit_AtMinFOV + (min_yLimit_AtMaxFOV - min_yLimit_AtMinFOV);
-  platform::Tweens::MoveTo(gameObject(), Vector3(transform().position().x, CAMERA_Y_POSITION, z), 5.0f);
+  platform::Tween::MoveTo(gameObject(), Vector3(transform().position().x, CAMERA_Y_POSITION, z), 5.0f);
 }
 
 float DragCamera2D::Clamp(float value, float low, float high) {

@@ -11,10 +11,10 @@
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/core/Log.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Tween.h"
 
 TOWNSPOT_REGISTER_TYPE(GameManager);
 
@@ -258,7 +258,7 @@ void GameManager::ShowParticleBurst(const platform::Vector3& at) {
 void GameManager::RunLater(float seconds, bool ignoreTimeScale, std::function<void()> action) {
   // Tools and tests that run a scene without the tween service get no delayed calls.
   if (!platform::ServiceLocator<platform::TweenService>::TryGet()) return;
-  platform::Tweens::DelayedCall(gameObject(), seconds, std::move(action), ignoreTimeScale);
+  platform::Tween::DelayedCall(gameObject(), seconds, std::move(action), ignoreTimeScale);
 }
 
 void GameManager::CheckForLevelComplete() {

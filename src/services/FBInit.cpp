@@ -3,7 +3,7 @@
 #include "platform/content/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
-#include "platform/sdk/SocialSdk.h"
+#include "platform/sdk/Social.h"
 
 TOWNSPOT_REGISTER_TYPE(FBInit);
 

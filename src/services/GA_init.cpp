@@ -1,6 +1,6 @@
 #include "services/GA_init.h"
 
-#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/content/FieldCodec.h"
 
 TOWNSPOT_REGISTER_TYPE(GA_init);

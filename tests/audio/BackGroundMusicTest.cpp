@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioSceneFixture.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "AudioSceneFixture.h"
 #include "audio/HapticTouchManager.h"
 #include "platform/core/Log.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AudioSceneFixture.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace {
 
@@ -77,9 +77,9 @@ TEST_F(SettingControllerTest, ThePanelStartsHiddenEvenWhenAuthoredShown) {
 
 // Passes everything to the fixture's store and notes, at each write, what the
 // property read at that moment.
-class WatchingStore final : public platform::PreferenceStore {
+class WatchingStore final : public platform::PlayerPrefsService {
  public:
-  WatchingStore(platform::PreferenceStore& inner, std::function<int()> watched) : inner_(inner), watched_(std::move(watched)) {}
+  WatchingStore(platform::PlayerPrefsService& inner, std::function<int()> watched) : inner_(inner), watched_(std::move(watched)) {}
   bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
   int GetInt(std::string_view key, int defaultValue) const override { return inner_.GetInt(key, defaultValue); }
   void SetInt(std::string_view key, int value) override {
@@ -95,14 +95,14 @@ class WatchingStore final : public platform::PreferenceStore {
   std::vector<int> seenAtWrite;
 
  private:
-  platform::PreferenceStore& inner_;
+  platform::PlayerPrefsService& inner_;
   std::function<int()> watched_;
 };
 
 TEST_F(SettingControllerTest, WritingAStatusStoresItBeforeTheFieldChanges) {
   StartScene();
   WatchingStore watching(*store_, [this] { return settings_->SfxStatus(); });
-  platform::ScopedService<platform::PreferenceStore> scope(watching);
+  platform::ScopedService<platform::PlayerPrefsService> scope(watching);
   settings_->SetSfxStatus(1);
   EXPECT_EQ(watching.seenAtWrite, std::vector<int>{0});
   EXPECT_EQ(settings_->SfxStatus(), 1);

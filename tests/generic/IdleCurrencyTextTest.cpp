@@ -8,6 +8,7 @@
 #include "generic/IdleCurrency.h"
 #include "generic/TestPreferenceStore.h"
 #include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "generic/TestPreferenceStore.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(PlayerprefsWrapper, ReadsAStoredIdleCurrencyLenientlyGivingTheDefaultOnAnyF
 }
 
 TEST(PlayerprefsWrapper, ReadingWithoutAnyStoreGivesTheDefault) {
-  ASSERT_EQ(platform::ServiceLocator<platform::PreferenceStore>::TryGet(), nullptr);
+  ASSERT_EQ(platform::ServiceLocator<platform::PlayerPrefsService>::TryGet(), nullptr);
   EXPECT_TRUE(Playerprefs_wrapper::GetIdleCurrency("k", IdleCurrency(3)).Equals(IdleCurrency(3)));
 }
 

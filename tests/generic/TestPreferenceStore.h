@@ -2,7 +2,7 @@
 // The platform's in-memory preference store, installed for the life of the object.
 #include <memory>
 
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefsService.h"
 
 namespace generic_test {
 
@@ -11,8 +11,8 @@ class TestPreferenceStore {
   TestPreferenceStore() : store_(platform::CreateMemoryPreferenceStore()), scope_(*store_) {}
 
  private:
-  std::unique_ptr<platform::PreferenceStore> store_;
-  platform::ScopedService<platform::PreferenceStore> scope_;
+  std::unique_ptr<platform::PlayerPrefsService> store_;
+  platform::ScopedService<platform::PlayerPrefsService> scope_;
 };
 
 }  // namespace generic_test

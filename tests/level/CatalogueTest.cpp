@@ -12,7 +12,7 @@
 #include "catalogue/LevelData.h"
 #include "platform/content/AssetLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace {
 

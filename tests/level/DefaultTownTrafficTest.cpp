@@ -34,8 +34,8 @@ class DefaultTownTraffic : public ::testing::Test {
     engine_.LoadSceneNow(0);
   }
 
-  std::unique_ptr<platform::PreferenceStore> store_;
-  platform::ScopedService<platform::PreferenceStore> storeScope_;
+  std::unique_ptr<platform::PlayerPrefsService> store_;
+  platform::ScopedService<platform::PlayerPrefsService> storeScope_;
   platform::AssetLibrary assets_;
   platform::ScopedService<platform::AssetLibrary> assetsScope_;
   platform::RecastNavigation navigation_;

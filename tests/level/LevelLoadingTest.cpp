@@ -7,6 +7,7 @@
 #include "hud/Element.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "platform/content/SceneFile.h"
 #include "platform/core/ServiceLocator.h"
 #include "platform/headless/HeadlessInput.h"
+#include "platform/store/PlayerPrefs.h"
 #include "support/TweenFixture.h"
 
 namespace level_test {

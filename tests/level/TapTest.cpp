@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ParticleBurst.h"
 #include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace {
 

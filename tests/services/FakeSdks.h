@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sdk/AnalyticsSdk.h"
-#include "platform/sdk/SocialSdk.h"
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/SocialService.h"
 
 namespace services_testing {
 
-class FakeSocialSdk : public platform::SocialSdk {
+class FakeSocialSdk : public platform::SocialService {
  public:
   FakeSocialSdk(std::vector<std::string>& calls, bool initSucceeds) : calls_(calls), initSucceeds_(initSucceeds) {}
 
@@ -38,7 +38,7 @@ class FakeSocialSdk : public platform::SocialSdk {
   std::vector<std::function<void()>> pending_;
 };
 
-class FakeAnalyticsSdk : public platform::AnalyticsSdk {
+class FakeAnalyticsSdk : public platform::AnalyticsService {
  public:
   explicit FakeAnalyticsSdk(std::vector<std::string>& calls) : calls_(calls) {}
   void Initialize() override { calls_.push_back("analytics.Initialize"); }

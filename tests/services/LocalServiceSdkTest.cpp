@@ -84,8 +84,8 @@ class LocalServiceSdks : public testing_support::EngineFixture {
   std::string recordPath_;
   platform::LocalSocialSdk social_;
   platform::LocalAnalyticsSdk analytics_;
-  platform::ScopedService<platform::SocialSdk> socialScope_;
-  platform::ScopedService<platform::AnalyticsSdk> analyticsScope_;
+  platform::ScopedService<platform::SocialService> socialScope_;
+  platform::ScopedService<platform::AnalyticsService> analyticsScope_;
   platform::SystemRegistration socialTick_;
 };
 

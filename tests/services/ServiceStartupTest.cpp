@@ -46,8 +46,8 @@ class ServiceStartup : public testing_support::EngineFixture {
   Calls calls_;
   FakeSocialSdk social_;
   FakeAnalyticsSdk analytics_;
-  platform::ScopedService<platform::SocialSdk> socialScope_;
-  platform::ScopedService<platform::AnalyticsSdk> analyticsScope_;
+  platform::ScopedService<platform::SocialService> socialScope_;
+  platform::ScopedService<platform::AnalyticsService> analyticsScope_;
   platform::LogCapture log_;
 };
 

@@ -7,7 +7,7 @@
 
 #include "platform/content/AssetLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefsService.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
@@ -32,8 +32,8 @@ class EngineFixture : public ::testing::Test {
   }
   platform::Scene& scene() { return engine_.activeScene(); }
 
-  std::unique_ptr<platform::PreferenceStore> store_;
-  platform::ScopedService<platform::PreferenceStore> storeScope_;
+  std::unique_ptr<platform::PlayerPrefsService> store_;
+  platform::ScopedService<platform::PlayerPrefsService> storeScope_;
   platform::AssetLibrary assets_;
   platform::ScopedService<platform::AssetLibrary> assetsScope_;
   platform::Engine engine_;

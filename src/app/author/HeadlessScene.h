@@ -13,7 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/sdk/LocalAnalyticsSdk.h"
 #include "platform/sdk/LocalSocialSdk.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefsService.h"
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/audio/SilentAudio.h"
@@ -35,7 +35,7 @@ class HeadlessScene {
   void Step(int frames = 1);
 
  private:
-  std::unique_ptr<platform::PreferenceStore> store_ = platform::CreateMemoryPreferenceStore();
+  std::unique_ptr<platform::PlayerPrefsService> store_ = platform::CreateMemoryPreferenceStore();
   platform::HeadlessInput input_;
   platform::SilentAudio audio_;
   platform::RecordingHaptics haptics_;

@@ -14,7 +14,7 @@
 #include "platform/input/InputState.h"
 #include "platform/sdk/LocalAnalyticsSdk.h"
 #include "platform/sdk/LocalSocialSdk.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefsService.h"
 #include "platform/navigation/recast/RecastNavigation.h"
 #include "platform/core/ServiceLocator.h"
 #include "platform/tween/TweenSystem.h"
@@ -23,7 +23,7 @@
 namespace app {
 
 struct Backends {
-  platform::PreferenceStore& store;
+  platform::PlayerPrefsService& store;
   platform::AssetLibrary& assets;
   platform::InputState& input;
   platform::VoiceAudioService& audio;
@@ -46,13 +46,13 @@ class GameServices {
   platform::TweenSystem tweens_;
   platform::InputFrameSystem inputFrame_;
   platform::RecastNavigation navigation_;
-  platform::ScopedService<platform::PreferenceStore> storeScope_{backends_.store};
+  platform::ScopedService<platform::PlayerPrefsService> storeScope_{backends_.store};
   platform::ScopedService<platform::AssetLibrary> assetsScope_{backends_.assets};
   platform::ScopedService<platform::InputService> inputScope_{backends_.input};
   platform::ScopedService<platform::AudioService> audioScope_{backends_.audio};
   platform::ScopedService<platform::HapticsService> hapticsScope_{backends_.haptics};
-  platform::ScopedService<platform::SocialSdk> socialScope_{backends_.social};
-  platform::ScopedService<platform::AnalyticsSdk> analyticsScope_{backends_.analytics};
+  platform::ScopedService<platform::SocialService> socialScope_{backends_.social};
+  platform::ScopedService<platform::AnalyticsService> analyticsScope_{backends_.analytics};
   platform::ScopedService<platform::TweenService> tweensScope_{tweens_};
   platform::ScopedService<platform::NavigationService> navigationScope_{navigation_};
   std::vector<platform::SystemRegistration> ticks_;  // last, so they go before the systems they tick

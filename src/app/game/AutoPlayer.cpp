@@ -13,7 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Time.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Tween.h"
 
 namespace app {
 namespace {
@@ -149,7 +149,7 @@ void AutoPlayer::PlayLevel(GameManager& game) {
     return;
   }
   DragCamera2D& rig = DragCamera2D::Instance();
-  if (platform::Tweens::IsTweening(rig.gameObject())) return;
+  if (platform::Tween::IsTweening(rig.gameObject())) return;
   platform::Vector3 ground;
   if (!GroundAtViewCentre(*camera, ground)) return;
   const platform::Vector3 rigPosition = rig.transform().position();

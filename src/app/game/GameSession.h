@@ -16,7 +16,7 @@
 #include "platform/input/InputState.h"
 #include "platform/sdk/LocalAnalyticsSdk.h"
 #include "platform/sdk/LocalSocialSdk.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefsService.h"
 #include "platform/audio/VoiceAudioService.h"
 #include "platform/headless/InputScript.h"
 
@@ -50,7 +50,7 @@ class GameSession {
   void Finish();
 
   GameOptions options_;
-  std::unique_ptr<platform::PreferenceStore> store_;
+  std::unique_ptr<platform::PlayerPrefsService> store_;
   std::unique_ptr<Content> content_;
   std::unique_ptr<platform::SdlWindow> window_;
   std::unique_ptr<platform::GlRenderer> renderer_;

@@ -6,7 +6,7 @@
 #include "level/GameManager.h"
 #include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Time.h"
 

@@ -2,7 +2,8 @@
 // The speakers, as the engine layer sees them. An AudioSource asks the installed
 // service to play; the service owns the voices (a voice is one sound playing on
 // behalf of a source) and drops them when their source is stopped, disabled or
-// destroyed. Main thread only; any phase of the frame.
+// destroyed. Main thread only; any phase of the frame. Optional (see
+// ServiceLocator.h): with none installed a source plays nothing and is never playing.
 //
 // Timing contract shared by every backend: a non-looping voice counts as playing
 // until its clip's length (seconds of game time) has passed, so the game behaves
@@ -28,7 +29,5 @@ class AudioService {
   // True while the source's clip or any of its one-shots plays.
   virtual bool IsPlaying(const AudioSource& source) const = 0;
 };
-
-using Audio = ServiceLocator<AudioService>;
 
 }  // namespace platform

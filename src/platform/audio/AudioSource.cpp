@@ -7,21 +7,21 @@ namespace platform {
 TOWNSPOT_REGISTER_TYPE(platform::AudioSource);
 
 void AudioSource::Play() {
-  AudioService* service = Audio::TryGet();
+  AudioService* service = ServiceLocator<AudioService>::TryGet();
   if (service && clip && isActiveAndEnabled()) service->Play(*this);
 }
 
 void AudioSource::PlayOneShot(AudioClip& oneShotClip, float volumeScale) {
-  AudioService* service = Audio::TryGet();
+  AudioService* service = ServiceLocator<AudioService>::TryGet();
   if (service && isActiveAndEnabled()) service->PlayOneShot(*this, oneShotClip, volumeScale);
 }
 
 void AudioSource::Stop() {
-  if (AudioService* service = Audio::TryGet()) service->Stop(*this);
+  if (AudioService* service = ServiceLocator<AudioService>::TryGet()) service->Stop(*this);
 }
 
 bool AudioSource::isPlaying() const {
-  const AudioService* service = Audio::TryGet();
+  const AudioService* service = ServiceLocator<AudioService>::TryGet();
   return service && service->IsPlaying(*this);
 }
 

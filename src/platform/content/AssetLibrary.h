@@ -66,6 +66,4 @@ class AssetLibrary {
   std::vector<std::unique_ptr<Asset>> owned_;
 };
 
-using Assets = ServiceLocator<AssetLibrary>;
-
 }  // namespace platform

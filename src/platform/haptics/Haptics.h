@@ -1,7 +1,7 @@
 #pragma once
 // Static access to the installed HapticsService, as game code reads it:
 //   platform::Haptics::Pulse(HapticsService::LightImpact, false);
-// Without an installed service a pulse is dropped.
+// Optional (see ServiceLocator.h): without an installed service a pulse is dropped.
 #include "platform/haptics/HapticsService.h"
 
 namespace platform {
@@ -9,7 +9,7 @@ namespace platform {
 class Haptics {
  public:
   static void Pulse(int kind, bool allowFallback) {
-    if (HapticsService* service = HapticsLocator::TryGet()) service->Pulse(kind, allowFallback);
+    if (HapticsService* service = ServiceLocator<HapticsService>::TryGet()) service->Pulse(kind, allowFallback);
   }
 };
 

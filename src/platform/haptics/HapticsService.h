@@ -3,7 +3,8 @@
 //   0 selection, 1 success, 2 warning, 3 failure,
 //   4 light impact, 5 medium impact, 6 heavy impact, 7 none (no pulse).
 // allowFallback lets a device without the kind's own feel play a plain vibration
-// instead. Main thread only; any phase of the frame.
+// instead. Main thread only; any phase of the frame. Optional (see
+// ServiceLocator.h); the game pulses it through Haptics.
 #include <string>
 
 #include "platform/core/ServiceLocator.h"
@@ -29,7 +30,5 @@ class HapticsService {
   // "selection" ... "none"; "kind <n>" for a number outside the list.
   static std::string KindName(int kind);
 };
-
-using HapticsLocator = ServiceLocator<HapticsService>;
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // Static access to the installed InputService, read as game code reads it:
-// Input::mousePosition(), Input::touchCount(), Input::GetTouch(0)... Without
-// an installed service there is no pointer: zeros, false and no touches.
+// Input::mousePosition(), Input::touchCount(), Input::GetTouch(0)... Optional
+// (see ServiceLocator.h): without an installed service there is no pointer:
+// zeros, false and no touches (so GetTouch throws std::out_of_range, as for any
+// index past touchCount()).
 // Positions are pixels, y up; values hold for the whole frame.
 #include "platform/input/InputService.h"
 #include "platform/core/math/Math.h"

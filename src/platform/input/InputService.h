@@ -3,7 +3,7 @@
 // frame. Positions are pixels of the drawable, x to the right, y upwards,
 // origin at the bottom-left. Values hold for a whole frame: BeginFrame, at the
 // start of the input phase, replaces last frame's state with this frame's.
-// Read through the Input facade; installed through ServiceLocator<InputService>.
+// Optional (see ServiceLocator.h); the game reads it through Input.
 #include "platform/core/math/Math.h"
 #include "platform/input/Touch.h"
 

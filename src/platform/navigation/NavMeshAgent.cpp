@@ -7,7 +7,7 @@ namespace platform {
 TOWNSPOT_REGISTER_TYPE(platform::NavMeshAgent);
 
 bool NavMeshAgent::SetDestination(const Vector3& worldPoint) {
-  NavigationService* navigation = Navigation::TryGet();
+  NavigationService* navigation = ServiceLocator<NavigationService>::TryGet();
   if (!navigation || !isActiveAndEnabled()) return false;
   // An agent that was not near the mesh when enabled gets another chance here.
   if (crowdIndex < 0 && !navigation->AddAgent(*this)) return false;
@@ -19,23 +19,23 @@ bool NavMeshAgent::SetDestination(const Vector3& worldPoint) {
 }
 
 Vector3 NavMeshAgent::velocity() const {
-  NavigationService* navigation = Navigation::TryGet();
+  NavigationService* navigation = ServiceLocator<NavigationService>::TryGet();
   return navigation && crowdIndex >= 0 ? navigation->AgentVelocity(*this) : Vector3(0);
 }
 
 void NavMeshAgent::SetSpeed(float unitsPerSecond) {
   speed = unitsPerSecond;
-  if (NavigationService* navigation = Navigation::TryGet(); navigation && crowdIndex >= 0)
+  if (NavigationService* navigation = ServiceLocator<NavigationService>::TryGet(); navigation && crowdIndex >= 0)
     navigation->UpdateAgentSettings(*this);
 }
 
 void NavMeshAgent::OnEnable() {
-  if (NavigationService* navigation = Navigation::TryGet()) navigation->AddAgent(*this);
+  if (NavigationService* navigation = ServiceLocator<NavigationService>::TryGet()) navigation->AddAgent(*this);
 }
 
 void NavMeshAgent::OnDisable() {
   hasDestination_ = false;
-  if (NavigationService* navigation = Navigation::TryGet()) navigation->RemoveAgent(*this);
+  if (NavigationService* navigation = ServiceLocator<NavigationService>::TryGet()) navigation->RemoveAgent(*this);
 }
 
 }  // namespace platform

@@ -18,11 +18,11 @@ void NavMeshSource::TopFaceCorners(Vector3 (&corners)[4]) const {
 }
 
 void NavMeshSource::OnEnable() {
-  if (NavigationService* navigation = Navigation::TryGet()) navigation->MarkSourcesChanged();
+  if (NavigationService* navigation = ServiceLocator<NavigationService>::TryGet()) navigation->MarkSourcesChanged();
 }
 
 void NavMeshSource::OnDisable() {
-  if (NavigationService* navigation = Navigation::TryGet()) navigation->MarkSourcesChanged();
+  if (NavigationService* navigation = ServiceLocator<NavigationService>::TryGet()) navigation->MarkSourcesChanged();
 }
 
 }  // namespace platform

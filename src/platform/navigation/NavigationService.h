@@ -1,7 +1,7 @@
 #pragma once
-// The navigation mesh and the agents that drive over it. One implementation is
-// installed at a time (Navigation::Install); NavMeshAgent and NavMeshSource reach
-// it through Navigation::TryGet() and do nothing when none is installed.
+// The navigation mesh and the agents that drive over it. Optional (see
+// ServiceLocator.h): NavMeshAgent and NavMeshSource are its face, and with none
+// installed they do nothing and an agent never reaches the mesh.
 // All calls on the main thread; positions in world units (metres), speeds in
 // units per second. Agents move in the frame's navigation phase, on game time.
 #include "platform/core/math/Math.h"
@@ -36,7 +36,5 @@ class NavigationService {
   // Current velocity of an added agent, units per second; zero otherwise.
   virtual Vector3 AgentVelocity(const NavMeshAgent& agent) const = 0;
 };
-
-using Navigation = ServiceLocator<NavigationService>;
 
 }  // namespace platform

@@ -3,12 +3,12 @@
 // the services record file. Switched off (`enabled` false) it records nothing.
 #include <string>
 
-#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/ServiceRecordFile.h"
 
 namespace platform {
 
-class LocalAnalyticsSdk : public AnalyticsSdk {
+class LocalAnalyticsSdk : public AnalyticsService {
  public:
   LocalAnalyticsSdk(std::string recordPath, bool enabled) : record_(std::move(recordPath)), enabled_(enabled) {}
 

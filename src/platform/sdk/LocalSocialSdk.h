@@ -13,11 +13,11 @@
 
 #include "platform/core/FrameSystem.h"
 #include "platform/sdk/ServiceRecordFile.h"
-#include "platform/sdk/SocialSdk.h"
+#include "platform/sdk/SocialService.h"
 
 namespace platform {
 
-class LocalSocialSdk : public SocialSdk, public FrameSystem {
+class LocalSocialSdk : public SocialService, public FrameSystem {
  public:
   LocalSocialSdk(std::string recordPath, bool enabled);
 

@@ -33,6 +33,6 @@ void MemoryPreferenceStore::DeleteKey(std::string_view key) {
 
 void MemoryPreferenceStore::DeleteAll() { entries_.clear(); }
 
-std::unique_ptr<PreferenceStore> CreateMemoryPreferenceStore() { return std::make_unique<MemoryPreferenceStore>(); }
+std::unique_ptr<PlayerPrefsService> CreateMemoryPreferenceStore() { return std::make_unique<MemoryPreferenceStore>(); }
 
 }  // namespace platform

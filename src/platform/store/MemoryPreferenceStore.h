@@ -6,11 +6,11 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefsService.h"
 
 namespace platform {
 
-class MemoryPreferenceStore : public PreferenceStore {
+class MemoryPreferenceStore : public PlayerPrefsService {
  public:
   bool HasKey(std::string_view key) const override;
   int GetInt(std::string_view key, int defaultValue = 0) const override;

@@ -1,8 +1,8 @@
 #pragma once
 // A handle to one running tween or delayed call, returned by TweenService so that
 // the caller can shape it right after creating it:
-//   Tweens::MoveTo(icon, target, 1.0f).OnComplete([&] { ... });
-//   Tweens::ScaleTo(object, scale, 0.3f).SetEase(Ease::OutBounce).SetIgnoreTimeScale();
+//   Tween::MoveTo(icon, target, 1.0f).OnComplete([&] { ... });
+//   Tween::ScaleTo(object, scale, 0.3f).SetEase(Ease::OutBounce).SetIgnoreTimeScale();
 // A handle does not own its tween; once the tween has completed, been cancelled or
 // lost its owner, every call on the handle is ignored (IsActive() is false).
 // A handle must not outlive the service that made it.

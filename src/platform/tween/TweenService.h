@@ -1,5 +1,6 @@
 #pragma once
-// Tweens and delayed calls bound to scene objects.
+// Tweens and delayed calls bound to scene objects. Required (see
+// ServiceLocator.h); the game starts them through Tween.
 //
 // Every tween belongs to an owner Object and is checked for liveness each frame:
 // once the owner has been destroyed (removed at the end of a frame) the tween is

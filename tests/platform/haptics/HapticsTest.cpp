@@ -28,7 +28,7 @@ TEST(Haptics, TheFacadeReachesTheInstalledBackendWhichRecordsAndLogsEveryPulse) 
 }
 
 TEST(Haptics, APulseWithNoBackendInstalledIsDropped) {
-  ASSERT_EQ(platform::HapticsLocator::TryGet(), nullptr);
+  ASSERT_EQ(platform::ServiceLocator<platform::HapticsService>::TryGet(), nullptr);
   EXPECT_NO_THROW(platform::Haptics::Pulse(HapticsService::Failure, false));
 }
 

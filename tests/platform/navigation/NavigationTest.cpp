@@ -219,7 +219,7 @@ TEST_F(Navigation, AnAgentAwayFromTheRoadsStaysPutWithAWarning) {
 }
 
 TEST_F(Navigation, AgentsWithoutANavigationServiceFailSoftly) {
-  auto* installed = platform::Navigation::Install(nullptr);
+  auto* installed = platform::ServiceLocator<platform::NavigationService>::Install(nullptr);
   auto& scene = EmptyScene();
   AddRoad(scene);
   NavMeshAgent& car = AddCar(scene, {-15, kRoadTop, 0});
@@ -229,7 +229,7 @@ TEST_F(Navigation, AgentsWithoutANavigationServiceFailSoftly) {
   EXPECT_EQ(car.velocity(), Vector3(0));
   car.SetEnabled(false);
   car.SetEnabled(true);
-  platform::Navigation::Install(installed);
+  platform::ServiceLocator<platform::NavigationService>::Install(installed);
 }
 
 TEST_F(Navigation, ASceneReloadDropsEveryAgentAndReusesTheTownsMesh) {

@@ -16,7 +16,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/MemoryPreferenceStore.h"
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefsService.h"
 #include "platform/store/sqlite/SqlitePreferenceStore.h"
 
 namespace platform {
@@ -105,12 +105,12 @@ const std::vector<TextCase> kTextCases = {
     {std::string("key\0nul", 7), "nul key"},
 };
 
-void WriteEveryCase(PreferenceStore& store) {
+void WriteEveryCase(PlayerPrefsService& store) {
   for (const auto& c : kIntCases) store.SetInt(c.key, c.value);
   for (const auto& c : kTextCases) store.SetString(c.key, c.value);
 }
 
-void ExpectEveryCase(const PreferenceStore& store) {
+void ExpectEveryCase(const PlayerPrefsService& store) {
   for (const auto& c : kIntCases) {
     EXPECT_TRUE(store.HasKey(c.key)) << c.key;
     EXPECT_EQ(store.GetInt(c.key, 777), c.value) << c.key;
@@ -122,10 +122,10 @@ void ExpectEveryCase(const PreferenceStore& store) {
 }
 
 struct MemoryBackend {
-  static std::unique_ptr<PreferenceStore> Open(const TemporaryFolder&) { return CreateMemoryPreferenceStore(); }
+  static std::unique_ptr<PlayerPrefsService> Open(const TemporaryFolder&) { return CreateMemoryPreferenceStore(); }
 };
 struct SqliteBackend {
-  static std::unique_ptr<PreferenceStore> Open(const TemporaryFolder& folder) {
+  static std::unique_ptr<PlayerPrefsService> Open(const TemporaryFolder& folder) {
     return OpenSqlitePreferenceStore((folder.Path() / "prefs.sqlite3").string());
   }
 };
@@ -134,7 +134,7 @@ template <class Backend>
 class PreferenceStoreBehaviour : public ::testing::Test {
  protected:
   TemporaryFolder folder_;
-  std::unique_ptr<PreferenceStore> store_ = Backend::Open(folder_);
+  std::unique_ptr<PlayerPrefsService> store_ = Backend::Open(folder_);
 };
 using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
 TYPED_TEST_SUITE(PreferenceStoreBehaviour, Backends);
@@ -160,7 +160,7 @@ TYPED_TEST(PreferenceStoreBehaviour, ReadingTheOtherKindGivesTheDefault) {
 }
 
 TYPED_TEST(PreferenceStoreBehaviour, WritingTheOtherKindReplacesTheKind) {
-  PreferenceStore& store = *this->store_;
+  PlayerPrefsService& store = *this->store_;
   store.SetInt("key", 3);
   store.SetString("key", "text");
   EXPECT_EQ(store.GetInt("key", -1), -1);
@@ -171,7 +171,7 @@ TYPED_TEST(PreferenceStoreBehaviour, WritingTheOtherKindReplacesTheKind) {
 }
 
 TYPED_TEST(PreferenceStoreBehaviour, DeleteKeyRemovesOnlyThatKey) {
-  PreferenceStore& store = *this->store_;
+  PlayerPrefsService& store = *this->store_;
   store.SetInt("level", 4);
   store.SetString("level1", "kept");
   store.SetString("it's", "gone");
@@ -185,7 +185,7 @@ TYPED_TEST(PreferenceStoreBehaviour, DeleteKeyRemovesOnlyThatKey) {
 }
 
 TYPED_TEST(PreferenceStoreBehaviour, DeleteAllEmptiesTheStoreWhichStaysUsable) {
-  PreferenceStore& store = *this->store_;
+  PlayerPrefsService& store = *this->store_;
   WriteEveryCase(store);
   store.DeleteAll();
   for (const auto& c : kIntCases) EXPECT_FALSE(store.HasKey(c.key)) << c.key;
@@ -197,7 +197,7 @@ TYPED_TEST(PreferenceStoreBehaviour, DeleteAllEmptiesTheStoreWhichStaysUsable) {
 class SqlitePreferenceStoreTest : public ::testing::Test {
  protected:
   fs::path StorePath() const { return folder_.Path() / "prefs.sqlite3"; }
-  std::unique_ptr<PreferenceStore> Open() const { return OpenSqlitePreferenceStore(StorePath().string()); }
+  std::unique_ptr<PlayerPrefsService> Open() const { return OpenSqlitePreferenceStore(StorePath().string()); }
 
   TemporaryFolder folder_;
 };

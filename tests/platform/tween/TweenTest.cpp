@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Tween.h"
 #include "support/ExpectNear.h"
 #include "support/TweenFixture.h"
 
@@ -15,7 +15,7 @@ using platform::Color;
 using platform::Ease;
 using platform::GameObject;
 using platform::Time;
-using platform::Tweens;
+using platform::Tween;
 using platform::Vector3;
 using testing_support::ExpectNear;
 
@@ -37,7 +37,7 @@ class Tweening : public testing_support::TweenFixture {
     return object;
   }
   platform::TweenHandle FadeIn(Tinted& image, float seconds) {
-    return Tweens::ColorTo(
+    return Tween::ColorTo(
         image, [&image] { return image.color; }, [&image](const Color& c) { image.color = c; },
         Color{image.color.r, image.color.g, image.color.b, 1.0f}, seconds);
   }
@@ -67,30 +67,30 @@ TEST(EaseCurves, giveTheStandardValues) {
 TEST_F(Tweening, aLinearMoveIsHalfwayAtHalfItsDurationAndExactlyOnTargetAtItsEnd) {
   GameObject& object = Make("Icon");
   const Vector3 target(6, -3, 12);
-  Tweens::MoveTo(object, target, 1.0f);
+  Tween::MoveTo(object, target, 1.0f);
 
   Step(30);
   ExpectNear(object.transform().position(), target * 0.5f);
   Step(29);
   EXPECT_LT(object.transform().position().x, target.x);
-  EXPECT_TRUE(Tweens::IsTweening(object));
+  EXPECT_TRUE(Tween::IsTweening(object));
   Step(1);
   EXPECT_EQ(object.transform().position(), target);
-  EXPECT_FALSE(Tweens::IsTweening(object));
+  EXPECT_FALSE(Tween::IsTweening(object));
 }
 
 TEST_F(Tweening, aMoveReachesItsWorldTargetForAChildOfAMovedParent) {
   GameObject& parent = Make("Panel", Vector3(100, 0, 0));
   parent.transform().SetLocalScale(Vector3(2));
   GameObject& child = scene().CreateGameObject("Icon", &parent.transform());
-  Tweens::MoveTo(child, Vector3(1, 2, 3), 0.5f);
+  Tween::MoveTo(child, Vector3(1, 2, 3), 0.5f);
   Step(30);
   ExpectNear(child.transform().position(), Vector3(1, 2, 3));
 }
 
 TEST_F(Tweening, aTweenStartsFromTheValueItsObjectHasWhenItFirstAdvances) {
   GameObject& object = Make("Icon");
-  Tweens::MoveTo(object, Vector3(20, 0, 0), 1.0f);
+  Tween::MoveTo(object, Vector3(20, 0, 0), 1.0f);
   object.transform().SetPosition(Vector3(10, 0, 0));  // after creation, before the first frame
   Step(30);
   ExpectNear(object.transform().position(), Vector3(15, 0, 0));
@@ -99,7 +99,7 @@ TEST_F(Tweening, aTweenStartsFromTheValueItsObjectHasWhenItFirstAdvances) {
 TEST_F(Tweening, aBouncingScaleFollowsTheBounceCurveFromItsStartScale) {
   GameObject& object = Make("Button");
   object.transform().SetLocalScale(Vector3(0, 0, 1));
-  Tweens::ScaleTo(object, Vector3(2), 0.5f).SetEase(Ease::OutBounce);
+  Tween::ScaleTo(object, Vector3(2), 0.5f).SetEase(Ease::OutBounce);
   Step(15);  // half the duration: the curve gives 0.765625
   ExpectNear(object.transform().localScale(), Vector3(1.53125f, 1.53125f, 1.765625f));
   Step(15);
@@ -122,8 +122,8 @@ TEST_F(Tweening, atTimeScaleZeroAGameTimeTweenStandsStillAndARealTimeOnePlaysOn)
   GameObject& menu = Make("OnRealTime");
   Time::SetTimeScale(0);
   int realTimeCompletions = 0;
-  Tweens::MoveTo(paused, Vector3(0, 15, 0), 0.3f);
-  Tweens::MoveTo(menu, Vector3(0, 15, 0), 0.3f).SetIgnoreTimeScale().OnComplete([&] { ++realTimeCompletions; });
+  Tween::MoveTo(paused, Vector3(0, 15, 0), 0.3f);
+  Tween::MoveTo(menu, Vector3(0, 15, 0), 0.3f).SetIgnoreTimeScale().OnComplete([&] { ++realTimeCompletions; });
 
   Step(18);
   EXPECT_EQ(menu.transform().position(), Vector3(0, 15, 0));
@@ -151,7 +151,7 @@ TEST_F(Tweening, aDelayedCallRunsInTheFrameItsTimeHasPassed) {
     const auto created = Time::frameCount();
     long long firedAfter = 0;
     int runs = 0;
-    Tweens::DelayedCall(
+    Tween::DelayedCall(
         owner, 1.0f,
         [&] {
           ++runs;
@@ -161,7 +161,7 @@ TEST_F(Tweening, aDelayedCallRunsInTheFrameItsTimeHasPassed) {
     Step(c.expectedFrame ? static_cast<int>(c.expectedFrame) + 30 : 600);
     EXPECT_EQ(firedAfter, c.expectedFrame);
     EXPECT_EQ(runs, c.expectedFrame ? 1 : 0);
-    Tweens::CancelAll(owner);
+    Tween::CancelAll(owner);
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(Tweening, theCompletionActionRunsOnceWithTheTargetApplied) {
   GameObject& object = Make("Icon");
   int runs = 0;
   Vector3 seenAtCompletion(-1);
-  Tweens::MoveTo(object, Vector3(4, 0, 0), 0.5f).OnComplete([&] {
+  Tween::MoveTo(object, Vector3(4, 0, 0), 0.5f).OnComplete([&] {
     ++runs;
     seenAtCompletion = object.transform().position();
   });
@@ -182,8 +182,8 @@ TEST_F(Tweening, theCompletionActionRunsOnceWithTheTargetApplied) {
 TEST_F(Tweening, twoTweensOnOneObjectRunSideBySideAndCancellingOneLeavesTheOther) {
   GameObject& object = Make("Icon");
   int moveCompletions = 0;
-  auto move = Tweens::MoveTo(object, Vector3(10, 0, 0), 1.0f).OnComplete([&] { ++moveCompletions; });
-  Tweens::ScaleTo(object, Vector3(2), 0.8f);
+  auto move = Tween::MoveTo(object, Vector3(10, 0, 0), 1.0f).OnComplete([&] { ++moveCompletions; });
+  Tween::ScaleTo(object, Vector3(2), 0.8f);
   Step(30);
   const Vector3 stoppedAt = object.transform().position();
   move.Cancel();
@@ -199,17 +199,17 @@ TEST_F(Tweening, cancelAllStopsEveryTweenAndDelayedCallOfTheObjectAndItsComponen
   Tinted& image = rig.AddComponent<Tinted>();
   GameObject& other = Make("Other");
   int completions = 0;
-  Tweens::MoveTo(rig, Vector3(5, 0, 0), 1.0f).OnComplete([&] { ++completions; });
-  Tweens::ScaleTo(rig, Vector3(3), 1.0f).OnComplete([&] { ++completions; });
+  Tween::MoveTo(rig, Vector3(5, 0, 0), 1.0f).OnComplete([&] { ++completions; });
+  Tween::ScaleTo(rig, Vector3(3), 1.0f).OnComplete([&] { ++completions; });
   FadeIn(image, 1.0f).OnComplete([&] { ++completions; });
-  Tweens::DelayedCall(image, 0.5f, [&] { ++completions; });
+  Tween::DelayedCall(image, 0.5f, [&] { ++completions; });
   int otherCompletions = 0;
-  Tweens::MoveTo(other, Vector3(5, 0, 0), 1.0f).OnComplete([&] { ++otherCompletions; });
+  Tween::MoveTo(other, Vector3(5, 0, 0), 1.0f).OnComplete([&] { ++otherCompletions; });
 
   Step(10);
   const Vector3 stoppedAt = rig.transform().position();
-  Tweens::CancelAll(rig);
-  EXPECT_FALSE(Tweens::IsTweening(rig));
+  Tween::CancelAll(rig);
+  EXPECT_FALSE(Tween::IsTweening(rig));
   Step(90);
   EXPECT_EQ(completions, 0);
   EXPECT_EQ(rig.transform().position(), stoppedAt);
@@ -220,15 +220,15 @@ TEST_F(Tweening, cancelAllStopsEveryTweenAndDelayedCallOfTheObjectAndItsComponen
 TEST_F(Tweening, isTweeningCountsValueTweensOfTheObjectAndItsComponentsButNotDelayedCalls) {
   GameObject& object = Make("Rig");
   Tinted& image = object.AddComponent<Tinted>();
-  Tweens::DelayedCall(object, 1.0f, [] {});
-  EXPECT_FALSE(Tweens::IsTweening(object));
+  Tween::DelayedCall(object, 1.0f, [] {});
+  EXPECT_FALSE(Tween::IsTweening(object));
 
   FadeIn(image, 0.5f);
-  EXPECT_TRUE(Tweens::IsTweening(object));  // before its first frame as well
-  EXPECT_TRUE(Tweens::IsTweening(image));
+  EXPECT_TRUE(Tween::IsTweening(object));  // before its first frame as well
+  EXPECT_TRUE(Tween::IsTweening(image));
   Step(30);
-  EXPECT_FALSE(Tweens::IsTweening(object));
-  EXPECT_FALSE(Tweens::IsTweening(image));
+  EXPECT_FALSE(Tween::IsTweening(object));
+  EXPECT_FALSE(Tween::IsTweening(image));
 }
 
 TEST_F(Tweening, tweensAndDelayedCallsAreGoneWithTheirDestroyedOwner) {
@@ -236,9 +236,9 @@ TEST_F(Tweening, tweensAndDelayedCallsAreGoneWithTheirDestroyedOwner) {
   GameObject& icon = Make("Icon");
   Tinted& image = Make("Image").AddComponent<Tinted>();
   int runs = 0;
-  Tweens::DelayedCall(controller, 1.0f, [&] { ++runs; });
-  Tweens::MoveTo(icon, Vector3(1, 0, 0), 1.0f).OnComplete([&] { ++runs; });
-  Tweens::DelayedCall(image, 1.0f, [&] { ++runs; });  // bound to the component, not its object
+  Tween::DelayedCall(controller, 1.0f, [&] { ++runs; });
+  Tween::MoveTo(icon, Vector3(1, 0, 0), 1.0f).OnComplete([&] { ++runs; });
+  Tween::DelayedCall(image, 1.0f, [&] { ++runs; });  // bound to the component, not its object
   Step(10);
   platform::Destroy(controller);
   platform::Destroy(icon);
@@ -251,10 +251,10 @@ TEST_F(Tweening, tweensAndDelayedCallsAreGoneWithTheirDestroyedOwner) {
 TEST_F(Tweening, aCompletionActionMayChainTweensWhichStartWithTheNextFrame) {
   GameObject& object = Make("Icon");
   int chained = 0;
-  Tweens::MoveTo(object, Vector3(6, 0, 0), 0.5f).OnComplete([&] {
+  Tween::MoveTo(object, Vector3(6, 0, 0), 0.5f).OnComplete([&] {
     // Enough new tweens to make the service's storage grow while it is being advanced.
-    for (int i = 0; i < 100; ++i) Tweens::DelayedCall(object, 0.1f, [&] { ++chained; });
-    Tweens::MoveTo(object, Vector3(0), 1.0f);
+    for (int i = 0; i < 100; ++i) Tween::DelayedCall(object, 0.1f, [&] { ++chained; });
+    Tween::MoveTo(object, Vector3(0), 1.0f);
   });
   Step(30);
   EXPECT_EQ(object.transform().position(), Vector3(6, 0, 0));
@@ -268,16 +268,16 @@ TEST_F(Tweening, aCompletionActionMayChainTweensWhichStartWithTheNextFrame) {
 TEST_F(Tweening, actionsMayDestroyTheirObjectOrCancelTweensThatAreDueInTheSameFrame) {
   GameObject& icon = Make("Icon");
   int laterCompletions = 0;
-  Tweens::MoveTo(icon, Vector3(1, 0, 0), 0.5f).OnComplete([&] {
+  Tween::MoveTo(icon, Vector3(1, 0, 0), 0.5f).OnComplete([&] {
     platform::Destroy(icon);
-    Tweens::CancelAll(icon);  // takes the next tween, due in this very frame
+    Tween::CancelAll(icon);  // takes the next tween, due in this very frame
   });
-  Tweens::ScaleTo(icon, Vector3(2), 0.5f).OnComplete([&] { ++laterCompletions; });
-  Tweens::DelayedCall(icon, 2.0f, [&] { ++laterCompletions; });
+  Tween::ScaleTo(icon, Vector3(2), 0.5f).OnComplete([&] { ++laterCompletions; });
+  Tween::DelayedCall(icon, 2.0f, [&] { ++laterCompletions; });
 
   Tinted& image = Make("Image").AddComponent<Tinted>();
   platform::TweenHandle fade;
-  fade = Tweens::ColorTo(
+  fade = Tween::ColorTo(
       image, [&image] { return image.color; },
       [&image, &fade](const Color& c) {
         fade.Cancel();  // a setter that stops its own tween while it runs, then still uses its captures
@@ -294,11 +294,11 @@ TEST_F(Tweening, actionsMayDestroyTheirObjectOrCancelTweensThatAreDueInTheSameFr
 TEST_F(Tweening, aSceneReloadDropsTheTweensOfItsObjectsAndKeepsThoseOfObjectsThatSurviveLoads) {
   GameObject& controller = Make("Controller");
   auto captured = std::make_shared<int>(0);
-  Tweens::DelayedCall(controller, 5.0f, [captured] { ++*captured; });
+  Tween::DelayedCall(controller, 5.0f, [captured] { ++*captured; });
   GameObject& music = Make("Music");
   engine_.DontDestroyOnLoad(music);
   int persistentRuns = 0;
-  Tweens::DelayedCall(music, 1.0f, [&] { ++persistentRuns; });
+  Tween::DelayedCall(music, 1.0f, [&] { ++persistentRuns; });
 
   engine_.RequestSceneLoad(0);
   Step(1);
@@ -314,7 +314,7 @@ TEST_F(Tweening, anInvalidDurationIsReportedAndTheTweenEndsAtOnce) {
     platform::LogCapture log;
     GameObject& object = Make("Icon");
     int completions = 0;
-    Tweens::MoveTo(object, Vector3(3, 0, 0), seconds).OnComplete([&] { ++completions; });
+    Tween::MoveTo(object, Vector3(3, 0, 0), seconds).OnComplete([&] { ++completions; });
     const auto warnings = log.Texts(platform::LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("tween on 'Icon' has an invalid duration"), std::string::npos) << warnings[0];

@@ -106,7 +106,7 @@ std::unique_ptr<Texture> SpriteTextures::LoadImageFile(const Sprite& sprite) {
 }
 
 std::unique_ptr<Texture> SpriteTextures::MakeModelIcon(const Sprite& sprite) {
-  AssetLibrary* assets = Assets::TryGet();
+  AssetLibrary* assets = ServiceLocator<AssetLibrary>::TryGet();
   try {
     if (!assets) throw std::runtime_error("no asset library");
     const GameObject& model = assets->LoadTemplate(sprite.iconTemplate);

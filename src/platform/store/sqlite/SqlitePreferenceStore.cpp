@@ -332,7 +332,7 @@ void SqlitePreferenceStore::Write(sqlite3_stmt* statement, std::string_view acti
              sqlite3_errmsg(db_));
 }
 
-std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& path) {
+std::unique_ptr<PlayerPrefsService> OpenSqlitePreferenceStore(const std::string& path) {
   return std::make_unique<SqlitePreferenceStore>(path);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/store/PreferenceStore.h"
+#include "platform/store/PlayerPrefsService.h"
 
 // Only the backend's .cpp sees the SQLite header; these names stay opaque here.
 struct sqlite3;
@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 
 namespace platform {
 
-class SqlitePreferenceStore : public PreferenceStore {
+class SqlitePreferenceStore : public PlayerPrefsService {
  public:
   // Throws std::runtime_error naming `path` when no store can be opened there.
   explicit SqlitePreferenceStore(std::string path);

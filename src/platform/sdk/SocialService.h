@@ -2,6 +2,7 @@
 // The social SDK as the game uses it: is-initialised, initialise with a
 // completion handler, activate-app. Calls are on the SDK as a whole, from the
 // main thread. Whatever an implementation sends or records stays on this machine.
+// Optional (see ServiceLocator.h); the game calls it through Social.
 #include <functional>
 #include <utility>
 
@@ -9,9 +10,9 @@
 
 namespace platform {
 
-class SocialSdk {
+class SocialService {
  public:
-  virtual ~SocialSdk() = default;
+  virtual ~SocialService() = default;
 
   // True once initialisation has succeeded in this run of the program.
   virtual bool IsInitialized() const = 0;
@@ -24,20 +25,5 @@ class SocialSdk {
   virtual void ActivateApp() = 0;
 };
 
-// The game's access to the installed social SDK. With none installed it behaves
-// as one that is switched off: never initialised, no calls back.
-class Social {
- public:
-  static bool IsInitialized() {
-    SocialSdk* sdk = ServiceLocator<SocialSdk>::TryGet();
-    return sdk && sdk->IsInitialized();
-  }
-  static void Init(std::function<void()> onInitComplete) {
-    if (SocialSdk* sdk = ServiceLocator<SocialSdk>::TryGet()) sdk->Init(std::move(onInitComplete));
-  }
-  static void ActivateApp() {
-    if (SocialSdk* sdk = ServiceLocator<SocialSdk>::TryGet()) sdk->ActivateApp();
-  }
-};
 
 }  // namespace platform

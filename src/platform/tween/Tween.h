@@ -1,13 +1,14 @@
 #pragma once
 // Static access to the installed TweenService, so that game code reads
-//   platform::Tweens::MoveTo(icon, target, 1.0f).OnComplete(...);
-// Throws std::logic_error when no service is installed (see TweenSystem.h).
+//   platform::Tween::MoveTo(icon, target, 1.0f).OnComplete(...);
+// Required (see ServiceLocator.h): with no service installed every call throws
+// std::logic_error. The service is wired as TweenSystem.h shows.
 #include "platform/core/ServiceLocator.h"
 #include "platform/tween/TweenService.h"
 
 namespace platform {
 
-class Tweens {
+class Tween {
  public:
   static TweenHandle MoveTo(GameObject& object, const Vector3& worldTarget, float seconds) {
     return Service().MoveTo(object, worldTarget, seconds);

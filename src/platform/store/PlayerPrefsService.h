@@ -2,7 +2,8 @@
 // The persistent preference store: integers and texts under string keys.
 // Every write is durable when the call returns. A key holds one kind at a time;
 // reading it as the other kind gives the caller's default.
-// Called from the main thread only.
+// Called from the main thread only. Required (see ServiceLocator.h); the game
+// reads and writes it through PlayerPrefs.
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,9 +13,9 @@
 
 namespace platform {
 
-class PreferenceStore {
+class PlayerPrefsService {
  public:
-  virtual ~PreferenceStore() = default;
+  virtual ~PlayerPrefsService() = default;
 
   virtual bool HasKey(std::string_view key) const = 0;
   virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
@@ -29,26 +30,10 @@ class PreferenceStore {
 // store is renamed aside (never deleted), a warning names the kept copy, and an
 // empty store is opened in its place. Throws std::runtime_error only when no
 // store can be opened at all (for example an unwritable folder).
-std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::string& path);
+std::unique_ptr<PlayerPrefsService> OpenSqlitePreferenceStore(const std::string& path);
 
 // A store that lives in memory only; for tests and tools.
-std::unique_ptr<PreferenceStore> CreateMemoryPreferenceStore();
+std::unique_ptr<PlayerPrefsService> CreateMemoryPreferenceStore();
 
-// The game's access to the installed store, named as the game code reads it.
-class PlayerPrefs {
- public:
-  static bool HasKey(std::string_view key) { return Store().HasKey(key); }
-  static int GetInt(std::string_view key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
-  static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-  static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
-    return Store().GetString(key, defaultValue);
-  }
-  static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-  static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-  static void DeleteAll() { Store().DeleteAll(); }
-
- private:
-  static PreferenceStore& Store() { return ServiceLocator<PreferenceStore>::Get(); }
-};
 
 }  // namespace platform
