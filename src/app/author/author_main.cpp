@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/BuildInfo.h"
 #include "app/author/AuthorError.h"
 #include "app/author/AuthorTool.h"
 #include "app/content/Content.h"
@@ -22,7 +23,7 @@ std::uint64_t SeedOrClock(const std::optional<std::uint64_t>& seed) {
 
 int main(int argc, char** argv) {
   CLI::App cli{"townspot-author: editor commands on townspot's content files."};
-  cli.set_version_flag("--version", std::string("townspot-author ") + TOWNSPOT_VERSION);
+  cli.set_version_flag("--version", std::string("townspot-author ") + app::kVersion);
   cli.require_subcommand(1);
   std::string assets;
   cli.add_option("--assets", assets, "Content folder (default: the game's own assets/)");

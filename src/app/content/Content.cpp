@@ -1,5 +1,6 @@
 #include "app/content/Content.h"
 
+#include "app/BuildInfo.h"
 #include "platform/content/SceneFile.h"
 
 namespace app {
@@ -37,7 +38,7 @@ std::filesystem::path Content::DefaultFolder() {
     const auto installed = self.parent_path().parent_path() / "share" / "townspot" / "assets";
     if (std::filesystem::exists(installed / "content.json")) return installed;
   }
-  return TOWNSPOT_DEFAULT_ASSETS;
+  return kSourceAssetsDirectory;
 }
 
 }  // namespace app

@@ -3,11 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/BuildInfo.h"
+
 namespace app {
 
 std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options) {
   CLI::App cli{"townspot: find and tap the vehicles that each level asks for."};
-  cli.set_version_flag("--version", std::string("townspot ") + TOWNSPOT_VERSION);
+  cli.set_version_flag("--version", std::string("townspot ") + kVersion);
   cli.add_option("--data-dir", options.dataDirectory,
                  "Folder of the preference store (default: $XDG_DATA_HOME/townspot or ~/.local/share/townspot)");
   cli.add_option("--assets", options.assetsDirectory, "Content folder (default: the game's own assets/)");
