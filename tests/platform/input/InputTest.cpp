@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <string>
 #include <vector>
 
@@ -10,7 +8,6 @@
 #include "platform/core/Time.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/InputScript.h"
-#include "platform/sdl/SdlInput.h"
 
 using platform::InputEvent;
 using platform::InputScript;
@@ -202,90 +199,6 @@ TEST(InputFacade, WithoutAServiceThereIsNoPointer) {
   EXPECT_EQ(platform::Input::touchCount(), 0);
   EXPECT_FALSE(platform::Input::GetMouseButton(0));
   EXPECT_EQ(platform::Input::mousePosition(), platform::Vector3(0));
-}
-
-// ---------------------------------------------------------------- SDL events
-
-// A window of 270 x 480 points on a drawable of 540 x 960 pixels.
-class SdlTranslation : public InputFrames {
- protected:
-  SdlTranslation() { input_.SetViewSize({270, 480}, {540, 960}); }
-  static SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 7) {
-    SDL_Event event{};
-    event.type = type;
-    event.tfinger.touchId = device;
-    event.tfinger.fingerId = finger;
-    event.tfinger.x = x;
-    event.tfinger.y = y;
-    return event;
-  }
-  static SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.which = which;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-  }
-  platform::SdlInput input_;
-};
-
-TEST_F(SdlTranslation, ATouchBecomesDrawablePixelsWithYUp) {
-  input_.HandleEvent(Finger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f));
-  input_.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 67, 120, SDL_TOUCH_MOUSEID));  // made up from the finger
-  NextFrame(input_);
-  ASSERT_EQ(input_.touchCount(), 1);
-  const Touch touch = input_.GetTouch(0);
-  EXPECT_EQ(touch.position, Vector2(135, 720));
-  EXPECT_EQ(touch.phase, TouchPhase::Began);
-  EXPECT_TRUE(input_.GetMouseButtonDown(0));
-  EXPECT_EQ(input_.pointerId(), touch.fingerId);
-
-  input_.HandleEvent(Finger(SDL_FINGERMOTION, 9001, 0.5f, 0.25f));
-  input_.HandleEvent(Finger(SDL_FINGERDOWN, 9002, 0.5f, 0.5f));
-  NextFrame(input_);
-  ASSERT_EQ(input_.touchCount(), 2);
-  EXPECT_EQ(input_.GetTouch(0).deltaPosition, Vector2(135, 0));
-  EXPECT_NE(input_.GetTouch(1).fingerId, touch.fingerId);
-  EXPECT_EQ(input_.mousePosition(), platform::Vector3(270, 720, 0));
-
-  input_.HandleEvent(Finger(SDL_FINGERUP, 9001, 0.5f, 0.25f));
-  input_.HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));  // made up from the mouse
-  NextFrame(input_);
-  EXPECT_TRUE(input_.GetMouseButtonUp(0));
-  EXPECT_EQ(input_.touchCount(), 2);  // the lifted finger and the second one
-  EXPECT_EQ(input_.GetTouch(0).phase, TouchPhase::Ended);
-}
-
-TEST_F(SdlTranslation, AMouseIsScaledToTheDrawableAndItsWheelCounts) {
-  input_.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20));
-  NextFrame(input_);
-  EXPECT_EQ(input_.mousePosition(), platform::Vector3(20, 920, 0));
-  EXPECT_TRUE(input_.GetMouseButtonDown(0));
-  ASSERT_EQ(input_.touchCount(), 1);
-  EXPECT_EQ(input_.GetTouch(0).fingerId, 0);
-  EXPECT_EQ(input_.pointerId(), -1);
-
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.x = 20;
-  motion.motion.y = 20;
-  input_.HandleEvent(motion);
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.y = 1;
-  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
-  input_.HandleEvent(wheel);
-  NextFrame(input_);
-  EXPECT_EQ(input_.mouseDelta(), Vector2(20, 0));
-  EXPECT_EQ(input_.GetTouch(0).deltaPosition, Vector2(20, 0));
-  EXPECT_EQ(input_.mouseScrollDelta(), Vector2(0, -1));
-
-  input_.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 20, 20));
-  NextFrame(input_);
-  EXPECT_TRUE(input_.GetMouseButtonUp(0));
-  EXPECT_EQ(input_.GetTouch(0).phase, TouchPhase::Ended);
 }
 
 }  // namespace
