@@ -8,8 +8,6 @@
 #include "platform/haptics/HapticsService.h"
 #include "platform/store/PreferenceStore.h"
 
-TOWNSPOT_REGISTER_TYPE(SettingController);
-
 SettingController::SettingController() = default;
 SettingController::~SettingController() = default;
 

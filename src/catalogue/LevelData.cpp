@@ -3,8 +3,6 @@
 #include "platform/content/AssetLibrary.h"
 #include "platform/store/PreferenceStore.h"
 
-TOWNSPOT_REGISTER_TYPE(LevelData);
-
 namespace {
 
 // Writes references to assets as "@id"; anything else (scene objects and their

@@ -230,8 +230,12 @@ struct Codec {
   }
 };
 
+// Registers T under its C++ name ("platform::Camera"; files use the part after
+// the namespace). Registering a type again does nothing, so every list of types
+// may be called more than once.
 template <class T>
-bool RegisterType(const char* fullName) {
+void RegisterType(const char* fullName) {
+  if (TypeRegistry::Of<T>()) return;
   TypeInfo info;
   info.fullName = fullName;
   info.name = SimpleTypeName(fullName);
@@ -242,13 +246,6 @@ bool RegisterType(const char* fullName) {
     info.selfOf = [](Object* object) -> void* { return static_cast<void*>(dynamic_cast<T*>(object)); };
   }
   TypeRegistry::Register(std::move(info));
-  return true;
 }
 
 }  // namespace platform
-
-#define TOWNSPOT_CONCAT_INNER(a, b) a##b
-#define TOWNSPOT_CONCAT(a, b) TOWNSPOT_CONCAT_INNER(a, b)
-// Registers a component, data asset or record under its C++ name, in one .cpp file.
-#define TOWNSPOT_REGISTER_TYPE(...) \
-  [[maybe_unused]] static const bool TOWNSPOT_CONCAT(townspot_registered_, __COUNTER__) = ::platform::RegisterType<__VA_ARGS__>(#__VA_ARGS__)

@@ -49,6 +49,8 @@ struct TypeInfo {
 
 class TypeRegistry {
  public:
+  // A type registered before is left as it is; a second type under a taken name
+  // is a programming error and aborts.
   static void Register(TypeInfo info);
   static const TypeInfo* Find(std::string_view name);
   static const TypeInfo* Find(std::type_index type);

@@ -38,11 +38,13 @@ class TestRecorder : public platform::Component {
   void OnDisable() override { hookLog.push_back(label + ":OnDisable"); }
   void OnDestroy() override { hookLog.push_back(label + ":OnDestroy"); }
 };
-TOWNSPOT_REGISTER_TYPE(TestRecorder);
 
 class SceneLifecycle : public testing_support::EngineFixture {
  protected:
-  SceneLifecycle() { hookLog.clear(); }
+  SceneLifecycle() {
+    platform::RegisterType<TestRecorder>("TestRecorder");
+    hookLog.clear();
+  }
   TestRecorder& Recorder(const std::string& label, GameObject** objectOut = nullptr) {
     platform::Scene::Building building(scene());  // so the label is set before Awake
     GameObject& object = scene().CreateGameObject(label);
