@@ -241,6 +241,8 @@ void RegisterType(const char* fullName) {
   info.name = SimpleTypeName(fullName);
   info.type = typeid(T);
   if constexpr (DescribesFields<T>) info.fields = DescribedFieldsOf<T>();
+  if constexpr (std::is_base_of_v<Component, T>)
+    info.hasOwnUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   if constexpr (std::is_base_of_v<Object, T> && std::is_default_constructible_v<T>) {
     info.create = [] { return std::unique_ptr<Object>(new T()); };
     info.selfOf = [](Object* object) -> void* { return static_cast<void*>(dynamic_cast<T*>(object)); };

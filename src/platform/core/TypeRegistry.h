@@ -39,6 +39,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Object>()> create;  // components and data assets
   // The described object inside an Object of this kind (the pointer the fields use).
   std::function<void*(Object*)> selfOf;
+  // A component kind that overrides Update (itself or through a base): false
+  // lets the frame skip its components. Decided from the C++ type at registration.
+  bool hasOwnUpdate = false;
 
   const FieldInfo* FindField(std::string_view fieldName) const {
     for (const FieldInfo& field : fields)

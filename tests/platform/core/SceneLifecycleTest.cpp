@@ -39,10 +39,25 @@ class TestRecorder : public platform::Component {
   void OnDestroy() override { hookLog.push_back(label + ":OnDestroy"); }
 };
 
+// Logs its Update and then runs the base one, as overrides written against an
+// engine's base class often do.
+class BaseCallingRecorder : public platform::Component {
+ public:
+  void Update() override {
+    hookLog.push_back("base-caller:Update");
+    Component::Update();
+  }
+};
+
+// Has no Update of its own: it runs TestRecorder's.
+class DerivedRecorder : public TestRecorder {};
+
 class SceneLifecycle : public testing_support::EngineFixture {
  protected:
   SceneLifecycle() {
     platform::RegisterType<TestRecorder>("TestRecorder");
+    platform::RegisterType<BaseCallingRecorder>("BaseCallingRecorder");
+    platform::RegisterType<DerivedRecorder>("DerivedRecorder");
     hookLog.clear();
   }
   TestRecorder& Recorder(const std::string& label, GameObject** objectOut = nullptr) {
@@ -70,6 +85,20 @@ TEST_F(SceneLifecycle, StartRunsBeforeTheFirstUpdateAndUpdatesFollowEveryFrame) 
   EXPECT_EQ(Take(), (Lines{"a:Start", "a:Update"}));
   Step();
   EXPECT_EQ(Take(), (Lines{"a:Update"}));
+}
+
+TEST_F(SceneLifecycle, AnUpdateThatCallsTheBaseOneOrComesFromABaseRunsEveryFrame) {
+  EmptyScene();
+  scene().CreateGameObject("caller").AddComponent<BaseCallingRecorder>();
+  scene().CreateGameObject("derived").AddComponent<DerivedRecorder>().label = "derived";
+  Take();
+  for (int frame = 0; frame < 3; ++frame) {
+    Step();
+    std::vector<std::string> updates;
+    for (const std::string& line : Take())
+      if (line.ends_with(":Update")) updates.push_back(line);
+    EXPECT_EQ(updates, (Lines{"base-caller:Update", "derived:Update"})) << "frame " << frame + 1;
+  }
 }
 
 TEST_F(SceneLifecycle, InactiveObjectsWaitForActivationAndGetNoUpdate) {

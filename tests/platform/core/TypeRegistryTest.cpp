@@ -29,6 +29,20 @@ TEST(TypeRegistry, RunningTheListsAgainLeavesEveryKindAsItWas) {
   EXPECT_EQ(camera->fields.size(), cameraFields);
 }
 
+TEST(TypeRegistry, AKindHasItsOwnUpdateWhenItOrABaseOverridesIt) {
+  platform::RegisterPlatformTypes();
+  struct Case {
+    const char* kind;
+    bool hasOwnUpdate;
+  };
+  for (const Case& c : {Case{"BoxCollider", false}, Case{"ShapeRenderer", false}, Case{"CameraShaker", true},
+                        Case{"Image", false}, Case{"Button", true}}) {
+    const platform::TypeInfo* info = platform::TypeRegistry::Find(c.kind);
+    ASSERT_NE(info, nullptr) << c.kind;
+    EXPECT_EQ(info->hasOwnUpdate, c.hasOwnUpdate) << c.kind;
+  }
+}
+
 TEST(TypeRegistryDeathTest, ASecondKindUnderATakenNameIsAProgrammingError) {
   platform::RegisterPlatformTypes();
   EXPECT_DEATH(platform::RegisterType<elsewhere::Camera>("elsewhere::Camera"), "takes the name of a type registered before");
