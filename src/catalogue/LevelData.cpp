@@ -2,6 +2,7 @@
 
 #include "platform/content/AssetLibrary.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/content/FieldCodec.h"
 
 namespace {
 
@@ -27,7 +28,13 @@ class AssetReferenceReader : public platform::ReadContext {
     if (!assets) Fail("no content library to resolve @" + std::string(id));
     return assets->Load(id, kind);
   }
-  std::string Where() const override { return std::string("stored text under \"") + LevelData::PlayerPrefsKey + "\""; }
+  // Built by appending: GCC 12 warns falsely (-Warray-bounds) on the chained + form.
+  std::string Where() const override {
+    std::string where = "stored text under \"";
+    where += LevelData::PlayerPrefsKey;
+    where += '"';
+    return where;
+  }
 };
 
 }  // namespace

@@ -5,6 +5,13 @@
 
 namespace platform {
 
+void AudioSource::DescribeFields(FieldList<AudioSource>& fields) {
+  fields.Field("volume", &AudioSource::volume)
+      .Field("clip", &AudioSource::clip)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake);
+}
+
 void RegisterAudioTypes() {
   RegisterType<platform::AudioSource>("platform::AudioSource");
 }

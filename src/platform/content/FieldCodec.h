@@ -6,6 +6,7 @@
 // describe their own fields.
 #include <array>
 #include <concepts>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -23,9 +24,6 @@ class FieldList;
 
 template <class T>
 concept DescribesFields = requires(FieldList<T>& list) { T::DescribeFields(list); };
-
-template <class T>
-struct Codec;
 
 template <class T>
 std::vector<FieldInfo> DescribedFieldsOf() {

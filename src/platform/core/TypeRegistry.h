@@ -29,6 +29,9 @@ struct FieldInfo {
 
 template <class Self>
 class FieldList;
+// How one kind of authored value is read, written and copied (platform/content/FieldCodec.h).
+template <class T>
+struct Codec;
 
 // A kind of thing with described fields: a component, a record or a data asset.
 struct TypeInfo {

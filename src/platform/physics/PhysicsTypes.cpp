@@ -6,6 +6,14 @@
 
 namespace platform {
 
+void BoxCollider::DescribeFields(FieldList<BoxCollider>& fields) {
+  fields.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size).Field("isTrigger", &BoxCollider::isTrigger);
+}
+
+void Rigidbody::DescribeFields(FieldList<Rigidbody>& fields) {
+  fields.Field("isKinematic", &Rigidbody::isKinematic).Field("useGravity", &Rigidbody::useGravity);
+}
+
 void RegisterPhysicsTypes() {
   RegisterType<platform::BoxCollider>("platform::BoxCollider");
   RegisterType<platform::Rigidbody>("platform::Rigidbody");
