@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameTypes.h"
 #include "level/GameManager.h"
 #include "catalogue/Item.h"
 #include "level/NavigationPath.h"
@@ -299,6 +300,7 @@ void BM_PreferenceWrite(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  RegisterGameTypes();
   benchmark::Initialize(&argc, argv);
   for (int vehicles : {100, 1000, 5000}) {
     const int iterations = vehicles >= 5000 ? 200 : 600;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "GameTypes.h"
 #include "platform/content/AssetLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -92,4 +93,11 @@ BENCHMARK(BM_NavigationPhase)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterGameTypes();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

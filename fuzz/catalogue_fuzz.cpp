@@ -4,11 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "GameTypes.h"
 #include "catalogue/LevelData.h"
 #include "platform/content/AssetLibrary.h"
 #include "platform/store/PlayerPrefsService.h"
 #include "platform/content/Reflection.h"
 #include "platform/core/ServiceLocator.h"
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  RegisterGameTypes();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Kept for the whole run (loaded assets stay cached, as in the game) and never

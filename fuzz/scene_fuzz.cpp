@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "GameTypes.h"
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/Reflection.h"
 #include "platform/core/Scene.h"
@@ -29,6 +30,11 @@ std::filesystem::path ScratchFile() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  RegisterGameTypes();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Never destroyed: at exit the object table its assets are registered in may already be gone.

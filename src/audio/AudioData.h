@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/content/Asset.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/Ref.h"
 
 class AudioData {
@@ -20,7 +20,5 @@ class AudioData {
   EAudio AudioID = EAudio::BackgroundMusic_default;
   platform::Ref<platform::AudioClip> AudioClip;  // may be missing: the entry then plays nothing
 
-  static void DescribeFields(platform::FieldList<AudioData>& fields) {
-    fields.Field("AudioID", &AudioData::AudioID).Field("AudioClip", &AudioData::AudioClip);
-  }
+  static void DescribeFields(platform::FieldList<AudioData>& fields);
 };

@@ -5,8 +5,6 @@
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
 
-TOWNSPOT_REGISTER_TYPE(AudioManager);
-
 namespace {
 constexpr std::int32_t kSwitchedOff = 1;
 }

@@ -12,7 +12,7 @@
 #include "audio/SoundData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/Ref.h"
 
 class AudioManager : public platform::Component {
@@ -38,12 +38,7 @@ class AudioManager : public platform::Component {
   // For buttons wired in scene data: a click and a selection pulse.
   void OnButton_Play();
 
-  static void DescribeFields(platform::FieldList<AudioManager>& fields) {
-    fields.Field("BgMusic", &AudioManager::BgMusic)
-        .Field("setting", &AudioManager::setting)
-        .Field("m_AudioDataSO", &AudioManager::m_AudioDataSO)
-        .Field("m_AudioCount", &AudioManager::m_AudioCount);
-  }
+  static void DescribeFields(platform::FieldList<AudioManager>& fields);
 
  private:
   bool IsSwitchedOff(AudioType audioType) const;

@@ -3,8 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/tween/Tween.h"
 
-TOWNSPOT_REGISTER_TYPE(AudioPlayer);
-
 AudioPlayer& AudioPlayer::Play(const AudioPlayerData& audioPlayerData, std::function<void()> onComplete) {
   platform::GameObject& holder = platform::SceneManager::GetActiveScene().CreateGameObject("AudioPlayer");
   AudioPlayer& player = holder.AddComponent<AudioPlayer>();

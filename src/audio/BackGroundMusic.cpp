@@ -5,8 +5,6 @@
 #include "platform/core/Engine.h"
 #include "platform/store/PlayerPrefs.h"
 
-TOWNSPOT_REGISTER_TYPE(BackGroundMusic);
-
 namespace {
 constexpr int kMusicOn = 0;
 constexpr int kMusicOff = 1;

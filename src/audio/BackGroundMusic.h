@@ -4,7 +4,7 @@
 #include "audio/AudioData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/Ref.h"
 
 class BackGroundMusic : public platform::Component {
@@ -22,9 +22,7 @@ class BackGroundMusic : public platform::Component {
   void ChangeBGMusic(AudioData::EAudio Audio, float a_volume);
   void OnDestroy() override;
 
-  static void DescribeFields(platform::FieldList<BackGroundMusic>& fields) {
-    fields.Field("_volume", &BackGroundMusic::_volume).Field("eAudio", &BackGroundMusic::eAudio);
-  }
+  static void DescribeFields(platform::FieldList<BackGroundMusic>& fields);
 
  private:
   platform::Ref<platform::AudioSource> StartLoopingTrack(AudioData::EAudio track, float volume) const;

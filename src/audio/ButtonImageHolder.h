@@ -1,7 +1,7 @@
 #pragma once
 // The on and off pictures of one settings switch.
 #include "audio/SettingController.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -11,9 +11,5 @@ class ButtonImageHolder {
   platform::Ref<platform::GameObject> on;   // shown while the switch is on
   platform::Ref<platform::GameObject> off;  // shown while it is off
 
-  static void DescribeFields(platform::FieldList<ButtonImageHolder>& fields) {
-    fields.Field("btnType", &ButtonImageHolder::btnType)
-        .Field("on", &ButtonImageHolder::on)
-        .Field("off", &ButtonImageHolder::off);
-  }
+  static void DescribeFields(platform::FieldList<ButtonImageHolder>& fields);
 };

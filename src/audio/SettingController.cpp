@@ -8,20 +8,8 @@
 #include "platform/haptics/HapticsService.h"
 #include "platform/store/PlayerPrefs.h"
 
-TOWNSPOT_REGISTER_TYPE(SettingController);
-
 SettingController::SettingController() = default;
 SettingController::~SettingController() = default;
-
-void SettingController::DescribeFields(platform::FieldList<SettingController>& fields) {
-  fields.Field("Setting_btn", &SettingController::Setting_btn)
-      .Field("Setting_panel", &SettingController::Setting_panel)
-      .Field("sfxBtn", &SettingController::sfxBtn)
-      .Field("musicBtn", &SettingController::musicBtn)
-      .Field("hapticBtn", &SettingController::hapticBtn)
-      .Field("BtnImage", &SettingController::BtnImage)
-      .Field("defaultStatus", &SettingController::defaultStatus);
-}
 
 void SettingController::SetSfxStatus(std::int32_t value) {
   platform::PlayerPrefs::SetInt(sfx, value);

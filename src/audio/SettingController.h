@@ -7,7 +7,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 

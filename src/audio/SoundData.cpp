@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-TOWNSPOT_REGISTER_TYPE(SoundData);
-
 const AudioData* SoundData::Find(AudioData::EAudio id) const {
   auto found = std::find_if(AudioDatas.begin(), AudioDatas.end(), [id](const AudioData& entry) { return entry.AudioID == id; });
   return found == AudioDatas.end() ? nullptr : &*found;

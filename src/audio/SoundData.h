@@ -4,7 +4,7 @@
 
 #include "audio/AudioData.h"
 #include "platform/content/Asset.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 class SoundData : public platform::DataAsset {
  public:
@@ -13,7 +13,5 @@ class SoundData : public platform::DataAsset {
   // The first entry for `id` in list order, or nullptr; later duplicates are never played.
   const AudioData* Find(AudioData::EAudio id) const;
 
-  static void DescribeFields(platform::FieldList<SoundData>& fields) {
-    fields.Field("AudioDatas", &SoundData::AudioDatas);
-  }
+  static void DescribeFields(platform::FieldList<SoundData>& fields);
 };

@@ -2,11 +2,11 @@
 // Tags a spawned vehicle with the model under which a tap on it counts.
 #include "catalogue/EnumClass.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 class Item : public platform::Component {
  public:
   Generic::EnumClass::ItemType _type = Generic::EnumClass::ItemType::none;  // none: filler traffic
 
-  static void DescribeFields(platform::FieldList<Item>& fields) { fields.Field("_type", &Item::_type); }
+  static void DescribeFields(platform::FieldList<Item>& fields);
 };

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include <string>
 #include "catalogue/EnumClass.h"
 #include "catalogue/Item.h"
 #include "platform/content/Asset.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -28,13 +29,7 @@ class Items_data {
   // Stored at once, unchecked.
   void SetItemCurrentCount(std::int32_t count) const;
 
-  static void DescribeFields(platform::FieldList<Items_data>& fields) {
-    fields.Field("itemType", &Items_data::itemType)
-        .Field("itemPrefab", &Items_data::itemPrefab)
-        .Field("itemTotalCount", &Items_data::itemTotalCount)
-        .Field("itemImage", &Items_data::itemImage)
-        .Field("item_list", &Items_data::item_list);
-  }
+  static void DescribeFields(platform::FieldList<Items_data>& fields);
 
  private:
   std::string CountKey() const;

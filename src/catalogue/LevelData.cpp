@@ -1,9 +1,8 @@
 #include "catalogue/LevelData.h"
 
 #include "platform/content/AssetLibrary.h"
+#include "platform/content/FieldCodec.h"
 #include "platform/store/PlayerPrefs.h"
-
-TOWNSPOT_REGISTER_TYPE(LevelData);
 
 namespace {
 
@@ -29,7 +28,13 @@ class AssetReferenceReader : public platform::ReadContext {
     if (!assets) Fail("no content library to resolve @" + std::string(id));
     return assets->Load(id, kind);
   }
-  std::string Where() const override { return std::string("stored text under \"") + LevelData::PlayerPrefsKey + "\""; }
+  // Built by appending: GCC 12 warns falsely (-Warray-bounds) on the chained + form.
+  std::string Where() const override {
+    std::string where = "stored text under \"";
+    where += LevelData::PlayerPrefsKey;
+    where += '"';
+    return where;
+  }
 };
 
 }  // namespace

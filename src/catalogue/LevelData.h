@@ -7,7 +7,7 @@
 
 #include "catalogue/LevelListClass.h"
 #include "catalogue/ScriptableObjectFormat.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 class LevelData : public ScriptableObjectFormat {
  public:
@@ -27,7 +27,5 @@ class LevelData : public ScriptableObjectFormat {
   static std::string ToJsonText(const std::optional<LevelListClass>& catalogue);
   static std::optional<LevelListClass> FromJsonText(const std::string& text);
 
-  static void DescribeFields(platform::FieldList<LevelData>& fields) {
-    fields.Field("levelsList", &LevelData::levelsList);
-  }
+  static void DescribeFields(platform::FieldList<LevelData>& fields);
 };

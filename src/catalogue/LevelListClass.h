@@ -3,13 +3,11 @@
 #include <vector>
 
 #include "catalogue/Levels.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 class LevelListClass {
  public:
   std::vector<Levels> levels;
 
-  static void DescribeFields(platform::FieldList<LevelListClass>& fields) {
-    fields.Field("levels", &LevelListClass::levels);
-  }
+  static void DescribeFields(platform::FieldList<LevelListClass>& fields);
 };

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "catalogue/Items_data.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 class Levels {
  public:
   std::vector<Items_data> items;
 
-  static void DescribeFields(platform::FieldList<Levels>& fields) { fields.Field("items", &Levels::items); }
+  static void DescribeFields(platform::FieldList<Levels>& fields);
 };

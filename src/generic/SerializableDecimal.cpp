@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-TOWNSPOT_REGISTER_TYPE(SerializableDecimal);
-
 void SerializableDecimal::OnBeforeSerialize() { data = value.ToString(); }
 
 void SerializableDecimal::OnAfterDeserialize() {

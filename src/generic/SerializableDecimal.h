@@ -5,7 +5,7 @@
 #include <string>
 
 #include "generic/Decimal.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 class SerializableDecimal {
  public:
@@ -16,28 +16,18 @@ class SerializableDecimal {
   // Run by the serializer just after it has read the record: value := parsed data, or 0.
   void OnAfterDeserialize();
 
-  static void DescribeFields(platform::FieldList<SerializableDecimal>& fields) {
-    fields.Field("data", &SerializableDecimal::data);
-  }
+  static void DescribeFields(platform::FieldList<SerializableDecimal>& fields);
 
  private:
   friend struct platform::Codec<SerializableDecimal>;
   std::string data;
 };
 
-// The serializer's form of the record, with the two callbacks around the stored text.
+// The serializer's form of the record, with the two callbacks around the stored
+// text (defined beside the generic folder's field lists).
 template <>
 struct platform::Codec<SerializableDecimal> {
-  static void Read(SerializableDecimal& out, const Json& value, ReadContext& context) {
-    if (!value.is_object()) context.Fail("expected an object, found " + value.dump());
-    auto it = value.find("data");
-    out.data = it != value.end() && it->is_string() ? it->get<std::string>() : std::string();
-    out.OnAfterDeserialize();
-  }
-  static Json Write(const SerializableDecimal& in, WriteContext&) {
-    SerializableDecimal copy = in;
-    copy.OnBeforeSerialize();
-    return Json{{"data", copy.data}};
-  }
-  static void Copy(const SerializableDecimal& from, SerializableDecimal& to, const CloneMap&) { to = from; }
+  static void Read(SerializableDecimal& out, const Json& value, ReadContext& context);
+  static Json Write(const SerializableDecimal& in, WriteContext& context);
+  static void Copy(const SerializableDecimal& from, SerializableDecimal& to, const CloneMap& map);
 };

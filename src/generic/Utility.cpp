@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/content/Reflection.h"
 #include "platform/core/Log.h"
 #include "platform/scene/MeshFilter.h"
 #include "platform/core/Random.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/content/FieldCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 
 namespace Generic {
@@ -65,6 +65,8 @@ class Utility {
   // The parts of MagicNumberGenerate as consecutive ranges from 0 to total.
   static std::vector<IndexRange> GetPartitionIndexRange(int total, int count);
 
+  // The two record forms below instantiate platform::Codec<T>: the calling .cpp
+  // includes platform/content/FieldCodec.h.
   // Compact JSON of the record's described fields; references are written as null.
   template <class T>
   static std::string ClassToJson(const T& classObject) {

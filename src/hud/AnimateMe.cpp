@@ -6,8 +6,6 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 
-TOWNSPOT_REGISTER_TYPE(AnimateMe);
-
 void AnimateMe::Awake() {
   if (IsSlide()) {
     OriginalPos = transform().position();

@@ -4,7 +4,7 @@
 // random delay, and optionally fades its image in.
 #include "hud/AnimationType.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 
 class AnimateMe : public platform::Component {
@@ -40,16 +40,7 @@ class AnimateMe : public platform::Component {
   const platform::Vector3& originalScale() const { return OriginalScale; }
   float pendingWait() const { return timerWait; }
 
-  static void DescribeFields(platform::FieldList<AnimateMe>& fields) {
-    fields.Field("animationType", &AnimateMe::animationType)
-        .Field("IsDelay", &AnimateMe::IsDelay)
-        .Field("IsDelayOnTimeScale", &AnimateMe::IsDelayOnTimeScale)
-        .Field("DelayRange", &AnimateMe::DelayRange)
-        .Field("IsFadeToo", &AnimateMe::IsFadeToo)
-        .Field("IsReverseScale", &AnimateMe::IsReverseScale)
-        .Field("IsSelfOffEnabled", &AnimateMe::IsSelfOffEnabled)
-        .Field("IsBounceEffect", &AnimateMe::IsBounceEffect);
-  }
+  static void DescribeFields(platform::FieldList<AnimateMe>& fields);
 
  private:
   bool IsSlide() const;

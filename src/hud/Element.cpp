@@ -2,8 +2,6 @@
 
 #include <string>
 
-TOWNSPOT_REGISTER_TYPE(Element);
-
 Element& Element::SetElementValues(Generic::EnumClass::ItemType _type, const platform::Ref<platform::Sprite>& sprite,
                                    std::int32_t currentCount, std::int32_t totalCount) {
   _itemType = _type;

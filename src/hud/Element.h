@@ -8,7 +8,7 @@
 #include "catalogue/EnumClass.h"
 #include "platform/content/Asset.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Ref.h"
@@ -32,14 +32,7 @@ class Element : public platform::Component {
 
   std::int32_t totalCount() const { return _totalcount; }
 
-  static void DescribeFields(platform::FieldList<Element>& fields) {
-    fields.Field("item_Image", &Element::item_Image)
-        .Field("currentCount_text", &Element::currentCount_text)
-        .Field("totalCount_text", &Element::totalCount_text)
-        .Field("_itemType", &Element::_itemType)
-        .Field("status", &Element::status)
-        .Field("_totalcount", &Element::_totalcount);
-  }
+  static void DescribeFields(platform::FieldList<Element>& fields);
 
  private:
   std::int32_t _totalcount = 0;

@@ -5,8 +5,6 @@
 #include "platform/ui/Image.h"
 #include "platform/tween/Tween.h"
 
-TOWNSPOT_REGISTER_TYPE(ImageMove);
-
 void ImageMove::SetProperty(const platform::Ref<platform::Sprite>& img, platform::RectTransform& targetPosition) {
   if (auto* picture = GetComponent<platform::Image>()) picture->sprite = img;
   target = targetPosition.transform().position();

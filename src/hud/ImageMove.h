@@ -3,7 +3,7 @@
 // element while growing, and removes itself shortly after it arrives.
 #include "platform/content/Asset.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/RectTransform.h"
@@ -19,9 +19,7 @@ class ImageMove : public platform::Component {
 
   const platform::Vector3& flightTarget() const { return target; }
 
-  static void DescribeFields(platform::FieldList<ImageMove>& fields) {
-    fields.Field("isMove", &ImageMove::isMove).Field("target", &ImageMove::target);
-  }
+  static void DescribeFields(platform::FieldList<ImageMove>& fields);
 
  private:
   bool isMove = false;

@@ -7,8 +7,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
-TOWNSPOT_REGISTER_TYPE(ObstacleAnimation);
-
 void ObstacleAnimation::Start() { randomOffset = platform::Random::Range(0.0f, 2.0f); }
 
 void ObstacleAnimation::Update() {

@@ -2,7 +2,7 @@
 // A side-to-side sway of a scene object along the world x axis, about x = 0,
 // following the game clock; each object draws its own phase at start.
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 class ObstacleAnimation : public platform::Component {
  public:
@@ -14,9 +14,7 @@ class ObstacleAnimation : public platform::Component {
 
   float phase() const { return randomOffset; }
 
-  static void DescribeFields(platform::FieldList<ObstacleAnimation>& fields) {
-    fields.Field("speed", &ObstacleAnimation::speed).Field("strength", &ObstacleAnimation::strength);
-  }
+  static void DescribeFields(platform::FieldList<ObstacleAnimation>& fields);
 
  private:
   float randomOffset = 0;  // radians, drawn in [0, 2] at start

@@ -1,7 +1,5 @@
 #include "hud/OnScreenErrorFlash.h"
 
-TOWNSPOT_REGISTER_TYPE(OnScreenErrorFlash);
-
 void OnScreenErrorFlash::Start() {
   if (platform::Text* label = _text.get()) label->SetEnabled(false);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "generic/GenericSingletonClass.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
 
@@ -16,7 +16,5 @@ class OnScreenErrorFlash : public Generic::GenericSingletonClass<OnScreenErrorFl
   // Kept for callers of the error label; the game reports no errors on screen.
   void AnimateWithError(const std::string& error);
 
-  static void DescribeFields(platform::FieldList<OnScreenErrorFlash>& fields) {
-    fields.Field("_text", &OnScreenErrorFlash::_text);
-  }
+  static void DescribeFields(platform::FieldList<OnScreenErrorFlash>& fields);
 };

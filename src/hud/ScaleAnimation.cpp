@@ -6,8 +6,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
-TOWNSPOT_REGISTER_TYPE(ScaleAnimation);
-
 void ScaleAnimation::Update() {
   // The clock in double: a float product loses the fraction after a few hours of play.
   const double cycles = platform::Time::timePrecise() * speed;

@@ -3,7 +3,7 @@
 // once per 1/speed seconds of game time, then back to scaleMin (a sawtooth). The
 // pose follows the game clock, so it stands still while the game is paused.
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 class ScaleAnimation : public platform::Component {
  public:
@@ -13,9 +13,5 @@ class ScaleAnimation : public platform::Component {
 
   void Update() override;
 
-  static void DescribeFields(platform::FieldList<ScaleAnimation>& fields) {
-    fields.Field("scaleMin", &ScaleAnimation::scaleMin)
-        .Field("scaleMax", &ScaleAnimation::scaleMax)
-        .Field("speed", &ScaleAnimation::speed);
-  }
+  static void DescribeFields(platform::FieldList<ScaleAnimation>& fields);
 };

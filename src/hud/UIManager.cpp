@@ -6,8 +6,6 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
-TOWNSPOT_REGISTER_TYPE(UIManager);
-
 namespace {
 constexpr int GameSceneIndex = 0;
 }

@@ -12,7 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/scene/Camera.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Ref.h"
@@ -43,20 +43,7 @@ class UIManager : public platform::Component {
   void UpdateProgressUI(std::int32_t currentCount, std::int32_t totalCount);
   void ShowFloatingCar(const platform::Ref<platform::Sprite>& img, Generic::EnumClass::ItemType type);
 
-  static void DescribeFields(platform::FieldList<UIManager>& fields) {
-    fields.Field("image", &UIManager::image)
-        .Field("element_prefab", &UIManager::element_prefab)
-        .Field("element_prefab_parent", &UIManager::element_prefab_parent)
-        .Field("fillUpImage", &UIManager::fillUpImage)
-        .Field("currentCount_Text", &UIManager::currentCount_Text)
-        .Field("totalCount_Text", &UIManager::totalCount_Text)
-        .Field("levelCompletePanel", &UIManager::levelCompletePanel)
-        .Field("NextBtn", &UIManager::NextBtn)
-        .Field("element_List", &UIManager::element_List)
-        .Field("camera_ui", &UIManager::camera_ui)
-        .Field("ImagePrefab", &UIManager::ImagePrefab)
-        .Field("ImageParent", &UIManager::ImageParent);
-  }
+  static void DescribeFields(platform::FieldList<UIManager>& fields);
 
  private:
   // The first element of the model in creation order, or nullptr.

@@ -9,8 +9,6 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 
-TOWNSPOT_REGISTER_TYPE(DragCamera2D);
-
 using platform::Vector3;
 
 void DragCamera2D::Start() {

@@ -9,7 +9,7 @@
 
 #include "generic/GenericSingletonClass.h"
 #include "platform/scene/Camera.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/core/Ref.h"
@@ -90,29 +90,7 @@ class DragCamera2D : public Generic::GenericSingletonClass<DragCamera2D> {
   const std::string& LastHitObject() const { return lastHitObject; }
   const platform::Vector3& PanTarget() const { return cameraPosition; }
 
-  static void DescribeFields(platform::FieldList<DragCamera2D>& fields) {
-    fields.Field("cam", &DragCamera2D::cam)
-        .Field("dragEnabled", &DragCamera2D::dragEnabled)
-        .Field("dragSpeed", &DragCamera2D::dragSpeed)
-        .Field("distance", &DragCamera2D::distance)
-        .Field("maxFov", &DragCamera2D::maxFov)
-        .Field("minFov", &DragCamera2D::minFov)
-        .Field("min_xLimit", &DragCamera2D::min_xLimit)
-        .Field("max_xLimit", &DragCamera2D::max_xLimit)
-        .Field("min_xLimit_AtMaxFOV", &DragCamera2D::min_xLimit_AtMaxFOV)
-        .Field("max_xLimit_AtMaxFOV", &DragCamera2D::max_xLimit_AtMaxFOV)
-        .Field("min_xLimit_AtMinFOV", &DragCamera2D::min_xLimit_AtMinFOV)
-        .Field("max_xLimit_AtMinFOV", &DragCamera2D::max_xLimit_AtMinFOV)
-        .Field("min_yLimit", &DragCamera2D::min_yLimit)
-        .Field("max_yLimit", &DragCamera2D::max_yLimit)
-        .Field("min_yLimit_AtMaxFOV", &DragCamera2D::min_yLimit_AtMaxFOV)
-        .Field("max_yLimit_AtMaxFOV", &DragCamera2D::max_yLimit_AtMaxFOV)
-        .Field("min_yLimit_AtMinFOV", &DragCamera2D::min_yLimit_AtMinFOV)
-        .Field("max_yLimit_AtMinFOV", &DragCamera2D::max_yLimit_AtMinFOV)
-        .Field("_scrollBar", &DragCamera2D::_scrollBar)
-        .Field("cameraRotation", &DragCamera2D::cameraRotation)
-        .Field("mouselastPosition", &DragCamera2D::mouselastPosition);
-  }
+  static void DescribeFields(platform::FieldList<DragCamera2D>& fields);
 
  private:
   void MoveRigTo(float x, float z, float time, bool clampZ, bool clampX, std::function<void()> callBack);

@@ -6,8 +6,6 @@
 #include "platform/input/Input.h"
 #include "platform/core/Log.h"
 
-TOWNSPOT_REGISTER_TYPE(PanZoom);
-
 void PanZoom::Start() {
   if (!_cam)
     platform::Log::Warning("PanZoom on '" + gameObject().name() + "' has no camera (_cam): it will not zoom");

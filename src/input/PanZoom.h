@@ -4,7 +4,7 @@
 // (ZoomSpeed 1: 100 pixels of finger distance per degree). On desktop the
 // mouse wheel zooms through the same limits. Pans nothing: that is the drag camera's.
 #include "platform/scene/Camera.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 #include "platform/core/Ref.h"
 
@@ -31,12 +31,7 @@ class PanZoom : public platform::Component {
   // Field of view := clamp(field of view - increment, zoomOutMin, zoomOutMax).
   void zoom(float increment);
 
-  static void DescribeFields(platform::FieldList<PanZoom>& fields) {
-    fields.Field("_cam", &PanZoom::_cam)
-        .Field("zoomOutMin", &PanZoom::zoomOutMin)
-        .Field("zoomOutMax", &PanZoom::zoomOutMax)
-        .Field("ZoomSpeed", &PanZoom::ZoomSpeed);
-  }
+  static void DescribeFields(platform::FieldList<PanZoom>& fields);
 
  private:
   // A mouse has no pinch: each wheel notch is one zoom step of its own.

@@ -2,8 +2,6 @@
 
 #include "platform/core/Log.h"
 
-TOWNSPOT_REGISTER_TYPE(TouchScript);
-
 void TouchScript::Print(std::string_view value) const {
   if (debugEnable) platform::Log::Info(value);
 }

@@ -13,10 +13,11 @@
 // Subscribers reach the hub through TouchScript::Instance() in their Start.
 #include <string_view>
 
+#include <string>
 #include "generic/GenericSingletonClass.h"
 #include "input/BoundHandler.h"
 #include "input/MulticastEvent.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/PointerHandler.h"
 
@@ -51,9 +52,7 @@ class TouchScript : public Generic::GenericSingletonClass<TouchScript>, public p
   void OnDrag(platform::PointerEventData& eventData) override;
   void OnEndDrag(platform::PointerEventData& eventData) override;
 
-  static void DescribeFields(platform::FieldList<TouchScript>& fields) {
-    fields.Field("debugEnable", &TouchScript::debugEnable);
-  }
+  static void DescribeFields(platform::FieldList<TouchScript>& fields);
 
  private:
   void Forward(std::string_view logLine, const MulticastEvent<TouchScript, TouchEvent>& event,

@@ -16,8 +16,6 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 
-TOWNSPOT_REGISTER_TYPE(GameManager);
-
 std::int32_t GameManager::CurrentLevelIndex() { return StoredCount::ReadCreatingZero(currentLevel); }
 
 void GameManager::SetCurrentLevelIndex(std::int32_t index) { platform::PlayerPrefs::SetInt(currentLevel, index); }

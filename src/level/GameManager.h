@@ -13,7 +13,8 @@
 #include "catalogue/LevelListClass.h"
 #include "catalogue/Levels.h"
 #include "level/NavigationPath.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/math/Math.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -70,25 +71,7 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   // Needs 3 * levelCount + 1 templates, each with a Vehicle; the caller checks.
   void CreateLevel();
 
-  static void DescribeFields(platform::FieldList<GameManager>& fields) {
-    fields.Field("_uiManger", &GameManager::_uiManger)
-        .Field("_levelData", &GameManager::_levelData)
-        .Field("_levelList", &GameManager::_levelList)
-        .Field("vehicle_List", &GameManager::vehicle_List)
-        .Field("path_list", &GameManager::path_list)
-        .Field("_itemParent", &GameManager::_itemParent)
-        .Field("totalVehicleCount", &GameManager::totalVehicleCount)
-        .Field("particleEffect", &GameManager::particleEffect)
-        .Field("_currentLvl", &GameManager::_currentLvl)
-        .Field("_vehicleName", &GameManager::_vehicleName)
-        .Field("_spawnPoints", &GameManager::_spawnPoints)
-        .Field("parkings", &GameManager::parkings)
-        .Field("currentCount", &GameManager::currentCount)
-        .Field("totalCount", &GameManager::totalCount)
-        .Field("levelCount", &GameManager::levelCount)
-        .Field("perLevelItemCount", &GameManager::perLevelItemCount)
-        .Field("vehicleList_prefab", &GameManager::vehicleList_prefab);
-  }
+  static void DescribeFields(platform::FieldList<GameManager>& fields);
 
  private:
   // ---- Loading ----

@@ -8,8 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 
-TOWNSPOT_REGISTER_TYPE(ItemDetector);
-
 void ItemDetector::Start() {
   clickEnable = false;
   TouchScript& hub = TouchScript::Instance();

@@ -3,7 +3,7 @@
 // disarms it, and a release while armed casts a ray from the main camera through
 // the pointer. A vehicle hit that way goes to the level controller.
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 class ItemDetector : public platform::Component {
  public:
@@ -12,9 +12,7 @@ class ItemDetector : public platform::Component {
   // Subscribes to the touch event hub; never unsubscribes (both die with the scene).
   void Start() override;
 
-  static void DescribeFields(platform::FieldList<ItemDetector>& fields) {
-    fields.Field("clickEnable", &ItemDetector::clickEnable);
-  }
+  static void DescribeFields(platform::FieldList<ItemDetector>& fields);
 
  private:
   void MouseDownDetected();

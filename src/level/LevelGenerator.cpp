@@ -3,8 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
-TOWNSPOT_REGISTER_TYPE(LevelGenerator);
-
 void LevelGenerator::GenerateLevel() {
   for (std::int32_t x = 0; x <= width; x += 2)
     for (std::int32_t z = 0; z <= height; z += 2) FillCell(static_cast<float>(x), static_cast<float>(z));

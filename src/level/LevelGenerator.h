@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -24,12 +24,7 @@ class LevelGenerator : public platform::Component {
 
   void Start() override { GenerateLevel(); }
 
-  static void DescribeFields(platform::FieldList<LevelGenerator>& fields) {
-    fields.Field("width", &LevelGenerator::width)
-        .Field("height", &LevelGenerator::height)
-        .Field("wall", &LevelGenerator::wall)
-        .Field("player", &LevelGenerator::player);
-  }
+  static void DescribeFields(platform::FieldList<LevelGenerator>& fields);
 
  private:
   // x-major over x = 0, 2, ... <= width and z = 0, 2, ... <= height; one draw per cell.

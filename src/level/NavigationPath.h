@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -16,7 +16,5 @@ class NavigationPath : public platform::Component {
   // Authoring command "Get Child": the points become the direct children, in child order.
   void GetChildTransformInList();
 
-  static void DescribeFields(platform::FieldList<NavigationPath>& fields) {
-    fields.Field("connectingPaths", &NavigationPath::connectingPaths).Field("pathPoints", &NavigationPath::pathPoints);
-  }
+  static void DescribeFields(platform::FieldList<NavigationPath>& fields);
 };

@@ -2,8 +2,6 @@
 
 #include <string>
 
-TOWNSPOT_REGISTER_TYPE(RenameChild);
-
 void RenameChild::RenameAndGetPaths() {
   paths.clear();
   int n = 0;

@@ -4,7 +4,7 @@
 
 #include "level/NavigationPath.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/Ref.h"
 
 class RenameChild : public platform::Component {
@@ -15,5 +15,5 @@ class RenameChild : public platform::Component {
   // lists their NavigationPath components in that order.
   void RenameAndGetPaths();
 
-  static void DescribeFields(platform::FieldList<RenameChild>& fields) { fields.Field("paths", &RenameChild::paths); }
+  static void DescribeFields(platform::FieldList<RenameChild>& fields);
 };

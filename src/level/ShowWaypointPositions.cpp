@@ -2,8 +2,6 @@
 
 namespace Generic {
 
-TOWNSPOT_REGISTER_TYPE(Generic::ShowWaypointPositions);
-
 void ShowWaypointPositions::OnDrawGizmos(platform::GizmoDrawer& drawer) {
   if (!enable) return;
   drawer.SetColor(rayColor);

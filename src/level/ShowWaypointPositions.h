@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/GizmoDrawer.h"
 #include "platform/core/math/Math.h"
@@ -22,11 +22,7 @@ class ShowWaypointPositions : public platform::Component {
 
   void OnDrawGizmos(platform::GizmoDrawer& drawer) override;
 
-  static void DescribeFields(platform::FieldList<ShowWaypointPositions>& fields) {
-    fields.Field("rayColor", &ShowWaypointPositions::rayColor)
-        .Field("path_objs", &ShowWaypointPositions::path_objs)
-        .Field("enable", &ShowWaypointPositions::enable);
-  }
+  static void DescribeFields(platform::FieldList<ShowWaypointPositions>& fields);
 
  private:
   void CollectActiveHierarchy(platform::GameObject& object);

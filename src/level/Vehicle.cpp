@@ -5,8 +5,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
-TOWNSPOT_REGISTER_TYPE(Vehicle);
-
 void Vehicle::Init_StartMovement(bool isMove) {
   rb = GetComponent<platform::Rigidbody>();
   agent = GetComponent<platform::NavMeshAgent>();

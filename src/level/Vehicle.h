@@ -10,7 +10,7 @@
 #include "platform/content/Asset.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/core/Ref.h"
@@ -42,18 +42,7 @@ class Vehicle : public platform::Component {
   // Vehicles do not react to touching each other.
   void OnTriggerEnter(platform::Collider&) override {}
 
-  static void DescribeFields(platform::FieldList<Vehicle>& fields) {
-    fields.Field("rb", &Vehicle::rb)
-        .Field("agent", &Vehicle::agent)
-        .Field("box_collider", &Vehicle::box_collider)
-        .Field("isMoveOnWake", &Vehicle::isMoveOnWake)
-        .Field("defaultPath", &Vehicle::defaultPath)
-        .Field("vehicleImage", &Vehicle::vehicleImage)
-        .Field("currentPath", &Vehicle::currentPath)
-        .Field("currentPathIndex", &Vehicle::currentPathIndex)
-        .Field("nextDestintion", &Vehicle::nextDestintion)
-        .Field("destionation", &Vehicle::destionation);
-  }
+  static void DescribeFields(platform::FieldList<Vehicle>& fields);
 
  private:
   void SendToNextDestination(const platform::Ref<platform::GameObject>& point);

@@ -5,8 +5,6 @@
 #include "platform/core/Ref.h"
 #include "platform/sdk/Social.h"
 
-TOWNSPOT_REGISTER_TYPE(FBInit);
-
 void FBInit::Awake() {
   if (platform::Social::IsInitialized()) {
     platform::Social::ActivateApp();

@@ -3,8 +3,6 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/content/FieldCodec.h"
 
-TOWNSPOT_REGISTER_TYPE(GA_init);
-
 void GA_init::Start() { platform::Analytics::Initialize(); }
 
 void GA_init::Initilized_GA() { platform::Analytics::Initialize(); }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
 #include "audio/AudioPlayer.h"

@@ -6,6 +6,7 @@
 
 #include "generic/Utility.h"
 #include "platform/scene/Animator.h"
+#include "platform/content/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "support/EngineFixture.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "generic/Utility.h"
+#include "platform/content/FieldCodec.h"
 
 namespace {
 

@@ -11,19 +11,22 @@ using platform::LogLevel;
 namespace Generic {
 class TestManager : public GenericSingletonClass<TestManager> {};
 }  // namespace Generic
-TOWNSPOT_REGISTER_TYPE(Generic::TestManager);
 
 // Each Singleton kind keeps its shut-down flag for the whole process: one kind per test.
 class LazyServiceA : public Singleton<LazyServiceA> {};
 class LazyServiceB : public Singleton<LazyServiceB> {};
 class LazyServiceC : public Singleton<LazyServiceC> {};
-TOWNSPOT_REGISTER_TYPE(LazyServiceA);
-TOWNSPOT_REGISTER_TYPE(LazyServiceB);
-TOWNSPOT_REGISTER_TYPE(LazyServiceC);
 
 namespace {
 
 using Generic::TestManager;
+
+void RegisterSingletonTestTypes() {
+  platform::RegisterType<Generic::TestManager>("Generic::TestManager");
+  platform::RegisterType<LazyServiceA>("LazyServiceA");
+  platform::RegisterType<LazyServiceB>("LazyServiceB");
+  platform::RegisterType<LazyServiceC>("LazyServiceC");
+}
 
 class SceneSingleton : public testing_support::EngineFixture {
  protected:
@@ -33,7 +36,9 @@ class SceneSingleton : public testing_support::EngineFixture {
               scene.CreateGameObject("first").AddComponent<TestManager>();
               if (duplicate) scene.CreateGameObject("second").AddComponent<TestManager>();
             },
-            1) {}
+            1) {
+    RegisterSingletonTestTypes();
+  }
   static inline bool duplicate = false;
 };
 
@@ -66,7 +71,10 @@ TEST_F(SceneSingleton, AfterAReloadTheNewScenesManagerAnswers) {
   EXPECT_EQ(scene().objectCount(), 1u);
 }
 
-class LazySingleton : public testing_support::EngineFixture {};
+class LazySingleton : public testing_support::EngineFixture {
+ protected:
+  LazySingleton() { RegisterSingletonTestTypes(); }
+};
 
 TEST_F(LazySingleton, IsCreatedOnDemandSurvivesReloadsAndSaysSoOnce) {
   EmptyScene();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "hud/UIManager.h"
 #include "catalogue/Items_data.h"

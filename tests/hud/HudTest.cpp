@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "hud/Element.h"
 #include "hud/ImageMove.h"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "hud/AnimateMe.h"
 #include "hud/ObstacleAnimation.h"

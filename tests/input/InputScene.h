@@ -5,6 +5,7 @@
 // carrying the hub, and the camera rig with its drag camera, camera and pinch zoom.
 // The camera looks straight down from 50 units above the rig.
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "input/DragCamera2D.h"
 #include "input/PanZoom.h"

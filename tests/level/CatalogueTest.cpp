@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "generic/TestPreferenceStore.h"
 #include "catalogue/EnumClass.h"

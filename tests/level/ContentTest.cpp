@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "level/GameManager.h"
 #include "catalogue/LevelData.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "generic/CustomUtlity.h"
 #include "level/GameManager.h"

@@ -1,6 +1,7 @@
 #include "app/author/ContentDocument.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 #include <vector>
 
@@ -50,10 +51,12 @@ platform::Json* FindById(platform::Json& objects, const std::string& fileId) {
 }  // namespace
 
 ContentDocument::ContentDocument(std::filesystem::path path)
-    : path_(std::move(path)), json_(platform::AssetLibrary::ReadJsonFile(path_)) {}
+    : path_(std::move(path)), json_(std::make_unique<platform::Json>(platform::AssetLibrary::ReadJsonFile(path_))) {}
+
+ContentDocument::~ContentDocument() = default;
 
 platform::Json& ContentDocument::ObjectDescription(const std::string& fileId) {
-  platform::Json* found = fileId.empty() || !json_.is_object() ? nullptr : FindById(json_["objects"], fileId);
+  platform::Json* found = fileId.empty() || !json_->is_object() ? nullptr : FindById((*json_)["objects"], fileId);
   if (!found) throw AuthorError(path_.string() + ": no object with the id '" + fileId + "'");
   return *found;
 }
@@ -84,12 +87,12 @@ void ContentDocument::SetObjectName(const platform::GameObject& object) {
 
 void ContentDocument::SetAssetField(const platform::Object& asset, const std::string& field,
                                     platform::AssetLibrary& assets) {
-  if (!json_.is_object() || json_.value("kind", "") != "data" || !json_.contains("fields") || !json_["fields"].is_object())
+  if (!json_->is_object() || json_->value("kind", "") != "data" || !json_->contains("fields") || !(*json_)["fields"].is_object())
     throw AuthorError(path_.string() + ": not a data asset (expected {\"kind\": \"data\", \"fields\": {...}})");
-  json_["fields"][field] = CurrentValue(asset, field, assets);
+  (*json_)["fields"][field] = CurrentValue(asset, field, assets);
 }
 
-std::string ContentDocument::Text() const { return json_.dump(2) + "\n"; }
+std::string ContentDocument::Text() const { return json_->dump(2) + "\n"; }
 
 void ContentDocument::SaveAll(std::initializer_list<const ContentDocument*> documents) {
   std::vector<std::pair<std::filesystem::path, std::filesystem::path>> staged;

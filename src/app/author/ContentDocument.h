@@ -4,6 +4,7 @@
 // and a final newline. Keys keep their order; what no command touched stays as read.
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "platform/content/AssetLibrary.h"
@@ -17,9 +18,10 @@ class ContentDocument {
  public:
   // Throws platform::ContentError naming the file when it is missing or not JSON.
   explicit ContentDocument(std::filesystem::path path);
+  ~ContentDocument();
 
   const std::filesystem::path& path() const { return path_; }
-  platform::Json& json() { return json_; }
+  platform::Json& json() { return *json_; }
 
   // Sets the authored field `field` of `component` (an object of this scene file,
   // found by its id) to the component's current value.
@@ -39,7 +41,7 @@ class ContentDocument {
   platform::Json& ComponentDescription(const platform::Component& component);
 
   std::filesystem::path path_;
-  platform::Json json_;
+  std::unique_ptr<platform::Json> json_;  // owned here, so this header needs only json_fwd
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 
+#include "GameTypes.h"
 #include "app/BuildInfo.h"
 #include "app/author/AuthorError.h"
 #include "app/author/AuthorTool.h"
@@ -22,6 +23,7 @@ std::uint64_t SeedOrClock(const std::optional<std::uint64_t>& seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  RegisterGameTypes();
   CLI::App cli{"townspot-author: editor commands on townspot's content files."};
   cli.set_version_flag("--version", std::string("townspot-author ") + app::kVersion);
   cli.require_subcommand(1);

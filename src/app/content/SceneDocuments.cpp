@@ -1,8 +1,13 @@
 #include "app/content/SceneDocuments.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/content/SceneFile.h"
 
 namespace app {
+
+SceneDocuments::SceneDocuments() = default;
+SceneDocuments::~SceneDocuments() = default;
 
 const platform::Json& SceneDocuments::Read(const std::filesystem::path& path) {
   std::error_code error;
@@ -11,13 +16,13 @@ const platform::Json& SceneDocuments::Read(const std::filesystem::path& path) {
   if (!error) {
     auto found = entries_.find(path);
     if (found != entries_.end() && found->second.size == size && found->second.modified == modified)
-      return found->second.document;
+      return *found->second.document;
   }
   // Not kept, changed, or not even found: read it (which names why it cannot be).
-  platform::Json document = platform::SceneFile::ReadSceneDocument(path);
+  auto document = std::make_unique<platform::Json>(platform::SceneFile::ReadSceneDocument(path));
   Entry& entry = entries_[path];
   entry = Entry{size, modified, std::move(document)};
-  return entry.document;
+  return *entry.document;
 }
 
 }  // namespace app

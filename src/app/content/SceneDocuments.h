@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "platform/content/Reflection.h"
 
@@ -13,6 +14,9 @@ namespace app {
 
 class SceneDocuments {
  public:
+  SceneDocuments();
+  ~SceneDocuments();
+
   // The scene document of `path`; throws platform::ContentError for a file that
   // cannot be read, is not JSON or is not a scene file.
   const platform::Json& Read(const std::filesystem::path& path);
@@ -21,7 +25,7 @@ class SceneDocuments {
   struct Entry {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type modified{};
-    platform::Json document;
+    std::unique_ptr<platform::Json> document;
   };
   std::map<std::filesystem::path, Entry> entries_;
 };

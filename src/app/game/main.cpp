@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <exception>
 
+#include "GameTypes.h"
 #include "app/game/GameOptions.h"
 #include "app/game/GameSession.h"
 #include "platform/content/Reflection.h"
 
 int main(int argc, char** argv) {
+  RegisterGameTypes();
   app::GameOptions options;
   if (auto exitCode = app::ParseGameOptions(argc, argv, options)) return *exitCode;
   try {

@@ -4,8 +4,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::AudioSource);
-
 void AudioSource::Play() {
   AudioService* service = ServiceLocator<AudioService>::TryGet();
   if (service && clip && isActiveAndEnabled()) service->Play(*this);

@@ -5,7 +5,7 @@
 // or its object is disabled or destroyed.
 #include "platform/content/Asset.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -17,12 +17,7 @@ class AudioSource : public Component {
   bool loop = false;       // Play() repeats the clip until Stop()
   bool playOnAwake = true; // Play() when the source becomes active with a clip set
 
-  static void DescribeFields(FieldList<AudioSource>& fields) {
-    fields.Field("volume", &AudioSource::volume)
-        .Field("clip", &AudioSource::clip)
-        .Field("loop", &AudioSource::loop)
-        .Field("playOnAwake", &AudioSource::playOnAwake);
-  }
+  static void DescribeFields(FieldList<AudioSource>& fields);
 
   // Plays the clip from its beginning. Ignored without a clip or while inactive.
   void Play();

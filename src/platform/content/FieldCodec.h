@@ -6,6 +6,7 @@
 // describe their own fields.
 #include <array>
 #include <concepts>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -23,9 +24,6 @@ class FieldList;
 
 template <class T>
 concept DescribesFields = requires(FieldList<T>& list) { T::DescribeFields(list); };
-
-template <class T>
-struct Codec;
 
 template <class T>
 std::vector<FieldInfo> DescribedFieldsOf() {
@@ -230,25 +228,24 @@ struct Codec {
   }
 };
 
+// Registers T under its C++ name ("platform::Camera"; files use the part after
+// the namespace). Registering a type again does nothing, so every list of types
+// may be called more than once.
 template <class T>
-bool RegisterType(const char* fullName) {
+void RegisterType(const char* fullName) {
+  if (TypeRegistry::Of<T>()) return;
   TypeInfo info;
   info.fullName = fullName;
   info.name = SimpleTypeName(fullName);
   info.type = typeid(T);
   if constexpr (DescribesFields<T>) info.fields = DescribedFieldsOf<T>();
+  if constexpr (std::is_base_of_v<Component, T>)
+    info.hasOwnUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   if constexpr (std::is_base_of_v<Object, T> && std::is_default_constructible_v<T>) {
     info.create = [] { return std::unique_ptr<Object>(new T()); };
     info.selfOf = [](Object* object) -> void* { return static_cast<void*>(dynamic_cast<T*>(object)); };
   }
   TypeRegistry::Register(std::move(info));
-  return true;
 }
 
 }  // namespace platform
-
-#define TOWNSPOT_CONCAT_INNER(a, b) a##b
-#define TOWNSPOT_CONCAT(a, b) TOWNSPOT_CONCAT_INNER(a, b)
-// Registers a component, data asset or record under its C++ name, in one .cpp file.
-#define TOWNSPOT_REGISTER_TYPE(...) \
-  [[maybe_unused]] static const bool TOWNSPOT_CONCAT(townspot_registered_, __COUNTER__) = ::platform::RegisterType<__VA_ARGS__>(#__VA_ARGS__)

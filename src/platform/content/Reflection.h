@@ -1,9 +1,11 @@
 #pragma once
 // Authored fields: every component, record and data asset describes its authored
-// fields once, in a static DescribeFields(FieldList<Self>&). One generic loader
+// fields once, in a static DescribeFields(FieldList<Self>&) that its header only
+// declares; the definition sits in its folder's <Folder>Types.cpp, beside the
+// registration, so that JSON and the field codecs stay out of headers. One generic loader
 // reads them from content files, the authoring tool writes them back, and
 // Instantiate copies them into clones.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

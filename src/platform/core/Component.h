@@ -40,10 +40,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The base Update marks its component, so that later frames skip the kinds
-  // (colliders, renderers, data) that have no Update of their own. An override
-  // must therefore never call Component::Update().
-  virtual void Update() { hasNoUpdate_ = true; }
+  // Kinds registered without an Update of their own (colliders, renderers, data)
+  // are skipped by the frame; see TypeInfo::hasOwnUpdate.
+  virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -62,7 +61,7 @@ class Component : public Object {
   bool started_ = false;
   bool creationPending_ = false;  // waits for the end of a Building scope
   bool doomed_ = false;           // removed at this end of frame
-  bool hasNoUpdate_ = false;      // its Update is the base one: nothing to call
+  bool updates_ = true;           // its kind has an Update of its own (or is unregistered)
 };
 
 }  // namespace platform

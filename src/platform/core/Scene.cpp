@@ -6,6 +6,7 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 namespace {
@@ -46,6 +47,8 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void Scene::Register(Component& component) {
+  const TypeInfo* kind = TypeRegistry::OfObject(component);
+  component.updates_ = !kind || kind->hasOwnUpdate;
   components_.push_back(&component);
   StructureChanged();
   if (dormant_) return;
@@ -320,7 +323,7 @@ void Scene::RunUpdates() {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = components_[i];
-    if (component->hasNoUpdate_ || !component->started_ || component->doomed_) continue;
+    if (!component->updates_ || !component->started_ || component->doomed_) continue;
     if (component->isActiveAndEnabled()) component->Update();
   }
 }

@@ -25,8 +25,9 @@ Registry& TheRegistry() {
 
 void TypeRegistry::Register(TypeInfo info) {
   Registry& registry = TheRegistry();
+  if (registry.byType.count(info.type)) return;  // the lists of types may run more than once
   if (registry.byName.count(info.name)) {
-    std::fprintf(stderr, "fatal: type %s registered twice\n", info.fullName.c_str());
+    std::fprintf(stderr, "fatal: %s takes the name of a type registered before\n", info.fullName.c_str());
     std::abort();
   }
   for (const FieldInfo& field : info.fields) {

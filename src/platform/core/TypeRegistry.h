@@ -29,6 +29,9 @@ struct FieldInfo {
 
 template <class Self>
 class FieldList;
+// How one kind of authored value is read, written and copied (platform/content/FieldCodec.h).
+template <class T>
+struct Codec;
 
 // A kind of thing with described fields: a component, a record or a data asset.
 struct TypeInfo {
@@ -39,6 +42,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Object>()> create;  // components and data assets
   // The described object inside an Object of this kind (the pointer the fields use).
   std::function<void*(Object*)> selfOf;
+  // A component kind that overrides Update (itself or through a base): false
+  // lets the frame skip its components. Decided from the C++ type at registration.
+  bool hasOwnUpdate = false;
 
   const FieldInfo* FindField(std::string_view fieldName) const {
     for (const FieldInfo& field : fields)
@@ -49,6 +55,8 @@ struct TypeInfo {
 
 class TypeRegistry {
  public:
+  // A type registered before is left as it is; a second type under a taken name
+  // is a programming error and aborts.
   static void Register(TypeInfo info);
   static const TypeInfo* Find(std::string_view name);
   static const TypeInfo* Find(std::type_index type);

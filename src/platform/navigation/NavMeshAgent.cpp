@@ -4,8 +4,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::NavMeshAgent);
-
 bool NavMeshAgent::SetDestination(const Vector3& worldPoint) {
   NavigationService* navigation = ServiceLocator<NavigationService>::TryGet();
   if (!navigation || !isActiveAndEnabled()) return false;

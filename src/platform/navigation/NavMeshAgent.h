@@ -4,7 +4,7 @@
 // frame's navigation phase, after every Update; they move on game time.
 // Distances are world units (metres), speeds units per second, angles degrees.
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 
 namespace platform {
@@ -20,15 +20,7 @@ class NavMeshAgent : public Component {
   float height = 1.5f;
   int avoidancePriority = 50;    // 0 most important to 99 least
 
-  static void DescribeFields(FieldList<NavMeshAgent>& fields) {
-    fields.Field("speed", &NavMeshAgent::speed)
-        .Field("acceleration", &NavMeshAgent::acceleration)
-        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .Field("radius", &NavMeshAgent::radius)
-        .Field("height", &NavMeshAgent::height)
-        .Field("avoidancePriority", &NavMeshAgent::avoidancePriority);
-  }
+  static void DescribeFields(FieldList<NavMeshAgent>& fields);
 
   // Asks for a path to the point (snapped to the mesh). False when no mesh is near it.
   bool SetDestination(const Vector3& worldPoint);

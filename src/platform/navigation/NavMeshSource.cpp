@@ -4,8 +4,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::NavMeshSource);
-
 void NavMeshSource::TopFaceCorners(Vector3 (&corners)[4]) const {
   const Matrix4 toWorld = transform().localToWorldMatrix();
   const Vector3 half = size * 0.5f;

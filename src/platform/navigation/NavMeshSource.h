@@ -4,7 +4,7 @@
 // Enabling, disabling or editing a source takes effect the next time the
 // navigation service needs its mesh (editing: after NavigationService::MarkSourcesChanged).
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 
 namespace platform {
@@ -14,9 +14,7 @@ class NavMeshSource : public Component {
   Vector3 center{0, 0, 0};      // local units
   Vector3 size{1, 0.1f, 1};     // full extents, local units; only the top face is used
 
-  static void DescribeFields(FieldList<NavMeshSource>& fields) {
-    fields.Field("center", &NavMeshSource::center).Field("size", &NavMeshSource::size);
-  }
+  static void DescribeFields(FieldList<NavMeshSource>& fields);
 
   // The four world corners of the top face, counter-clockwise seen from above.
   void TopFaceCorners(Vector3 (&corners)[4]) const;

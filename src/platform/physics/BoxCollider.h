@@ -1,7 +1,7 @@
 #pragma once
 // A box that physics ray casts hit, in the object's local space.
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 
 namespace platform {
@@ -12,9 +12,7 @@ class BoxCollider : public Component {
   Vector3 size{1, 1, 1};    // full extents, local units
   bool isTrigger = false;
 
-  static void DescribeFields(FieldList<BoxCollider>& fields) {
-    fields.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size).Field("isTrigger", &BoxCollider::isTrigger);
-  }
+  static void DescribeFields(FieldList<BoxCollider>& fields);
 };
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // A rigid body. Townspot's bodies are kinematic: moved by their agent or transform,
 // never by forces; the component marks the object as a physical body for contacts.
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 
@@ -11,9 +11,7 @@ class Rigidbody : public Component {
   bool isKinematic = true;
   bool useGravity = false;
 
-  static void DescribeFields(FieldList<Rigidbody>& fields) {
-    fields.Field("isKinematic", &Rigidbody::isKinematic).Field("useGravity", &Rigidbody::useGravity);
-  }
+  static void DescribeFields(FieldList<Rigidbody>& fields);
 };
 
 }  // namespace platform

@@ -3,9 +3,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
-TOWNSPOT_REGISTER_TYPE(platform::AnimatorParameter);
-TOWNSPOT_REGISTER_TYPE(platform::Animator);
-
 namespace platform {
 namespace {
 

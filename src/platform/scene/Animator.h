@@ -11,7 +11,7 @@
 
 #include "platform/scene/AnimatorParameter.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 
@@ -35,7 +35,7 @@ class Animator : public Component {
 
   bool HasParameter(std::string_view name) const { return IndexOf(name) >= 0; }
 
-  static void DescribeFields(FieldList<Animator>& fields) { fields.Field("parameters", &Animator::parameters); }
+  static void DescribeFields(FieldList<Animator>& fields);
 
  private:
   struct Value {

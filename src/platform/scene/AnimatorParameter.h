@@ -2,7 +2,7 @@
 // One named parameter of an Animator, as authored: its kind and starting value.
 #include <string>
 
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 
@@ -15,13 +15,7 @@ struct AnimatorParameter {
   int defaultInt = 0;
   bool defaultBool = false;  // Bool only; a trigger always starts reset
 
-  static void DescribeFields(FieldList<AnimatorParameter>& fields) {
-    fields.Field("name", &AnimatorParameter::name)
-        .Field("kind", &AnimatorParameter::kind)
-        .Field("defaultFloat", &AnimatorParameter::defaultFloat)
-        .Field("defaultInt", &AnimatorParameter::defaultInt)
-        .Field("defaultBool", &AnimatorParameter::defaultBool);
-  }
+  static void DescribeFields(FieldList<AnimatorParameter>& fields);
 };
 
 }  // namespace platform

@@ -6,8 +6,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::Camera);
-
 Camera* Camera::main() {
   Engine* engine = Engine::Current();
   if (!engine || !engine->hasScene()) return nullptr;

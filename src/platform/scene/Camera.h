@@ -3,7 +3,7 @@
 // Screen points are in pixels with x to the right and y upwards, origin at the
 // bottom-left of the view; the view size is set by the backend each frame.
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 
 namespace platform {
@@ -22,14 +22,7 @@ class Camera : public Component {
   Color backgroundColor{0.55f, 0.78f, 0.95f, 1};
   int depth = 0;  // cameras draw in increasing depth
 
-  static void DescribeFields(FieldList<Camera>& fields) {
-    fields.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("orthographic", &Camera::orthographic)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("depth", &Camera::depth);
-  }
+  static void DescribeFields(FieldList<Camera>& fields);
 
   // The first active camera on an object tagged "MainCamera", or nullptr.
   static Camera* main();

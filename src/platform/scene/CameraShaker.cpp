@@ -8,8 +8,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::CameraShaker);
-
 float CameraShaker::Shake::Envelope() const {
   if (age < fadeInTime) return age / fadeInTime;
   const float sinceFull = age - fadeInTime;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 
 namespace platform {
@@ -24,11 +24,7 @@ class CameraShaker : public Component {
   Vector3 defaultRotInfluence{1, 1, 1};              // degrees per unit of magnitude
   bool ignoreTimeScale = true;                       // false: shakes advance on game time
 
-  static void DescribeFields(FieldList<CameraShaker>& fields) {
-    fields.Field("defaultPosInfluence", &CameraShaker::defaultPosInfluence)
-        .Field("defaultRotInfluence", &CameraShaker::defaultRotInfluence)
-        .Field("ignoreTimeScale", &CameraShaker::ignoreTimeScale);
-  }
+  static void DescribeFields(FieldList<CameraShaker>& fields);
 
   // Times in seconds. The offset never exceeds magnitude * influence on any axis.
   void ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);

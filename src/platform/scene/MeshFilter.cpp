@@ -1,7 +1,5 @@
 #include "platform/scene/MeshFilter.h"
 
-TOWNSPOT_REGISTER_TYPE(platform::MeshFilter);
-
 namespace platform {
 
 std::vector<Vector3> MeshFilter::PlaneVertices() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 
 namespace platform {
@@ -19,7 +19,7 @@ class MeshFilter : public Component {
   // x = -5 + c, z = -5 + r; so vertices 0, 10, 110 and 120 are its corners.
   static std::vector<Vector3> PlaneVertices();
 
-  static void DescribeFields(FieldList<MeshFilter>& fields) { fields.Field("vertices", &MeshFilter::vertices); }
+  static void DescribeFields(FieldList<MeshFilter>& fields);
 };
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include "platform/core/Time.h"
 
 namespace platform {
-TOWNSPOT_REGISTER_TYPE(platform::ParticleBurst);
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 #include "platform/scene/ShapeRenderer.h"
 
@@ -24,15 +24,7 @@ class ParticleBurst : public Component {
   float particleSize = 0.9f;      // world units, at the start
   std::vector<Color> colors{{1, 0.85f, 0.2f, 1}, {1, 0.4f, 0.25f, 1}, {0.35f, 0.85f, 1, 1}, {0.6f, 1, 0.4f, 1}};
 
-  static void DescribeFields(FieldList<ParticleBurst>& fields) {
-    fields.Field("particleCount", &ParticleBurst::particleCount)
-        .Field("lifetime", &ParticleBurst::lifetime)
-        .Field("speed", &ParticleBurst::speed)
-        .Field("upwardSpeed", &ParticleBurst::upwardSpeed)
-        .Field("gravity", &ParticleBurst::gravity)
-        .Field("particleSize", &ParticleBurst::particleSize)
-        .Field("colors", &ParticleBurst::colors);
-  }
+  static void DescribeFields(FieldList<ParticleBurst>& fields);
 
   void OnEnable() override;
   void Update() override;

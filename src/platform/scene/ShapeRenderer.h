@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 
 namespace platform {
@@ -19,14 +19,7 @@ struct Shape {
   Color color;
   float shininess = 0;         // 0 matte to 1 glossy (car paint, glass)
 
-  static void DescribeFields(FieldList<Shape>& fields) {
-    fields.Field("kind", &Shape::kind)
-        .Field("center", &Shape::center)
-        .Field("size", &Shape::size)
-        .Field("rotation", &Shape::rotation)
-        .Field("color", &Shape::color)
-        .Field("shininess", &Shape::shininess);
-  }
+  static void DescribeFields(FieldList<Shape>& fields);
 };
 
 class ShapeRenderer : public Component {
@@ -34,9 +27,7 @@ class ShapeRenderer : public Component {
   std::vector<Shape> shapes;
   bool castsShadow = true;  // draws a soft contact shadow on the ground below it
 
-  static void DescribeFields(FieldList<ShapeRenderer>& fields) {
-    fields.Field("shapes", &ShapeRenderer::shapes).Field("castsShadow", &ShapeRenderer::castsShadow);
-  }
+  static void DescribeFields(FieldList<ShapeRenderer>& fields);
 };
 
 }  // namespace platform

@@ -4,8 +4,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::Button);
-
 unsigned Button::HandledPointerEvents() const {
   return static_cast<unsigned>(PointerEvent::Down) | static_cast<unsigned>(PointerEvent::Up) |
          static_cast<unsigned>(PointerEvent::Click);

@@ -3,7 +3,8 @@
 // drag) runs onClick while the button is interactable. While held, its target
 // graphic is tinted with pressedColor; while not interactable, disabledColor.
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/math/Math.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/PressEvent.h"
@@ -21,13 +22,7 @@ class Button : public Component, public PointerHandler {
   // Wired by code, not authored: listeners run in the input phase.
   PressEvent onClick;
 
-  static void DescribeFields(FieldList<Button>& fields) {
-    fields.Field("interactable", &Button::interactable)
-        .Field("targetGraphic", &Button::targetGraphic)
-        .Field("normalColor", &Button::normalColor)
-        .Field("pressedColor", &Button::pressedColor)
-        .Field("disabledColor", &Button::disabledColor);
-  }
+  static void DescribeFields(FieldList<Button>& fields);
 
   // Held down by the pointer right now.
   bool isPressed() const { return pressed_; }

@@ -11,8 +11,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::Canvas);
-
 float Canvas::scaleFactor() const {
   if (!scaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
   const Vector2 screen = Camera::ScreenSize();

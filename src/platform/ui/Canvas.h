@@ -10,7 +10,7 @@
 
 #include "platform/scene/Camera.h"
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 #include "platform/core/Ref.h"
 
@@ -27,13 +27,7 @@ class Canvas : public Component {
   Vector2 referenceResolution{540, 960};  // canvas units
   float matchWidthOrHeight = 0.5f;        // 0 follows the width, 1 the height
 
-  static void DescribeFields(FieldList<Canvas>& fields) {
-    fields.Field("sortOrder", &Canvas::sortOrder)
-        .Field("worldCamera", &Canvas::worldCamera)
-        .Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-  }
+  static void DescribeFields(FieldList<Canvas>& fields);
 
   // Pixels per canvas unit at the current screen size.
   float scaleFactor() const;

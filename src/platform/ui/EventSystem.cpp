@@ -9,8 +9,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::EventSystem);
-
 EventSystem* EventSystem::current() { return FindObjectOfType<EventSystem>(); }
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) {

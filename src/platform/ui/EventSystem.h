@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/Ref.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/math/Math.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/PointerHandler.h"
 
@@ -25,9 +28,7 @@ class EventSystem : public Component {
  public:
   float dragThreshold = 10;  // pixels from the press point
 
-  static void DescribeFields(FieldList<EventSystem>& fields) {
-    fields.Field("dragThreshold", &EventSystem::dragThreshold);
-  }
+  static void DescribeFields(FieldList<EventSystem>& fields);
 
   // The event system of the running scene (else of the persistent one), on an
   // active object, enabled or not; nullptr when there is none.

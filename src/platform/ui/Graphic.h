@@ -3,7 +3,6 @@
 // takes pointer hits. A widget draws in its object's RectTransform, scaled by
 // its Transform's scale about the rectangle's centre.
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
 #include "platform/core/math/Math.h"
 #include "platform/core/math/Rect.h"
 
@@ -29,12 +28,6 @@ class Graphic : public Component {
 
   // Draws the widget; called by the UI renderer in the render phase.
   virtual void Paint(UiPainter& painter) const = 0;
-
- protected:
-  template <class Self>
-  static void DescribeGraphicFields(FieldList<Self>& fields) {
-    fields.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
-  }
 
  private:
   Color stateTint_;

@@ -6,8 +6,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::HorizontalLayoutGroup);
-
 void HorizontalLayoutGroup::ArrangeChildren() {
   const auto* own = GetComponent<RectTransform>();
   if (!own) return;

@@ -5,7 +5,7 @@
 // Lengths are canvas units. Runs in every layout pass; children that carry no
 // RectTransform are left alone.
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/TextAnchor.h"
 
 namespace platform {
@@ -19,14 +19,7 @@ class HorizontalLayoutGroup : public Component {
   float spacing = 0;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
-  static void DescribeFields(FieldList<HorizontalLayoutGroup>& fields) {
-    fields.Field("paddingLeft", &HorizontalLayoutGroup::paddingLeft)
-        .Field("paddingRight", &HorizontalLayoutGroup::paddingRight)
-        .Field("paddingTop", &HorizontalLayoutGroup::paddingTop)
-        .Field("paddingBottom", &HorizontalLayoutGroup::paddingBottom)
-        .Field("spacing", &HorizontalLayoutGroup::spacing)
-        .Field("childAlignment", &HorizontalLayoutGroup::childAlignment);
-  }
+  static void DescribeFields(FieldList<HorizontalLayoutGroup>& fields);
 
   // Places the children now (the layout pass calls it).
   void ArrangeChildren();

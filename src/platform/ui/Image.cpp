@@ -6,8 +6,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::Image);
-
 float Image::DrawnFillFraction() const {
   if (type != Type::HorizontalFill) return 1.0f;
   if (!(fillAmount > 0)) return 0.0f;  // also a NaN

@@ -3,6 +3,7 @@
 // by `color`. As a horizontal fill it draws only the first fillAmount of its
 // width (from the left or the right): a bar.
 #include "platform/content/Asset.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
 #include "platform/core/Ref.h"
 
@@ -19,13 +20,7 @@ class Image : public Graphic {
   // Kept as set; what is drawn is clamped to 0..1 (below 0 empty, above 1 full).
   float fillAmount = 1;
 
-  static void DescribeFields(FieldList<Image>& fields) {
-    DescribeGraphicFields(fields);
-    fields.Field("sprite", &Image::sprite)
-        .Field("imageType", &Image::type)  // "type" names the component in files
-        .Field("fillOrigin", &Image::fillOrigin)
-        .Field("fillAmount", &Image::fillAmount);
-  }
+  static void DescribeFields(FieldList<Image>& fields);
 
   // The fraction of the width drawn: 1 for a simple image, fillAmount clamped for a fill.
   float DrawnFillFraction() const;

@@ -5,8 +5,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::RectTransform);
-
 void RectTransform::Awake() {
   // Whatever the Transform holds when the widget comes to life is its own
   // state, not a move to take over: a clone keeps its authored rectangle.

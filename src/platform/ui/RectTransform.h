@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 #include "platform/core/math/Rect.h"
 
@@ -31,13 +31,7 @@ class RectTransform : public Component {
   Vector2 anchoredPosition{0, 0};
   Vector2 sizeDelta{100, 100};
 
-  static void DescribeFields(FieldList<RectTransform>& fields) {
-    fields.Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
-  }
+  static void DescribeFields(FieldList<RectTransform>& fields);
 
   void Awake() override;
 

@@ -4,8 +4,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::Scrollbar);
-
 void Scrollbar::SetValue(float newValue) {
   newValue = std::clamp(newValue, 0.0f, 1.0f);
   if (newValue == value) return;

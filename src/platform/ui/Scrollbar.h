@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/content/FieldCodec.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/math/Math.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/RectTransform.h"
@@ -23,12 +24,7 @@ class Scrollbar : public Component, public PointerHandler {
   Direction direction = Direction::LeftToRight;
   Ref<RectTransform> handleRect;
 
-  static void DescribeFields(FieldList<Scrollbar>& fields) {
-    fields.Field("value", &Scrollbar::value)
-        .Field("size", &Scrollbar::size)
-        .Field("direction", &Scrollbar::direction)
-        .Field("handleRect", &Scrollbar::handleRect);
-  }
+  static void DescribeFields(FieldList<Scrollbar>& fields);
 
   // Sets the value (clamped to 0..1) and tells the listeners when it changed.
   void SetValue(float newValue);

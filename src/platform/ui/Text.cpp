@@ -5,8 +5,6 @@
 
 namespace platform {
 
-TOWNSPOT_REGISTER_TYPE(platform::Text);
-
 void Text::Paint(UiPainter& painter) const {
   if (text.empty()) return;
   const auto* rect = GetComponent<RectTransform>();

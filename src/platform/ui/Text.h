@@ -2,6 +2,7 @@
 // A line of text in a UI rectangle.
 #include <string>
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
 
@@ -13,10 +14,7 @@ class Text : public Graphic {
   float fontSize = 24;  // canvas units; drawn at fontSize times the canvas scale, in pixels
   TextAnchor alignment = TextAnchor::MiddleCenter;
 
-  static void DescribeFields(FieldList<Text>& fields) {
-    DescribeGraphicFields(fields);
-    fields.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment);
-  }
+  static void DescribeFields(FieldList<Text>& fields);
 
   void Paint(UiPainter& painter) const override;
 };

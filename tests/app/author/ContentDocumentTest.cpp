@@ -6,6 +6,8 @@
 #include <string>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/author/AuthorError.h"
 #include "app/author/ContentDocument.h"
 #include "audio/SoundData.h"

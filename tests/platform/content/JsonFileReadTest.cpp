@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/Reflection.h"

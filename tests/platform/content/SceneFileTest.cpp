@@ -36,10 +36,10 @@ class TestCargo : public platform::Component {
         .Field("model", &TestCargo::model);
   }
 };
-TOWNSPOT_REGISTER_TYPE(TestCargo);
 
 class SceneFileTest : public testing_support::EngineFixture {
  protected:
+  SceneFileTest() { platform::RegisterType<TestCargo>("TestCargo"); }
   std::vector<platform::GameObject*> Build(const char* objects) {
     return platform::SceneFile::Build(Json::parse(objects), scene(), "town.json", assets_);
   }

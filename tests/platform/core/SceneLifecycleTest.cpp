@@ -40,11 +40,28 @@ class TestRecorder : public platform::Component {
   void OnDisable() override { hookLog.push_back(label + ":OnDisable"); }
   void OnDestroy() override { hookLog.push_back(label + ":OnDestroy"); }
 };
-TOWNSPOT_REGISTER_TYPE(TestRecorder);
+
+// Logs its Update and then runs the base one, as overrides written against an
+// engine's base class often do.
+class BaseCallingRecorder : public platform::Component {
+ public:
+  void Update() override {
+    hookLog.push_back("base-caller:Update");
+    Component::Update();
+  }
+};
+
+// Has no Update of its own: it runs TestRecorder's.
+class DerivedRecorder : public TestRecorder {};
 
 class SceneLifecycle : public testing_support::EngineFixture {
  protected:
-  SceneLifecycle() { hookLog.clear(); }
+  SceneLifecycle() {
+    platform::RegisterType<TestRecorder>("TestRecorder");
+    platform::RegisterType<BaseCallingRecorder>("BaseCallingRecorder");
+    platform::RegisterType<DerivedRecorder>("DerivedRecorder");
+    hookLog.clear();
+  }
   TestRecorder& Recorder(const std::string& label, GameObject** objectOut = nullptr) {
     platform::Scene::Building building(scene());  // so the label is set before Awake
     GameObject& object = scene().CreateGameObject(label);
@@ -71,6 +88,20 @@ TEST_F(SceneLifecycle, StartRunsBeforeTheFirstUpdateAndUpdatesFollowEveryFrame) 
   EXPECT_EQ(Take(), (Lines{"a:Start", "a:Update"}));
   Step();
   EXPECT_EQ(Take(), (Lines{"a:Update"}));
+}
+
+TEST_F(SceneLifecycle, AnUpdateThatCallsTheBaseOneOrComesFromABaseRunsEveryFrame) {
+  EmptyScene();
+  scene().CreateGameObject("caller").AddComponent<BaseCallingRecorder>();
+  scene().CreateGameObject("derived").AddComponent<DerivedRecorder>().label = "derived";
+  Take();
+  for (int frame = 0; frame < 3; ++frame) {
+    Step();
+    std::vector<std::string> updates;
+    for (const std::string& line : Take())
+      if (line.ends_with(":Update")) updates.push_back(line);
+    EXPECT_EQ(updates, (Lines{"base-caller:Update", "derived:Update"})) << "frame " << frame + 1;
+  }
 }
 
 TEST_F(SceneLifecycle, InactiveObjectsWaitForActivationAndGetNoUpdate) {
@@ -316,7 +347,6 @@ class ThrowingHook : public platform::Component {
     if (hook == name) throw std::runtime_error("the light has no bulb");
   }
 };
-TOWNSPOT_REGISTER_TYPE(ThrowingHook);
 
 // Scene 0 is built from `sceneObjects` through the scene file reader, as the game builds its scenes.
 platform::Json sceneObjects;
@@ -327,6 +357,8 @@ class SceneBuild : public testing_support::EngineFixture {
       : EngineFixture([this](int, platform::Scene& scene) {
           platform::SceneFile::Build(sceneObjects, scene, "town.json", assets_);
         }) {
+    platform::RegisterType<TestRecorder>("TestRecorder");
+    platform::RegisterType<ThrowingHook>("ThrowingHook");
     hookLog.clear();
   }
   static platform::Json Recorder(const std::string& label) {

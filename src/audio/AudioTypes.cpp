@@ -1,0 +1,55 @@
+#include "audio/AudioTypes.h"
+
+#include "audio/AudioManager.h"
+#include "audio/AudioPlayer.h"
+#include "audio/BackGroundMusic.h"
+#include "audio/SettingController.h"
+#include "audio/SoundData.h"
+#include "audio/_AudioManager.h"
+#include "audio/AudioData.h"
+#include "audio/ButtonImageHolder.h"
+#include "platform/content/FieldCodec.h"
+
+void AudioData::DescribeFields(platform::FieldList<AudioData>& fields) {
+  fields.Field("AudioID", &AudioData::AudioID).Field("AudioClip", &AudioData::AudioClip);
+}
+
+void AudioManager::DescribeFields(platform::FieldList<AudioManager>& fields) {
+  fields.Field("BgMusic", &AudioManager::BgMusic)
+      .Field("setting", &AudioManager::setting)
+      .Field("m_AudioDataSO", &AudioManager::m_AudioDataSO)
+      .Field("m_AudioCount", &AudioManager::m_AudioCount);
+}
+
+void BackGroundMusic::DescribeFields(platform::FieldList<BackGroundMusic>& fields) {
+  fields.Field("_volume", &BackGroundMusic::_volume).Field("eAudio", &BackGroundMusic::eAudio);
+}
+
+void ButtonImageHolder::DescribeFields(platform::FieldList<ButtonImageHolder>& fields) {
+  fields.Field("btnType", &ButtonImageHolder::btnType)
+      .Field("on", &ButtonImageHolder::on)
+      .Field("off", &ButtonImageHolder::off);
+}
+
+void SoundData::DescribeFields(platform::FieldList<SoundData>& fields) {
+  fields.Field("AudioDatas", &SoundData::AudioDatas);
+}
+
+void SettingController::DescribeFields(platform::FieldList<SettingController>& fields) {
+  fields.Field("Setting_btn", &SettingController::Setting_btn)
+      .Field("Setting_panel", &SettingController::Setting_panel)
+      .Field("sfxBtn", &SettingController::sfxBtn)
+      .Field("musicBtn", &SettingController::musicBtn)
+      .Field("hapticBtn", &SettingController::hapticBtn)
+      .Field("BtnImage", &SettingController::BtnImage)
+      .Field("defaultStatus", &SettingController::defaultStatus);
+}
+
+void RegisterAudioTypes() {
+  platform::RegisterType<AudioManager>("AudioManager");
+  platform::RegisterType<AudioPlayer>("AudioPlayer");
+  platform::RegisterType<BackGroundMusic>("BackGroundMusic");
+  platform::RegisterType<SettingController>("SettingController");
+  platform::RegisterType<SoundData>("SoundData");
+  platform::RegisterType<_AudioManager>("_AudioManager");
+}

@@ -1,5 +1,0 @@
-#include "audio/_AudioManager.h"
-
-#include "platform/content/FieldCodec.h"
-
-TOWNSPOT_REGISTER_TYPE(_AudioManager);

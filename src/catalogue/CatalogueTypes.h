@@ -1,0 +1,5 @@
+#pragma once
+// The catalogue folder's list of the kinds content files can name.
+
+// Registers them with the TypeRegistry; calling it again does nothing.
+void RegisterCatalogueTypes();

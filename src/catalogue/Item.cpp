@@ -1,3 +1,0 @@
-#include "catalogue/Item.h"
-
-TOWNSPOT_REGISTER_TYPE(Item);

@@ -1,5 +1,0 @@
-#include "generic/YourScriptableObject.h"
-
-#include "platform/content/FieldCodec.h"
-
-TOWNSPOT_REGISTER_TYPE(YourScriptableObject);

@@ -1,0 +1,73 @@
+#include "hud/HudTypes.h"
+
+#include "hud/AnimateMe.h"
+#include "hud/Element.h"
+#include "hud/ImageMove.h"
+#include "hud/ObstacleAnimation.h"
+#include "hud/OnScreenErrorFlash.h"
+#include "hud/ScaleAnimation.h"
+#include "hud/UIManager.h"
+#include "platform/content/FieldCodec.h"
+
+void AnimateMe::DescribeFields(platform::FieldList<AnimateMe>& fields) {
+  fields.Field("animationType", &AnimateMe::animationType)
+      .Field("IsDelay", &AnimateMe::IsDelay)
+      .Field("IsDelayOnTimeScale", &AnimateMe::IsDelayOnTimeScale)
+      .Field("DelayRange", &AnimateMe::DelayRange)
+      .Field("IsFadeToo", &AnimateMe::IsFadeToo)
+      .Field("IsReverseScale", &AnimateMe::IsReverseScale)
+      .Field("IsSelfOffEnabled", &AnimateMe::IsSelfOffEnabled)
+      .Field("IsBounceEffect", &AnimateMe::IsBounceEffect);
+}
+
+void Element::DescribeFields(platform::FieldList<Element>& fields) {
+  fields.Field("item_Image", &Element::item_Image)
+      .Field("currentCount_text", &Element::currentCount_text)
+      .Field("totalCount_text", &Element::totalCount_text)
+      .Field("_itemType", &Element::_itemType)
+      .Field("status", &Element::status)
+      .Field("_totalcount", &Element::_totalcount);
+}
+
+void ImageMove::DescribeFields(platform::FieldList<ImageMove>& fields) {
+  fields.Field("isMove", &ImageMove::isMove).Field("target", &ImageMove::target);
+}
+
+void ObstacleAnimation::DescribeFields(platform::FieldList<ObstacleAnimation>& fields) {
+  fields.Field("speed", &ObstacleAnimation::speed).Field("strength", &ObstacleAnimation::strength);
+}
+
+void OnScreenErrorFlash::DescribeFields(platform::FieldList<OnScreenErrorFlash>& fields) {
+  fields.Field("_text", &OnScreenErrorFlash::_text);
+}
+
+void ScaleAnimation::DescribeFields(platform::FieldList<ScaleAnimation>& fields) {
+  fields.Field("scaleMin", &ScaleAnimation::scaleMin)
+      .Field("scaleMax", &ScaleAnimation::scaleMax)
+      .Field("speed", &ScaleAnimation::speed);
+}
+
+void UIManager::DescribeFields(platform::FieldList<UIManager>& fields) {
+  fields.Field("image", &UIManager::image)
+      .Field("element_prefab", &UIManager::element_prefab)
+      .Field("element_prefab_parent", &UIManager::element_prefab_parent)
+      .Field("fillUpImage", &UIManager::fillUpImage)
+      .Field("currentCount_Text", &UIManager::currentCount_Text)
+      .Field("totalCount_Text", &UIManager::totalCount_Text)
+      .Field("levelCompletePanel", &UIManager::levelCompletePanel)
+      .Field("NextBtn", &UIManager::NextBtn)
+      .Field("element_List", &UIManager::element_List)
+      .Field("camera_ui", &UIManager::camera_ui)
+      .Field("ImagePrefab", &UIManager::ImagePrefab)
+      .Field("ImageParent", &UIManager::ImageParent);
+}
+
+void RegisterHudTypes() {
+  platform::RegisterType<AnimateMe>("AnimateMe");
+  platform::RegisterType<Element>("Element");
+  platform::RegisterType<ImageMove>("ImageMove");
+  platform::RegisterType<ObstacleAnimation>("ObstacleAnimation");
+  platform::RegisterType<OnScreenErrorFlash>("OnScreenErrorFlash");
+  platform::RegisterType<ScaleAnimation>("ScaleAnimation");
+  platform::RegisterType<UIManager>("UIManager");
+}
