@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "GameTypes.h"
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/Reflection.h"
