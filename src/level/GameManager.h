@@ -58,7 +58,7 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
 
   // The wrong-tap shake: its bound on screen (pixels, at the tapped vehicle),
   // noise frequency (per second) and envelope (seconds).
-  static constexpr float WrongTapShakePixels = 8;
+  static constexpr float WrongTapShakePixels = 12;
   static constexpr float WrongTapShakeRoughness = 22;
   static constexpr float WrongTapShakeFadeIn = 0.04f;
   static constexpr float WrongTapShakeFadeOut = 0.26f;

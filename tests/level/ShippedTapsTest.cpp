@@ -137,7 +137,7 @@ TEST_F(ShippedTaps, AWrongTapNudgesTheViewAFewPixelsWithoutTurningItAndPutsItBac
   EXPECT_EQ(turnedFrames, 0) << "no pitch, yaw or roll";
   EXPECT_LE(frames, 24) << "a short shake: under 0.4 s";
   EXPECT_GE(widest, 1.0f) << "the shake shows";
-  EXPECT_LE(widest, 8.0f) << "a few pixels";
+  EXPECT_LE(widest, 10.0f) << "a few pixels";
   EXPECT_EQ(cameraPose.position(), restPosition);
   EXPECT_EQ(cameraPose.rotation(), restRotation);
   EXPECT_TRUE(filler.gameObject().activeSelf());
