@@ -1077,7 +1077,13 @@ def game_manager(model_ids, spots, levels):
         "levelCount": LEVEL_COUNT,
         "perLevelItemCount": PER_LEVEL_ITEM_COUNT,
         "vehicleList_prefab": [template_ref(m) for m in model_ids],
-    }, {"type": "ItemDetector"}]}
+    }, item_detector()]}
+
+
+def item_detector():
+    """Taps find a vehicle within 3 mm of its box; a tap that finds none leaves a mark."""
+    return {"type": "ItemDetector", "tapPadding": 3, "missMark": "@templates/hud/miss_mark",
+            "missMarkParent": "#hud_flying_icons"}
 
 
 def service_startup():
@@ -1252,9 +1258,34 @@ def hud_objects():
     return [camera, canvas, manager]
 
 
+MISS_MARK_SIZE = 46  # reference units
+
+
+def miss_mark_template():
+    root = ui_object("miss_mark", "MissMark", ui_rect(size=(MISS_MARK_SIZE, MISS_MARK_SIZE)),
+                     [{"type": "Image", "sprite": "@sprites/hud/miss_mark", "raycastTarget": False},
+                      {"type": "MissMark"}])
+    return {"kind": "template", "object": root}
+
+
+def miss_mark_png(scale):
+    """A white ring in a soft dark rim, readable on roads, roofs and grass alike."""
+    size = MISS_MARK_SIZE * scale
+    c = size / 2
+    outer, inner = c - 3 * scale, c - 9 * scale
+
+    def ring(grow):
+        return lambda x, y: max(math.hypot(x - c, y - c) - (outer + grow), (inner - grow) - math.hypot(x - c, y - c))
+    return png_bytes(size, size, layered([(ring(2 * scale), hex_rgb("#23324a")), (ring(0), hex_rgb("#ffffff"))]))
+
+
 def write_hud_templates(out):
     write_json(out, "templates/hud/task_element.json", task_element_template())
     write_json(out, "templates/hud/flying_icon.json", flying_icon_template())
+    write_json(out, "templates/hud/miss_mark.json", miss_mark_template())
+    os.makedirs(os.path.join(out, "sprites/hud"), exist_ok=True)
+    with open(os.path.join(out, "sprites/hud/miss_mark.png"), "wb") as png:
+        png.write(miss_mark_png(2))
 
 
 # ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "hud/AnimateMe.h"
 #include "hud/Element.h"
 #include "hud/ImageMove.h"
+#include "hud/MissMark.h"
 #include "hud/ObstacleAnimation.h"
 #include "hud/OnScreenErrorFlash.h"
 #include "hud/ScaleAnimation.h"
@@ -32,6 +33,8 @@ void Element::DescribeFields(platform::FieldList<Element>& fields) {
 void ImageMove::DescribeFields(platform::FieldList<ImageMove>& fields) {
   fields.Field("isMove", &ImageMove::isMove).Field("target", &ImageMove::target);
 }
+
+void MissMark::DescribeFields(platform::FieldList<MissMark>&) {}
 
 void ObstacleAnimation::DescribeFields(platform::FieldList<ObstacleAnimation>& fields) {
   fields.Field("speed", &ObstacleAnimation::speed).Field("strength", &ObstacleAnimation::strength);
@@ -66,6 +69,7 @@ void RegisterHudTypes() {
   platform::RegisterType<AnimateMe>("AnimateMe");
   platform::RegisterType<Element>("Element");
   platform::RegisterType<ImageMove>("ImageMove");
+  platform::RegisterType<MissMark>("MissMark");
   platform::RegisterType<ObstacleAnimation>("ObstacleAnimation");
   platform::RegisterType<OnScreenErrorFlash>("OnScreenErrorFlash");
   platform::RegisterType<ScaleAnimation>("ScaleAnimation");

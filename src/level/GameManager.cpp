@@ -7,6 +7,7 @@
 #include "level/RenameChild.h"
 #include "catalogue/StoredCount.h"
 #include "level/Vehicle.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/CameraShake.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
@@ -130,15 +131,19 @@ void GameManager::SpawnFillers(std::int32_t wantedCount) {
   std::size_t pathsPoints = 0;
   for (std::int32_t i = wantedCount; i < totalVehicleCount; ++i) {
     const platform::Ref<platform::GameObject> prefab = GetRandomVehiclesFromVehicleListExcludingLevelOne();
-    if (!prefab || IsWantedTemplate(*prefab)) continue;  // the pass counts, nothing is placed
+    if (!prefab || IsLevelModel(*prefab)) continue;  // the pass counts, nothing is placed
     if (pathsPoints >= _spawnPoints.size()) pathsPoints = 0;
     if (PlaceFiller(*prefab, pathsPoints)) ++pathsPoints;
   }
 }
 
-bool GameManager::IsWantedTemplate(const platform::GameObject& prefab) const {
-  // Clones carry the template's name and "(Clone)"; wanted vehicles are known by that name.
-  return Contains(_vehicleName, prefab.name() + "(Clone)");
+bool GameManager::IsLevelModel(const platform::GameObject& prefab) const {
+  // Every model the level asks for, found or not: a filler of a completed model
+  // would look wanted and count as a wrong tap. Clones carry the template's name.
+  return Contains(_vehicleName, prefab.name() + "(Clone)") ||
+         std::any_of(_currentLvl.items.begin(), _currentLvl.items.end(), [&](const Items_data& entry) {
+           return entry.itemPrefab && (entry.itemPrefab.get() == &prefab || entry.itemPrefab->name() == prefab.name());
+         });
 }
 
 bool GameManager::PlaceFiller(const platform::GameObject& prefab, std::size_t pathsPoints) {
@@ -224,10 +229,26 @@ void GameManager::ItemDetected(Item& _item) {
                             [&](const Items_data& d) { return d.itemType == _item._type; });
   if (wanted && entry != _currentLvl.items.end()) {
     CountFound(*entry, _item);
+    platform::Haptics::Pulse(platform::HapticsService::LightImpact, false);
   } else {
-    platform::CameraShake::ShakeOnce(5, 1, 0.5f, 0.5f);
+    ShakeForWrongTap(_item);
+    platform::Haptics::Pulse(platform::HapticsService::Failure, false);
   }
-  platform::Haptics::Pulse(platform::HapticsService::LightImpact, false);
+}
+
+void GameManager::ShakeForWrongTap(const Item& tapped) {
+  // A nudge of a few pixels in the screen's plane, never a turn: the car the
+  // player follows stays where it was, and the camera's pose comes back exactly.
+  const platform::Camera* camera = platform::Camera::main();
+  if (!camera) return;
+  const platform::Vector3 at = tapped.transform().position();
+  const platform::Vector3 right = camera->transform().rotation() * platform::Vector3(1, 0, 0);
+  const float pixelsPerUnit = glm::distance(platform::Vector2(camera->WorldToScreenPoint(at)),
+                                            platform::Vector2(camera->WorldToScreenPoint(at + right)));
+  if (!(pixelsPerUnit > 0)) return;
+  const float reach = WrongTapShakePixels / pixelsPerUnit;
+  platform::CameraShake::ShakeOnce(1, WrongTapShakeRoughness, WrongTapShakeFadeIn, WrongTapShakeFadeOut,
+                                   platform::Vector3(reach, reach, 0), platform::Vector3(0));
 }
 
 void GameManager::CountFound(Items_data& entry, Item& found) {

@@ -56,8 +56,15 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   // traffic up to totalVehicleCount, then the completion check. Once per scene.
   void NewLevelLoadLogic();
 
-  // A tap on the vehicle that carries `_item`: counts it when its model is one of
-  // the level's tasks, else shakes the camera; a light pulse either way.
+  // The wrong-tap shake: its bound on screen (pixels, at the tapped vehicle),
+  // noise frequency (per second) and envelope (seconds).
+  static constexpr float WrongTapShakePixels = 12;
+  static constexpr float WrongTapShakeRoughness = 22;
+  static constexpr float WrongTapShakeFadeIn = 0.04f;
+  static constexpr float WrongTapShakeFadeOut = 0.26f;
+
+  // A tap on the vehicle that carries `_item`: counts it with a light pulse when
+  // its model is one of the level's tasks, else a small shake and a failure buzz.
   void ItemDetected(Item& _item);
 
   // Kept for the level flow; the game has no failed state.
@@ -80,9 +87,10 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   void CollectSpawnPoints();
   void SpawnWantedVehicles(Items_data& entry, std::int32_t& wantedCount);
   void SpawnFillers(std::int32_t wantedCount);
-  // Places one filler at the cursor (or in a free parking spot); false when T is wanted.
+  // Places one filler at the cursor (or in a free parking spot).
   bool PlaceFiller(const platform::GameObject& prefab, std::size_t pathsPoints);
-  bool IsWantedTemplate(const platform::GameObject& prefab) const;
+  // A template of any model of the current level, found or not.
+  bool IsLevelModel(const platform::GameObject& prefab) const;
   NavigationPath* FirstPathThrough(const platform::Ref<platform::GameObject>& point) const;
   // Roads usable for spawning: at least one path, each with at least one point.
   bool RoadsAreUsable() const;
@@ -97,6 +105,7 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
 
   // ---- Taps and completion ----
   void CountFound(Items_data& entry, Item& found);
+  void ShakeForWrongTap(const Item& tapped);
   void ShowParticleBurst(const platform::Vector3& at);
   void CheckForLevelComplete();
   // A delayed call bound to this controller's object: it dies with the scene.

@@ -1,12 +1,14 @@
 #include "level/ItemDetector.h"
 
+#include "hud/MissMark.h"
 #include "input/TouchScript.h"
 #include "level/GameManager.h"
+#include "level/VehiclePicker.h"
 #include "catalogue/Item.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/core/Log.h"
-#include "platform/physics/Physics.h"
 
 void ItemDetector::Start() {
   clickEnable = false;
@@ -29,11 +31,18 @@ void ItemDetector::MouseUpDetected() {
 void ItemDetector::DetectItemUnderPointer() {
   const platform::Camera* camera = platform::Camera::main();
   if (!camera) return;
-  platform::RaycastHit hit;
-  if (!platform::Physics::Raycast(*camera, platform::Input::mousePosition(), hit)) return;
-  platform::GameObject* object = hit.gameObject();
-  Item* item = object ? object->GetComponent<Item>() : nullptr;
-  if (!item) return;
+  const platform::Vector2 at(platform::Input::mousePosition());
+  Item* item = VehiclePicker::Pick(*camera, at, platform::Input::MillimetresToPixels(tapPadding));
+  if (!item) {
+    ShowMissMark(at);
+    return;
+  }
   platform::Log::Info("Item HIT trigger");
   GameManager::Instance().ItemDetected(*item);
+}
+
+void ItemDetector::ShowMissMark(platform::Vector2 screenPoint) {
+  if (!missMark || !missMarkParent) return;
+  platform::GameObject& mark = platform::Instantiate(*missMark, &missMarkParent->transform());
+  if (auto* fade = mark.GetComponent<MissMark>()) fade->ShowAt(screenPoint);
 }

@@ -30,7 +30,10 @@ void GameManager::DescribeFields(platform::FieldList<GameManager>& fields) {
 }
 
 void ItemDetector::DescribeFields(platform::FieldList<ItemDetector>& fields) {
-  fields.Field("clickEnable", &ItemDetector::clickEnable);
+  fields.Field("clickEnable", &ItemDetector::clickEnable)
+      .Field("tapPadding", &ItemDetector::tapPadding)
+      .Field("missMark", &ItemDetector::missMark)
+      .Field("missMarkParent", &ItemDetector::missMarkParent);
 }
 
 void LevelGenerator::DescribeFields(platform::FieldList<LevelGenerator>& fields) {

@@ -164,11 +164,11 @@ TEST_F(LevelLoading, WithNoMorePassesThanWantedVehiclesNoFillerIsSpawned) {
   EXPECT_EQ(game.parkings.size(), 2u);
 }
 
-TEST_F(LevelLoading, AnEntryAlreadyFoundGetsItsElementButNoVehicleAndItsTemplateMayComeAsFiller) {
+TEST_F(LevelLoading, AnEntryAlreadyFoundGetsItsElementButNoVehicleAndItsTemplateNeverComesAsFiller) {
   StoreFound("type0", 2);
   GameManager& game = Build();
   game.parkings.clear();
-  game.vehicleList_prefab = {game.vehicleList_prefab[0]};  // only car_a for fillers
+  game.vehicleList_prefab = {game.vehicleList_prefab[0]};  // only car_a, the found model, for fillers
   game.totalVehicleCount = 1 + 3;
   Step();
 
@@ -176,11 +176,29 @@ TEST_F(LevelLoading, AnEntryAlreadyFoundGetsItsElementButNoVehicleAndItsTemplate
   EXPECT_EQ(hud().element_List[0]->currentCount_text->text, "2");
   EXPECT_TRUE(game._currentLvl.items[0].item_list.empty());
   EXPECT_EQ(game._vehicleName, (std::vector<std::string>{"CarB(Clone)"}));
-  const auto fillers = Fillers();
-  ASSERT_EQ(fillers.size(), 3u);
-  for (Item* filler : fillers) EXPECT_EQ(TemplateName(*filler), "CarA");
+  EXPECT_TRUE(Fillers().empty()) << "a completed model would look wanted and count as a wrong tap";
   EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1);
 }
+
+// Restarting mid-level with one model complete and another partly found:
+// whatever the draws, no filler is of a model of the level.
+class FillersWithSeed : public LevelLoading, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FillersWithSeed, NeverUseAModelOfTheLevelCompletedOrNot) {
+  StoreFound("type0", 1);
+  StoreFound("type1", 1);
+  platform::Random::Seed(static_cast<std::uint64_t>(GetParam()));
+  GameManager& game = Build();
+  game.totalVehicleCount = 30;
+  Step();
+  ASSERT_GT(Fillers().size(), 5u);
+  for (Item* filler : Fillers()) {
+    EXPECT_NE(TemplateName(*filler), "CarA");
+    EXPECT_NE(TemplateName(*filler), "CarB");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FillersWithSeed, ::testing::Values(1, 2, 3, 4, 5));
 
 TEST_F(LevelLoading, ALevelWhoseCountsAreAllStoredSpawnsOnlyFillersAndCompletesAtOnce) {
   StoreFound("type0", 2);

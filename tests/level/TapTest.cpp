@@ -64,14 +64,14 @@ TEST_F(Taps, ATapOnEmptyGroundDoesNothing) {
   EXPECT_EQ(ShakesRunning(), 0);
 }
 
-TEST_F(Taps, AWrongTapShakesTheCameraAndGivesOneLightPulse) {
+TEST_F(Taps, AWrongTapShakesTheCameraAndGivesOneFailureBuzz) {
   LoadSpreadOut();
   Item& filler = *VehiclesOf(ItemType::none).at(0);
   platform::LogCapture log;
   TapVehicle(filler);
   EXPECT_EQ(log.Count(platform::LogLevel::Info, "Item HIT trigger"), 1);
   EXPECT_EQ(ShakesRunning(), 1);
-  EXPECT_EQ(haptics_.pulses(), (Pulses{kLight}));
+  EXPECT_EQ(haptics_.pulses(), (Pulses{{platform::HapticsService::Failure, false}}));
   EXPECT_TRUE(filler.gameObject().activeSelf());
   EXPECT_EQ(Found("type0"), 0);
   EXPECT_EQ(Found("type1"), 0);

@@ -22,6 +22,10 @@ class Input {
   static Vector2 mouseScrollDelta();
   static int touchCount();
   static Touch GetTouch(int index);
+  // Pixels per inch of the screen (InputService::kUnknownDotsPerInch without input).
+  static float dotsPerInch();
+  // Millimetres of screen in pixels.
+  static float MillimetresToPixels(float millimetres);
 
  private:
   static InputService* Service();

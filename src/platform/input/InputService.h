@@ -34,6 +34,11 @@ class InputService {
   virtual int touchCount() const = 0;
   // 0 <= index < touchCount(); throws std::out_of_range otherwise.
   virtual Touch GetTouch(int index) const = 0;
+
+  // Pixels of the drawable per inch of screen, for sizes a finger feels.
+  // kUnknownDotsPerInch when the display does not say (and without a display).
+  static constexpr float kUnknownDotsPerInch = 160;
+  virtual float dotsPerInch() const = 0;
 };
 
 }  // namespace platform

@@ -29,6 +29,7 @@ class InputState : public InputService {
   Vector2 mouseScrollDelta() const override { return scroll_; }
   int touchCount() const override { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int index) const override;
+  float dotsPerInch() const override { return kUnknownDotsPerInch; }
 
  protected:
   // Runs in BeginFrame after last frame's state is cleared and before the

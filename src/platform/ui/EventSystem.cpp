@@ -15,7 +15,8 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) {
   std::vector<Graphic*> hits;
   for (Canvas* canvas : Canvas::ActiveCanvasesInDrawOrder())
     canvas->VisitGraphics([&](Graphic& graphic) {
-      if (graphic.raycastTarget && graphic.HitRect().Contains(screenPoint)) hits.push_back(&graphic);
+      if ((graphic.raycastTarget && graphic.HitRect().Contains(screenPoint)) || graphic.DrawsOpaqueAt(screenPoint))
+        hits.push_back(&graphic);
     });
   std::reverse(hits.begin(), hits.end());  // drawn last is on top
   return hits;

@@ -34,7 +34,9 @@ class EventSystem : public Component {
   // active object, enabled or not; nullptr when there is none.
   static EventSystem* current();
 
-  // Raycast targets under a screen point (pixels, y up), topmost first: higher
+  // Widgets that take a hit at a screen point (pixels, y up): raycast targets, and
+  // any widget drawn opaque there (a hit on a widget without a handler goes
+  // nowhere, so it never reaches the touch surface beneath). Topmost first: higher
   // canvas sort orders over lower, later siblings over earlier, children over parents.
   static std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
   static Graphic* RaycastTopmost(Vector2 screenPoint);

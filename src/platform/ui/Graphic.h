@@ -16,6 +16,11 @@ class Graphic : public Component {
   Color color;                // tint, alpha included
   bool raycastTarget = true;  // takes pointer hits even when fully transparent
 
+  // Whether the widget covers a screen point (pixels, y up) with paint that hides
+  // what lies beneath: such a point takes pointer hits whatever raycastTarget says,
+  // so nothing drawn opaque lets a tap through to the town.
+  virtual bool DrawsOpaqueAt(Vector2) const { return false; }
+
   // The colour drawn: `color` times the state tint (a button's pressed look).
   Color DrawnColor() const;
   const Color& stateTint() const { return stateTint_; }

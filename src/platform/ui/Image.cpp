@@ -12,18 +12,26 @@ float Image::DrawnFillFraction() const {
   return std::min(fillAmount, 1.0f);
 }
 
-void Image::Paint(UiPainter& painter) const {
+Rect Image::DrawnFillArea(Rect* uv) const {
   const float fraction = DrawnFillFraction();
-  if (!(fraction > 0)) return;
   Rect area = DrawnRect();
-  Rect uv{0, 0, 1, 1};
   const float cut = area.width * (1 - fraction);
   area.width -= cut;
-  uv.width = fraction;
-  if (fillOrigin == FillOrigin::Right) {
-    area.x += cut;
-    uv.x = 1 - fraction;
-  }
+  if (fillOrigin == FillOrigin::Right) area.x += cut;
+  if (uv) *uv = Rect{fillOrigin == FillOrigin::Right ? 1 - fraction : 0.0f, 0, fraction, 1};
+  return area;
+}
+
+bool Image::DrawsOpaqueAt(Vector2 screenPoint) const {
+  constexpr float kOpaqueAlpha = 0.5f;
+  if (sprite || !(DrawnColor().a >= kOpaqueAlpha) || !(DrawnFillFraction() > 0)) return false;
+  return DrawnFillArea().Contains(screenPoint);
+}
+
+void Image::Paint(UiPainter& painter) const {
+  if (!(DrawnFillFraction() > 0)) return;
+  Rect uv;
+  const Rect area = DrawnFillArea(&uv);
   if (const Sprite* picture = sprite.get()) painter.DrawSprite(area, *picture, uv, DrawnColor());
   else painter.DrawQuad(area, DrawnColor());
 }

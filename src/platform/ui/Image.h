@@ -24,7 +24,14 @@ class Image : public Graphic {
 
   // The fraction of the width drawn: 1 for a simple image, fillAmount clamped for a fill.
   float DrawnFillFraction() const;
+  // A plain colour at least half opaque, within the part of the fill drawn. A
+  // sprite's own transparent pixels are unknown here, so a sprite never counts.
+  bool DrawsOpaqueAt(Vector2 screenPoint) const override;
   void Paint(UiPainter& painter) const override;
+
+ private:
+  // The drawn rectangle cut to the fill, with the part of the picture it shows.
+  Rect DrawnFillArea(Rect* uv = nullptr) const;
 };
 
 }  // namespace platform

@@ -280,8 +280,9 @@ TEST_F(UiScene, TheTopmostRaycastTargetUnderThePointerWins) {
   EXPECT_EQ(platform::EventSystem::RaycastTopmost({270, 480}), &later) << "a later sibling is over an earlier one";
 
   ImageWidget("Inactive").gameObject().SetActive(false);
-  Image& label = ImageWidget("NotATarget");
-  label.raycastTarget = false;
+  Image& spacer = ImageWidget("NotATarget");
+  spacer.raycastTarget = false;
+  spacer.color.a = 0;  // a transparent spacer
   Image& disabled = ImageWidget("Disabled");
   disabled.SetEnabled(false);
   EXPECT_EQ(platform::EventSystem::RaycastTopmost({270, 480}), &later) << "inactive, disabled and non-targets let hits through";
@@ -297,6 +298,43 @@ TEST_F(UiScene, TheTopmostRaycastTargetUnderThePointerWins) {
 
   EXPECT_EQ(platform::EventSystem::RaycastTopmost({10, 10}), nullptr);
 }
+
+// An image that is not a raycast target still takes the hit where it is drawn
+// opaque, so a task card or a panel never lets a tap through to the town.
+struct OpaqueCase {
+  const char* name;
+  float alpha;
+  bool sprite;
+  float fillAmount;
+  Vector2 point;
+  bool takesHit;
+};
+
+class OpaqueImages : public UiScene, public ::testing::WithParamInterface<OpaqueCase> {};
+
+TEST_P(OpaqueImages, TakeTheHitWhereTheyAreDrawnOpaque) {
+  const OpaqueCase& c = GetParam();
+  Image& back = ImageWidget("Back");  // 220..320 x 430..530, a target
+  Image& card = ImageWidget("Card", nullptr, {100, 100});
+  card.raycastTarget = false;
+  card.color.a = c.alpha;
+  card.type = Image::Type::HorizontalFill;
+  card.fillAmount = c.fillAmount;
+  platform::Sprite picture;
+  if (c.sprite) card.sprite = &picture;
+  EXPECT_EQ(platform::EventSystem::RaycastTopmost(c.point), c.takesHit ? static_cast<platform::Graphic*>(&card) : &back);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpaqueImages, ::testing::Values(
+    OpaqueCase{"Opaque", 1.0f, false, 1.0f, {270, 480}, true},
+    OpaqueCase{"MostlyOpaque", 0.75f, false, 1.0f, {270, 480}, true},
+    OpaqueCase{"FaintTint", 0.2f, false, 1.0f, {270, 480}, false},
+    OpaqueCase{"TransparentSpacer", 0.0f, false, 1.0f, {270, 480}, false},
+    OpaqueCase{"SpriteOfUnknownCoverage", 1.0f, true, 1.0f, {270, 480}, false},
+    OpaqueCase{"DrawnPartOfABar", 1.0f, false, 0.5f, {230, 480}, true},
+    OpaqueCase{"UndrawnPartOfABar", 1.0f, false, 0.5f, {300, 480}, false},
+    OpaqueCase{"EmptyBar", 1.0f, false, 0.0f, {230, 480}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- pointer events
 
