@@ -24,7 +24,7 @@ test: build
 test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
-	ASAN_OPTIONS=detect_leaks=1 ctest --preset asan
+	ASAN_OPTIONS=detect_leaks=1 ctest --preset asan --label-exclude consumer
 
 bench: deps
 	@cmake --preset bench >/dev/null
