@@ -20,6 +20,10 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static int pointerId();
   static Vector2 mouseScrollDelta();
+  static float screenDpi();
+  // Screen distances that a finger or hand decides (tap slop, drag dead zones)
+  // are set in millimetres, so they feel the same on every display.
+  static float MillimetresToPixels(float millimetres);
   static int touchCount();
   static Touch GetTouch(int index);
 

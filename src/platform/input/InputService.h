@@ -29,6 +29,11 @@ class InputService {
   // Wheel movement this frame; y in notches, away from the user positive.
   virtual Vector2 mouseScrollDelta() const = 0;
 
+  // Pixels per inch of the screen the view is on; kUnknownDpi where the
+  // display does not say (and headless), so that millimetre thresholds hold.
+  static constexpr float kUnknownDpi = 160;
+  virtual float screenDpi() const = 0;
+
   // Touches of this frame in the order they touched down, those lifted this
   // frame included. The mouse is touch 0 while its left button is held.
   virtual int touchCount() const = 0;
