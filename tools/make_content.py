@@ -1017,31 +1017,83 @@ CAMERA_PITCH = 58.0
 CAMERA_DISTANCE = 170.0
 
 
+ZOOM_FOV = (8.0, 60.0)  # vertical degrees: a close view of one car .. most of the town
+START_FOV = 30.0
+
+
 def camera_rig():
     pitch = math.radians(CAMERA_PITCH)
     local = [0, CAMERA_DISTANCE * math.sin(pitch), -CAMERA_DISTANCE * math.cos(pitch)]
     camera = {"id": "main_camera", "name": "MainCamera", "tag": "MainCamera", "position": local,
               "rotation": [CAMERA_PITCH, 0, 0],
-              "components": [{"type": "Camera", "fieldOfView": 25, "nearClipPlane": 1, "farClipPlane": 1000,
+              "components": [{"type": "Camera", "fieldOfView": START_FOV, "nearClipPlane": 1, "farClipPlane": 1000,
                               "backgroundColor": "#8fd3ff"}]}
     return {"id": "camera_rig", "name": "CameraRig", "position": [0, 0, 0], "children": [camera]}
 
 
-# The view stays over the town at every zoom: the rig's x and z limits at the
-# narrowest and the widest field of view of the pinch zoom.
-VIEW_LIMITS = {"minFov": 15, "maxFov": 30,
-               "min_xLimit_AtMinFOV": -71, "max_xLimit_AtMinFOV": 71,
-               "min_yLimit_AtMinFOV": -60, "max_yLimit_AtMinFOV": 56,
-               "min_xLimit_AtMaxFOV": -53, "max_xLimit_AtMaxFOV": 53,
-               "min_yLimit_AtMaxFOV": -39, "max_yLimit_AtMaxFOV": 20}
+# The pan limits let every vehicle of the town, parking lots included, be
+# brought into the part of a portrait view that is clear of its edges and the
+# HUD, at every zoom. They are measured from the camera's geometry: the rig is
+# the ground point at the middle of the view, and the tilted view sees less to
+# the sides near its bottom row and less ahead than behind.
+TOWN_HALF = 72.0 + 3.5 + 1.0  # the outer ring road's edge plus half a vehicle
+REFERENCE_VIEW = (540.0, 960.0)
+USABLE_VIEW = {"left": 0.08, "right": 0.92, "bottom": 0.05, "top": 0.72}  # shares of the view
+LIMIT_MARGIN = 2.0
+
+
+def ground_offset(fov, share_x, share_y):
+    """Where the ground seen at a point of the reference view lies from the rig (x, z)."""
+    pitch = math.radians(CAMERA_PITCH)
+    half_tan = math.tan(math.radians(fov) / 2)
+    aspect = REFERENCE_VIEW[0] / REFERENCE_VIEW[1]
+    u, v = (2 * share_x - 1) * aspect * half_tan, (2 * share_y - 1) * half_tan
+    direction = (u, v * math.cos(pitch) - math.sin(pitch), v * math.sin(pitch) + math.cos(pitch))
+    eye = (0.0, CAMERA_DISTANCE * math.sin(pitch), -CAMERA_DISTANCE * math.cos(pitch))
+    t = -eye[1] / direction[1]
+    return eye[0] + direction[0] * t, eye[2] + direction[2] * t
+
+
+def needed_limits(fov):
+    """The smallest rig ranges from which every town edge comes into the usable view."""
+    side, _ = ground_offset(fov, USABLE_VIEW["right"], USABLE_VIEW["bottom"])  # the narrowest row
+    _, ahead = ground_offset(fov, 0.5, USABLE_VIEW["top"])
+    _, behind = ground_offset(fov, 0.5, USABLE_VIEW["bottom"])
+    return {"max_x": TOWN_HALF - side, "min_x": -(TOWN_HALF - side),
+            "max_z": TOWN_HALF - ahead, "min_z": -TOWN_HALF - behind}
+
+
+def view_limits():
+    """Limits at both zoom ends whose straight lines in between (the drag camera
+    interpolates them by field of view) never fall inside what each zoom needs."""
+    low, high = ZOOM_FOV
+    samples = [low + (high - low) * k / 50 for k in range(51)]
+    ends = {low: needed_limits(low), high: needed_limits(high)}
+    limits = {"minFov": low, "maxFov": high}
+    for key in ("min_x", "max_x", "min_z", "max_z"):
+        outward = 1 if key.startswith("max") else -1
+        def line(f):
+            return ends[low][key] + (f - low) / (high - low) * (ends[high][key] - ends[low][key])
+        shortfall = max(outward * (needed_limits(f)[key] - line(f)) for f in samples)
+        shift = outward * (max(shortfall, 0.0) + LIMIT_MARGIN)
+        name = key.replace("_z", "_y")  # the drag camera's "y" limits bound the rig's z
+        limits[f"{name}Limit_AtMinFOV"] = round(ends[low][key] + shift, 2)
+        limits[f"{name}Limit_AtMaxFOV"] = round(ends[high][key] + shift, 2)
+    return limits
+
+
+VIEW_LIMITS = view_limits()
+# dragSpeed pans only where a pointer's ray misses the ground (never with this
+# camera): about the ground speed at the middle of a portrait view.
+DRAG_SPEED = -2 * CAMERA_DISTANCE * (REFERENCE_VIEW[0] / REFERENCE_VIEW[1]) / 10
 
 
 def with_camera_input(rig):
     """Drag panning on the rig, pinch and wheel zoom on its camera."""
-    rig["components"] = [dict({"type": "DragCamera2D", "cam": "#main_camera", "cameraRotation": [0, 0, 0]},
-                              **VIEW_LIMITS)]
+    rig["components"] = [dict({"type": "DragCamera2D", "cam": "#main_camera", "cameraRotation": [0, 0, 0],
+                               "dragSpeed": round(DRAG_SPEED, 2)}, **VIEW_LIMITS)]
     rig["children"][0]["components"].append({"type": "PanZoom", "_cam": "#main_camera",
-                                             "zoomOutMin": 15, "zoomOutMax": 30})
+                                             "zoomOutMin": ZOOM_FOV[0], "zoomOutMax": ZOOM_FOV[1]})
     return rig
 
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "input/TouchScript.h"
 #include "platform/input/Input.h"
 #include "platform/core/Log.h"
@@ -25,7 +28,10 @@ void DragCamera2D::Start() {
   hub.OnDragStart += TouchScript::TouchEvent(*this, &DragCamera2D::DragStartDetected);
 }
 
-void DragCamera2D::Update() { SetCurrentClampLimit(); }
+void DragCamera2D::Update() {
+  SetCurrentClampLimit();
+  Glide();
+}
 
 void DragCamera2D::SetCurrentClampLimit() {
   if (!cam) return;
@@ -45,6 +51,8 @@ void DragCamera2D::MouseDownDetected() {
     lastHitObject = hit3d.gameObject()->tag();
   cameraPosition = transform().localPosition();  // lag left from the last drag is dropped
   mouselastPosition = pointer;
+  leftDeadZone = false;
+  flingVelocity = Vector3(0);  // a finger on a gliding view catches it
 }
 
 void DragCamera2D::MouseUpDetected() {
@@ -52,6 +60,8 @@ void DragCamera2D::MouseUpDetected() {
   endPosition = pointer;
   lastHitObject.clear();
   mouselastPosition = pointer;
+  // A finger that was held still before lifting leaves the view where it is.
+  if (leftDeadZone && platform::Time::frameCount() - lastPanFrame <= FlingFreshFrames) flingVelocity = panVelocity;
 }
 
 // Two fingers belong to the pinch. A held mouse counts as touch 0, so a mouse drag pans too.
@@ -61,23 +71,101 @@ void DragCamera2D::DragStartDetected() {
 
 void DragCamera2D::panControl() {
   const Vector3 pointer = platform::Input::mousePosition();
-  const bool outsideDeadZone = std::abs(pointer.x - startPosition.x) > DeadZonePixels ||
-                               std::abs(pointer.y - startPosition.y) > DeadZonePixels;
-  if (mouselastPosition.x > 0 && outsideDeadZone) {
-    // Both deltas over the width, so a pixel pans the same distance on both axes.
-    const float width = platform::Camera::ScreenSize().x;
-    const float dx = dragSpeed * ((pointer.x - mouselastPosition.x) / width) * 10;
-    const float dz = dragSpeed * ((pointer.y - mouselastPosition.y) / width) * 10;
-    const Vector3 step = platform::EulerDegrees(cameraRotation) * Vector3(dx, 0, dz);
+  if (mouselastPosition.x > 0 && OutsideDeadZone(pointer)) {
+    // The first step of a gesture starts at the press, so the ground that was
+    // pressed comes under the finger and stays there, dead zone or not.
+    const Vector3 from = leftDeadZone ? mouselastPosition : startPosition;
+    leftDeadZone = true;
+    const Vector3 step = PanStep(from, pointer);
     cameraPosition.x = Clamp(cameraPosition.x + step.x, min_xLimit, max_xLimit);
     cameraPosition.y = cameraPosition.y + step.y;
     cameraPosition.z = Clamp(cameraPosition.z + step.z, min_yLimit, max_yLimit);
-
-    const float k = Clamp(platform::Time::deltaTime() * 5, 0, 1);
-    const Vector3 rig = transform().localPosition();
-    transform().SetLocalPosition(rig + (cameraPosition - rig) * k);
+    // While time stands still (a level complete) the view stays put under the panel.
+    if (platform::Time::timeScale() > 0) {
+      const Vector3 moved = cameraPosition - transform().localPosition();
+      PlaceRig(cameraPosition);
+      TrackVelocity(moved);
+    }
   }
   mouselastPosition = pointer;
+}
+
+bool DragCamera2D::OutsideDeadZone(const Vector3& pointer) const {
+  const float deadZone = platform::Input::MillimetresToPixels(DeadZoneMillimetres);
+  return std::abs(pointer.x - startPosition.x) > deadZone || std::abs(pointer.y - startPosition.y) > deadZone;
+}
+
+// The rig moves by the difference of the two ground points rather than by a
+// speed times the pointer's pixels: a fixed speed is right at one zoom and one
+// row of the tilted view only, while the ground points keep the pressed spot
+// exactly under the finger at every zoom, row and window size.
+Vector3 DragCamera2D::PanStep(const Vector3& from, const Vector3& to) const {
+  Vector3 groundFrom, groundTo;
+  if (GroundUnder(from, groundFrom) && GroundUnder(to, groundTo)) return Vector3(groundFrom.x - groundTo.x, 0, groundFrom.z - groundTo.z);
+  return FallbackPanStep(from, to);
+}
+
+// Over the horizon there is no ground to hold: pan by dragSpeed, scaled by the zoom.
+Vector3 DragCamera2D::FallbackPanStep(const Vector3& from, const Vector3& to) const {
+  const float width = platform::Camera::ScreenSize().x;
+  const float zoom = cam ? std::tan(glm::radians(cam->fieldOfView) / 2) : 1.0f;
+  const float dx = dragSpeed * zoom * ((to.x - from.x) / width) * 10;
+  const float dz = dragSpeed * zoom * ((to.y - from.y) / width) * 10;  // over the width too: square pixels
+  return platform::EulerDegrees(cameraRotation) * Vector3(dx, 0, dz);
+}
+
+bool DragCamera2D::GroundUnder(const Vector3& screenPoint, Vector3& ground) const {
+  if (!cam) return false;
+  const platform::Ray ray = cam->ScreenPointToRay(screenPoint);
+  if (ray.direction.y > -1e-3f) return false;
+  ground = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+  return true;
+}
+
+void DragCamera2D::KeepGroundUnder(const Vector3& screenPoint, const Vector3& ground) {
+  SetCurrentClampLimit();
+  Vector3 seen;
+  if (!GroundUnder(screenPoint, seen)) return;
+  Vector3 target = transform().localPosition() + Vector3(ground.x - seen.x, 0, ground.z - seen.z);
+  target.x = Clamp(target.x, min_xLimit, max_xLimit);
+  target.z = Clamp(target.z, min_yLimit, max_yLimit);
+  cameraPosition = target;
+  PlaceRig(target);
+}
+
+void DragCamera2D::PlaceRig(const Vector3& target) { transform().SetLocalPosition(target); }
+
+void DragCamera2D::TrackVelocity(const Vector3& moved) {
+  const float dt = platform::Time::deltaTime();
+  if (dt <= 0) return;
+  const Vector3 now = moved / dt;
+  const bool fresh = platform::Time::frameCount() - lastPanFrame <= FlingFreshFrames;
+  panVelocity = fresh ? panVelocity * 0.4f + now * 0.6f : now;  // smooths the jitter of single frames
+  lastPanFrame = platform::Time::frameCount();
+}
+
+void DragCamera2D::Glide() {
+  if (!flinging()) return;
+  const float dt = platform::Time::deltaTime();
+  if (platform::Tween::IsTweening(gameObject())) flingVelocity = Vector3(0);
+  if (!flinging() || dt <= 0) return;
+  Vector3 next = transform().localPosition() + flingVelocity * dt;
+  const Vector3 held(Clamp(next.x, min_xLimit, max_xLimit), next.y, Clamp(next.z, min_yLimit, max_yLimit));
+  if (held.x != next.x) flingVelocity.x = 0;  // a limit stops the glide on its axis
+  if (held.z != next.z) flingVelocity.z = 0;
+  cameraPosition = held;
+  PlaceRig(held);
+  flingVelocity *= std::exp(-flingDeceleration * dt);
+  const float stopSpeed = FlingStopPixelsPerSecond * GroundUnitsPerPixel();
+  if (glm::length(flingVelocity) < stopSpeed) flingVelocity = Vector3(0);
+}
+
+float DragCamera2D::GroundUnitsPerPixel() const {
+  const platform::Vector2 size = platform::Camera::ScreenSize();
+  Vector3 a, b;
+  if (!GroundUnder(Vector3(size / 2.0f, 0), a) || !GroundUnder(Vector3(size / 2.0f, 0) + Vector3(1, 0, 0), b))
+    return 1e-3f;
+  return glm::length(b - a);
 }
 
 void DragCamera2D::MoveCameraForCenter(Vector3 objPosi, std::function<void()> callBack, float time,
@@ -93,6 +181,7 @@ void DragCamera2D::MoveCameraForCenterWithoutOffset(Vector3 objPosi, std::functi
 
 void DragCamera2D::MoveRigTo(float x, float z, float time, bool clampZ, bool clampX,
                              std::function<void()> callBack) {
+  flingVelocity = Vector3(0);
   // Cancelled tweens skip their completion, so only the latest centring calls back.
   if (platform::Tween::IsTweening(gameObject())) platform::Tween::CancelAll(gameObject());
   SetCurrentClampLimit();

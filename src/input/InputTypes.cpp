@@ -9,6 +9,7 @@ void DragCamera2D::DescribeFields(platform::FieldList<DragCamera2D>& fields) {
   fields.Field("cam", &DragCamera2D::cam)
       .Field("dragEnabled", &DragCamera2D::dragEnabled)
       .Field("dragSpeed", &DragCamera2D::dragSpeed)
+      .Field("flingDeceleration", &DragCamera2D::flingDeceleration)
       .Field("distance", &DragCamera2D::distance)
       .Field("maxFov", &DragCamera2D::maxFov)
       .Field("minFov", &DragCamera2D::minFov)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
+
+#include <glm/trigonometric.hpp>
 
 #include "input/EventSystemUtility.h"
 #include "input/InputScene.h"
@@ -43,16 +47,43 @@ TEST_F(Pinch, TwoFingersHeldStillLeaveTheZoomAlone) {
   EXPECT_EQ(fov(), 20);
 }
 
-struct PinchCase {
+Vector3 GroundUnder(DragCamera2D& drag, Vector2 screen) {
+  Vector3 ground;
+  EXPECT_TRUE(drag.GroundUnder(Vector3(screen, 0), ground));
+  return ground;
+}
+
+void ExpectSeenAt(const platform::Camera& camera, const Vector3& ground, Vector2 screen) {
+  const Vector3 seen = camera.WorldToScreenPoint(ground);
+  EXPECT_NEAR(seen.x, screen.x, 0.5f);
+  EXPECT_NEAR(seen.y, screen.y, 0.5f);
+}
+
+TEST_F(Pinch, TheGroundUnderBothFingersStaysUnderThemAsTheySpreadOrCloseOrMove) {
+  pinch().zoomOutMin = 5;
+  PutDown({{200, 400}, {300, 450}});
+  const Vector3 under1 = GroundUnder(drag(), {200, 400});
+  const Vector3 under2 = GroundUnder(drag(), {300, 450});
+  const std::vector<std::pair<Vector2, Vector2>> steps{
+      {{190, 395}, {310, 455}}, {{170, 380}, {330, 460}}, {{210, 405}, {290, 445}}, {{250, 435}, {330, 475}}};
+  for (const auto& [to1, to2] : steps) {
+    Frame({InputEvent::TouchMove(1, to1), InputEvent::TouchMove(2, to2)});
+    ExpectSeenAt(camera(), under1, to1);
+    ExpectSeenAt(camera(), under2, to2);
+  }
+  EXPECT_NE(fov(), 20);
+}
+
+struct EndCase {
   const char* name;
   float startFov;
   float spread;  // change of the finger distance, pixels
   float endFov;
 };
 
-class PinchStep : public Pinch, public ::testing::WithParamInterface<PinchCase> {};
+class PinchEnd : public Pinch, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(PinchStep, AHundredPixelsOfFingerDistanceAreOneDegreeWithinFifteenToThirty) {
+TEST_P(PinchEnd, TheZoomIsHeldWithinFifteenToThirtyDegrees) {
   camera().fieldOfView = GetParam().startFov;
   Frame({InputEvent::TouchDown(1, {200, 480}), InputEvent::TouchDown(2, {400, 480})});
   camera().fieldOfView = GetParam().startFov;  // undo the press's zero step, which clamps
@@ -62,31 +93,79 @@ TEST_P(PinchStep, AHundredPixelsOfFingerDistanceAreOneDegreeWithinFifteenToThirt
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, PinchStep,
-    ::testing::Values(PinchCase{"SpreadZoomsIn", 20, 50, 19.5f}, PinchCase{"PinchZoomsOut", 20, -50, 20.5f},
-                      PinchCase{"HeldAtTheNearEnd", 15.2f, 100, 15}, PinchCase{"HeldAtTheFarEnd", 29.8f, -100, 30},
-                      PinchCase{"StillBringsAWideViewInside", 40, 0, 30},
-                      PinchCase{"StillBringsANarrowViewInside", 10, 0, 15}),
+    Ends, PinchEnd,
+    ::testing::Values(EndCase{"HeldAtTheNearEnd", 15.2f, 100, 15}, EndCase{"HeldAtTheFarEnd", 29.8f, -100, 30},
+                      EndCase{"StillBringsAWideViewInside", 40, 0, 30},
+                      EndCase{"StillBringsANarrowViewInside", 10, 0, 15}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Pinch, APressWhileTwoFingersMoveAppliesTheFramesPinchTwice) {
+TEST_F(Pinch, APressWhileTwoFingersMoveAppliesTheFramesPinchOnce) {
   camera().fieldOfView = 25;
   PutDown({{200, 480}, {300, 480}});
   Frame({InputEvent::TouchUp(1, {200, 480})});  // finger 2 stays; the pointer is free again
   Frame();
+  const Vector3 under2 = GroundUnder(drag(), {300, 480});
+  const Vector3 under1 = GroundUnder(drag(), {200, 480});
   // Finger 1 comes back (a press through the hub) while finger 2 moves away by 50 pixels.
   Frame({InputEvent::TouchDown(1, {200, 480}), InputEvent::TouchMove(2, {350, 480})});
-  EXPECT_FLOAT_EQ(fov(), 24);
+  ExpectSeenAt(camera(), under1, {200, 480});
+  ExpectSeenAt(camera(), under2, {350, 480});
 }
 
-TEST_F(Pinch, TheMouseWheelZoomsADegreeANotchWithinTheSameRangeAndAStillWheelDoesNothing) {
-  Frame({InputEvent::Wheel(2)});
-  EXPECT_FLOAT_EQ(fov(), 18);
+TEST_F(Pinch, TheWheelZoomsAboutTheCursorWithinTheSameRangeAndAStillWheelDoesNothing) {
+  Frame({InputEvent::PointerMove({400, 700})});
+  const Vector3 under = GroundUnder(drag(), {400, 700});
+  Frame({InputEvent::Wheel(1)});
+  EXPECT_LT(fov(), 20);
+  EXPECT_GT(fov(), 15);
+  ExpectSeenAt(camera(), under, {400, 700});
   Frame({InputEvent::Wheel(-20)});
   EXPECT_FLOAT_EQ(fov(), 30);
   camera().fieldOfView = 40;
   Frame();
   EXPECT_FLOAT_EQ(fov(), 40) << "no wheel, no touches: nothing pulls the view inside";
+}
+
+class DoubleTap : public Pinch {
+ protected:
+  DoubleTap() { pinch().zoomOutMin = 5; }
+  void TapAt(Vector2 at) {
+    Frame({InputEvent::PointerDown(at)});
+    Frame({InputEvent::PointerUp(at)});
+  }
+};
+
+TEST_F(DoubleTap, TwoQuickTapsZoomInHalfwayAboutTheTap) {
+  const Vector3 under = GroundUnder(drag(), {153, 302});  // the second tap's point is the focus
+  TapAt({150, 300});
+  Step(3);
+  TapAt({153, 302});
+  Step(30);
+  const float halfTan = std::tan(glm::radians(20.0f) / 2) / 2;
+  EXPECT_NEAR(fov(), glm::degrees(2 * std::atan(halfTan)), 0.01f);
+  ExpectSeenAt(camera(), under, {153, 302});
+}
+
+TEST_F(DoubleTap, SlowOrDistantTapsOrADragInBetweenDoNotZoom) {
+  TapAt({150, 300});
+  Step(40);  // 0.67 s later
+  TapAt({150, 300});
+  Step(3);
+  TapAt({400, 300});  // 250 pixels, about 40 mm away
+  Step(3);
+  Frame({InputEvent::PointerDown({400, 300})});
+  Frame({InputEvent::PointerMove({440, 300})});
+  Frame({InputEvent::PointerUp({440, 300})});
+  Step(30);
+  EXPECT_EQ(fov(), 20);
+}
+
+TEST_F(DoubleTap, FullyZoomedInADoubleTapZoomsBackOut) {
+  camera().fieldOfView = 5;
+  TapAt({270, 480});
+  TapAt({270, 480});
+  Step(30);
+  EXPECT_GT(fov(), 9);
 }
 
 class InputGate : public Pinch {
@@ -126,7 +205,7 @@ TEST_F(InputGate, TheFramesPinchGoesOnWhileTheInputIsOff) {
   EventSystemUtility::SetActiveInput(false);
   Frame({InputEvent::TouchDown(1, {200, 480}), InputEvent::TouchDown(2, {300, 480})});
   Frame({InputEvent::TouchMove(2, {350, 480})});
-  EXPECT_FLOAT_EQ(fov(), 19.5f);
+  EXPECT_LT(fov(), 20);
 }
 
 }  // namespace

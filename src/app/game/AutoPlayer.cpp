@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "input/DragCamera2D.h"
 #include "level/GameManager.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Camera.h"
@@ -13,7 +12,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Time.h"
-#include "platform/tween/Tween.h"
 
 namespace app {
 namespace {
@@ -21,7 +19,11 @@ namespace {
 constexpr int kFramesBetweenTaps = 6;
 constexpr std::int64_t kGiveUpFrames = 60 * 60 * 3;  // three minutes of play without finishing a level
 constexpr float kEdgeMargin = 40;                    // pixels kept clear of the view's sides
-constexpr float kHudShare = 0.78f;                   // the top of the view belongs to the HUD
+constexpr float kHudShare = 0.72f;                   // the top of the view belongs to the HUD
+constexpr int kDragFrames = 8;                       // a drag's moves, one a frame
+constexpr int kHoldFrames = 8;                       // held still before the release: no fling
+constexpr float kLongestDragShare = 0.3f;            // of the view's smaller side
+constexpr float kStartZoomNotches = -3;              // towards the player: zooms out to see more
 
 bool HasLabel(const platform::GameObject& object, const std::string& word) {
   for (platform::Text* text : object.GetComponents<platform::Text>()) {
@@ -64,12 +66,7 @@ void AutoPlayer::Tick() {
   if (!game) return;
   // Before the new scene's first frame, while the stored index is still this level's.
   StartLevelIfNew(*game);
-  if (releasePending_) {
-    input_.Queue(platform::InputEvent::PointerUp(pressPoint_));
-    releasePending_ = false;
-    waitFrames_ = kFramesBetweenTaps;
-    return;
-  }
+  if (PlayGesture()) return;
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;
@@ -94,6 +91,16 @@ void AutoPlayer::StartLevelIfNew(GameManager& game) {
   taps_ = 0;
   levelStartFrame_ = platform::Time::frameCount();
   levelCounted_ = false;
+  zoomedOut_ = false;
+}
+
+// Queues the next frame's share of a gesture under way; false when there is none.
+bool AutoPlayer::PlayGesture() {
+  if (gesture_.empty()) return false;
+  for (const platform::InputEvent& event : gesture_.front()) input_.Queue(event);
+  gesture_.pop_front();
+  if (gesture_.empty()) waitFrames_ = kFramesBetweenTaps;
+  return true;
 }
 
 bool AutoPlayer::PressNextIfShown() {
@@ -148,21 +155,49 @@ void AutoPlayer::PlayLevel(GameManager& game) {
     Tap({screen.x, screen.y});
     return;
   }
-  DragCamera2D& rig = DragCamera2D::Instance();
-  if (platform::Tween::IsTweening(rig.gameObject())) return;
+  if (!zoomedOut_) {
+    zoomedOut_ = true;
+    TurnWheel(centre, kStartZoomNotches);
+    return;
+  }
+  if (!PanTowards(*camera, target->transform().position())) waitFrames_ = kFramesBetweenTaps;
+}
+
+// One drag that brings the target towards the middle of the view: the ground at
+// the press point goes where the finger lifts, so the finger moves from the
+// middle towards the point opposite the target, at most a third of the view.
+bool AutoPlayer::PanTowards(const platform::Camera& camera, const platform::Vector3& target) {
   platform::Vector3 ground;
-  if (!GroundAtViewCentre(*camera, ground)) return;
-  const platform::Vector3 rigPosition = rig.transform().position();
-  const platform::Vector3 wanted = target->transform().position() - (ground - rigPosition);
-  rig.MoveCameraForCenterWithoutOffset(wanted, nullptr, 0.5f, true, true);
-  waitFrames_ = 40;
+  if (!GroundAtViewCentre(camera, ground)) return false;
+  const platform::Vector2 size = platform::Camera::ScreenSize();
+  const platform::Vector2 from(size.x / 2, size.y * 0.45f);
+  const platform::Vector3 opposite = camera.WorldToScreenPoint(ground * 2.0f - platform::Vector3(target.x, 0, target.z));
+  if (opposite.z <= 0) return false;
+  platform::Vector2 stroke = platform::Vector2(opposite) - from;
+  const float longest = kLongestDragShare * std::min(size.x, size.y);
+  const float length = glm::length(stroke);
+  if (length < 1) return false;
+  if (length > longest) stroke *= longest / length;
+  Drag(from, from + stroke);
+  return true;
 }
 
 void AutoPlayer::Tap(const platform::Vector2& screenPoint) {
-  input_.Queue(platform::InputEvent::PointerDown(screenPoint));
-  pressPoint_ = screenPoint;
-  releasePending_ = true;
+  gesture_ = {{platform::InputEvent::PointerDown(screenPoint)}, {platform::InputEvent::PointerUp(screenPoint)}};
   ++taps_;
+}
+
+void AutoPlayer::Drag(const platform::Vector2& from, const platform::Vector2& to) {
+  gesture_.clear();
+  gesture_.push_back({platform::InputEvent::PointerDown(from)});
+  for (int step = 1; step <= kDragFrames; ++step)
+    gesture_.push_back({platform::InputEvent::PointerMove(from + (to - from) * (float(step) / kDragFrames))});
+  for (int hold = 0; hold < kHoldFrames; ++hold) gesture_.push_back({});
+  gesture_.push_back({platform::InputEvent::PointerUp(to)});
+}
+
+void AutoPlayer::TurnWheel(const platform::Vector2& at, float notches) {
+  gesture_ = {{platform::InputEvent::PointerMove(at)}, {platform::InputEvent::Wheel(notches)}};
 }
 
 }  // namespace app

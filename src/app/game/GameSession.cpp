@@ -106,6 +106,7 @@ bool GameSession::NextFrame() {
     if (framesRun_ > 0) step = std::min(kLongestFrame, std::chrono::duration<float>(now - lastFrameStart_).count());
     lastFrameStart_ = now;
     sdlInput_->SetViewSize(window_->pointSize(), window_->drawableSize());
+    sdlInput_->SetScreenDpi(window_->displayDpi());
   }
   QueueScriptedEvents();
   engine_->RunFrame(step);

@@ -15,9 +15,9 @@ bool Input::GetMouseButtonDown(int button) { return Service() && Service()->GetM
 bool Input::GetMouseButtonUp(int button) { return Service() && Service()->GetMouseButtonUp(button); }
 int Input::pointerId() { return Service() ? Service()->pointerId() : -1; }
 Vector2 Input::mouseScrollDelta() { return Service() ? Service()->mouseScrollDelta() : Vector2(0); }
+float Input::screenDpi() { return Service() ? Service()->screenDpi() : InputService::kUnknownDpi; }
+float Input::MillimetresToPixels(float millimetres) { return millimetres * screenDpi() / 25.4f; }
 int Input::touchCount() { return Service() ? Service()->touchCount() : 0; }
-float Input::dotsPerInch() { return Service() ? Service()->dotsPerInch() : InputService::kUnknownDotsPerInch; }
-float Input::MillimetresToPixels(float millimetres) { return millimetres * dotsPerInch() / 25.4f; }
 
 Touch Input::GetTouch(int index) {
   if (!Service()) throw std::out_of_range("no touch " + std::to_string(index) + ": no input is installed");

@@ -20,12 +20,12 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static int pointerId();
   static Vector2 mouseScrollDelta();
+  static float screenDpi();
+  // Screen distances that a finger or hand decides (tap slop, drag dead zones)
+  // are set in millimetres, so they feel the same on every display.
+  static float MillimetresToPixels(float millimetres);
   static int touchCount();
   static Touch GetTouch(int index);
-  // Pixels per inch of the screen (InputService::kUnknownDotsPerInch without input).
-  static float dotsPerInch();
-  // Millimetres of screen in pixels.
-  static float MillimetresToPixels(float millimetres);
 
  private:
   static InputService* Service();

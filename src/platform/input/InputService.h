@@ -29,16 +29,16 @@ class InputService {
   // Wheel movement this frame; y in notches, away from the user positive.
   virtual Vector2 mouseScrollDelta() const = 0;
 
+  // Pixels per inch of the screen the view is on; kUnknownDpi where the
+  // display does not say (and headless), so that millimetre thresholds hold.
+  static constexpr float kUnknownDpi = 160;
+  virtual float screenDpi() const = 0;
+
   // Touches of this frame in the order they touched down, those lifted this
   // frame included. The mouse is touch 0 while its left button is held.
   virtual int touchCount() const = 0;
   // 0 <= index < touchCount(); throws std::out_of_range otherwise.
   virtual Touch GetTouch(int index) const = 0;
-
-  // Pixels of the drawable per inch of screen, for sizes a finger feels.
-  // kUnknownDotsPerInch when the display does not say (and without a display).
-  static constexpr float kUnknownDotsPerInch = 160;
-  virtual float dotsPerInch() const = 0;
 };
 
 }  // namespace platform

@@ -16,6 +16,8 @@ Touch InputState::GetTouch(int index) const {
   return touches_[static_cast<std::size_t>(index)];
 }
 
+void InputState::SetScreenDpi(float dpi) { dpi_ = dpi > 0 && dpi < 1e5f ? dpi : kUnknownDpi; }
+
 int InputState::FreeFingerId() const {
   int id = 1;  // 0 is kept for the mouse
   while (std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == id; })) ++id;

@@ -27,9 +27,11 @@ class InputState : public InputService {
   bool GetMouseButtonUp(int button) const override;
   int pointerId() const override { return pointerFinger_.value_or(-1); }
   Vector2 mouseScrollDelta() const override { return scroll_; }
+  float screenDpi() const override { return dpi_; }
+  // A value that is not a positive number (an unknown display) means kUnknownDpi.
+  void SetScreenDpi(float dpi);
   int touchCount() const override { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int index) const override;
-  float dotsPerInch() const override { return kUnknownDotsPerInch; }
 
  protected:
   // Runs in BeginFrame after last frame's state is cleared and before the
@@ -61,6 +63,7 @@ class InputState : public InputService {
   std::optional<int> pointerFinger_;  // the finger behind button 0, if any
   bool mouseTouch_ = false;           // touch 0 belongs to the mouse
   Vector2 scroll_{0, 0};
+  float dpi_ = kUnknownDpi;
   std::vector<Touch> touches_;
 };
 

@@ -16,13 +16,6 @@ Vector2 SdlInput::FromWindowPoint(float x, float y) const {
   return {x * perPoint.x, drawable_.y - y * perPoint.y};
 }
 
-float SdlInput::dotsPerInch() const {
-  float diagonal = 0;
-  if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) != 0 || !(diagonal >= 50 && diagonal <= 1000))
-    return kUnknownDotsPerInch;
-  return diagonal;
-}
-
 Vector2 SdlInput::FromTouchPoint(float x, float y) const { return {x * drawable_.x, (1 - y) * drawable_.y}; }
 
 int SdlInput::FingerFor(std::int64_t sdlFinger, bool touchingDown) {

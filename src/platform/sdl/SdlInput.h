@@ -25,10 +25,6 @@ class SdlInput : public InputState {
   // Translates one event; events of other kinds are ignored. Main thread.
   void HandleEvent(const SDL_Event& event);
 
-  // The first display's, as SDL reports it; kUnknownDotsPerInch when it cannot
-  // or reports a density no screen has.
-  float dotsPerInch() const override;
-
  private:
   Vector2 FromWindowPoint(float x, float y) const;
   Vector2 FromTouchPoint(float x, float y) const;

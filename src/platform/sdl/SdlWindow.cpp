@@ -98,6 +98,13 @@ Vector2 SdlWindow::drawableSize() const {
   return {static_cast<float>(width > 0 ? width : 1), static_cast<float>(height > 0 ? height : 1)};
 }
 
+float SdlWindow::displayDpi() const {
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  float diagonal = 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+  return diagonal;
+}
+
 bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void SdlWindow::SetFullscreen(bool fullscreen) {

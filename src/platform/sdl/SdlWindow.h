@@ -44,6 +44,8 @@ class SdlWindow {
   Vector2 drawableSize() const;
   // Size of the window in screen points (smaller than the drawable on high-DPI screens).
   Vector2 pointSize() const;
+  // Pixels per inch of the display the window is on, or 0 when SDL cannot tell.
+  float displayDpi() const;
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
   // The debug view (F1) shows every component's gizmos over the scene.

@@ -105,7 +105,7 @@ void EventSystem::Press() {
 
 void EventSystem::FollowDrag() {
   if (!data_.dragging && data_.pointerDrag &&
-      glm::distance(data_.position, data_.pressPosition) > dragThreshold) {
+      glm::distance(data_.position, data_.pressPosition) > Input::MillimetresToPixels(dragThresholdMillimetres)) {
     data_.dragging = true;
     Send(data_.pointerDrag, PointerEvent::BeginDrag);
   }

@@ -4,7 +4,7 @@
 // of every active canvas and sends pointer events to the PointerHandlers on
 // the hit object, or on its nearest ancestor that handles the event:
 //   press                        down, to the press target
-//   moved > dragThreshold pixels begin drag, then a drag each frame the pointer moves
+//   moved > dragThresholdMillimetres begin drag, then a drag each frame the pointer moves
 //   release                      up (to the press target); then click, when the
 //                                pointer is over the press target and no drag
 //                                began; or end drag, after a drag
@@ -26,7 +26,9 @@ class Graphic;
 
 class EventSystem : public Component {
  public:
-  float dragThreshold = 10;  // pixels from the press point
+  // How far from the press point (screen millimetres, from the display's DPI)
+  // the pointer may slip and still make a tap; beyond it the gesture drags.
+  float dragThresholdMillimetres = 2.5f;
 
   static void DescribeFields(FieldList<EventSystem>& fields);
 

@@ -38,7 +38,7 @@ void Canvas::DescribeFields(FieldList<Canvas>& fields) {
 }
 
 void EventSystem::DescribeFields(FieldList<EventSystem>& fields) {
-  fields.Field("dragThreshold", &EventSystem::dragThreshold);
+  fields.Field("dragThresholdMillimetres", &EventSystem::dragThresholdMillimetres);
 }
 
 void HorizontalLayoutGroup::DescribeFields(FieldList<HorizontalLayoutGroup>& fields) {

@@ -425,22 +425,33 @@ TEST_F(PointerEvents, ADragSendsADragPerMovingFrameAndNeverAClick) {
 }
 
 struct ThresholdCase {
+  const char* name;
+  float dpi;  // as the display reports it; 0 when it cannot tell
   float distance;
   std::vector<std::string> expected;
 };
 
 class DragThreshold : public PointerEvents, public ::testing::WithParamInterface<ThresholdCase> {};
 
-TEST_P(DragThreshold, APressTurnsIntoADragOnlyBeyondTenPixels) {
+// 2.5 mm of screen: 15.7 pixels at 160 dpi (also for an unknown display), 47.2 at 480 dpi.
+TEST_P(DragThreshold, APressTurnsIntoADragOnlyBeyondTheSameMillimetresOnEveryDisplay) {
+  input_.SetScreenDpi(GetParam().dpi);
   Frame({InputEvent::PointerDown({100, 100})});
   Frame({InputEvent::PointerMove({100 + GetParam().distance, 100})});
   Frame({InputEvent::PointerUp({100 + GetParam().distance, 100})});
   EXPECT_EQ(Take(), GetParam().expected);
 }
 
+const std::vector<std::string> kTap{"down", "up", "click"};
+const std::vector<std::string> kDrag{"down", "begin", "drag", "up", "end"};
 INSTANTIATE_TEST_SUITE_P(Distances, DragThreshold,
-                         ::testing::Values(ThresholdCase{10, {"down", "up", "click"}},
-                                           ThresholdCase{11, {"down", "begin", "drag", "up", "end"}}));
+                         ::testing::Values(ThresholdCase{"Tap160", 160, 15, kTap},
+                                           ThresholdCase{"Drag160", 160, 17, kDrag},
+                                           ThresholdCase{"TapDense", 480, 45, kTap},
+                                           ThresholdCase{"DragDense", 480, 49, kDrag},
+                                           ThresholdCase{"TapUnknownDisplay", 0, 15, kTap},
+                                           ThresholdCase{"DragUnknownDisplay", 0, 17, kDrag}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PointerEvents, AButtonClicksOnceWhenReleasedOverItAndLooksPressedWhileHeld) {
   Frame({InputEvent::PointerDown({270, 480})});
