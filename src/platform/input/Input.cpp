@@ -15,6 +15,7 @@ bool Input::GetMouseButtonDown(int button) { return Service() && Service()->GetM
 bool Input::GetMouseButtonUp(int button) { return Service() && Service()->GetMouseButtonUp(button); }
 int Input::pointerId() { return Service() ? Service()->pointerId() : -1; }
 Vector2 Input::mouseScrollDelta() { return Service() ? Service()->mouseScrollDelta() : Vector2(0); }
+bool Input::GetKeyDown(Key key) { return Service() && Service()->GetKeyDown(key); }
 int Input::touchCount() { return Service() ? Service()->touchCount() : 0; }
 
 Touch Input::GetTouch(int index) {

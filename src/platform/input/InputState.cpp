@@ -16,6 +16,11 @@ Touch InputState::GetTouch(int index) const {
   return touches_[static_cast<std::size_t>(index)];
 }
 
+bool InputState::GetKeyDown(Key key) const {
+  const auto index = static_cast<std::size_t>(key);
+  return index < keysDown_.size() && keysDown_[index];
+}
+
 int InputState::FreeFingerId() const {
   int id = 1;  // 0 is kept for the mouse
   while (std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == id; })) ++id;
@@ -39,6 +44,7 @@ void InputState::ClearFrame() {
   pressedThisFrame_.fill(false);
   releasedThisFrame_.fill(false);
   scroll_ = Vector2(0);
+  keysDown_.fill(false);
   pointerAtFrameStart_ = pointer_;
 }
 
@@ -66,6 +72,9 @@ void InputState::Apply(const InputEvent& event) {
       if (pointerFinger_ == event.id) ReleaseButton(0, event.position);
       break;
     case InputEvent::Kind::Wheel: scroll_.y += event.wheel; break;
+    case InputEvent::Kind::KeyDown:
+      if (event.id >= 0 && event.id < kKeyCount) keysDown_[static_cast<std::size_t>(event.id)] = true;
+      break;
   }
 }
 

@@ -29,6 +29,7 @@ class InputState : public InputService {
   Vector2 mouseScrollDelta() const override { return scroll_; }
   int touchCount() const override { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int index) const override;
+  bool GetKeyDown(Key key) const override;
 
  protected:
   // Runs in BeginFrame after last frame's state is cleared and before the
@@ -60,6 +61,7 @@ class InputState : public InputService {
   std::optional<int> pointerFinger_;  // the finger behind button 0, if any
   bool mouseTouch_ = false;           // touch 0 belongs to the mouse
   Vector2 scroll_{0, 0};
+  std::array<bool, kKeyCount> keysDown_{};
   std::vector<Touch> touches_;
 };
 

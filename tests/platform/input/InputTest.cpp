@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, InputScriptErrors,
     ::testing::Values(
         BadLine{"1 down 1 1\n# fine\n3 jump 1 1\n",
-                "moves.txt:3: unknown event 'jump' (down, move, up, touch-down, touch-move, touch-up, wheel)"},
+                "moves.txt:3: unknown event 'jump' (down, move, up, touch-down, touch-move, touch-up, wheel, key)"},
+        BadLine{"4 key enter", "moves.txt:1: unknown key 'enter' (back)"},
+        BadLine{"4 key", "moves.txt:1: missing key name"},
         BadLine{"down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found 'down'"},
         BadLine{"-4 down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found '-4'"},
         BadLine{"\n2 move 10", "moves.txt:2: missing y"},
@@ -197,11 +199,23 @@ TEST_F(InputFrames, TheFirstFingerDrivesThePointerAndEveryFingerHasItsDelta) {
   EXPECT_EQ(input.mouseScrollDelta(), Vector2(0, 0)) << "the wheel counts per frame";
 }
 
+TEST_F(InputFrames, AScriptedBackKeyCountsInItsFrameOnly) {
+  platform::HeadlessInput input(InputScript::Parse("2 key back   # leave the panel\n", "s"));
+  platform::ScopedService<platform::InputService> scope(input);
+  NextFrame(input);
+  EXPECT_FALSE(platform::Input::GetKeyDown(platform::Key::Back));
+  NextFrame(input);
+  EXPECT_TRUE(platform::Input::GetKeyDown(platform::Key::Back));
+  NextFrame(input);
+  EXPECT_FALSE(platform::Input::GetKeyDown(platform::Key::Back));
+}
+
 TEST(InputFacade, WithoutAServiceThereIsNoPointer) {
   ASSERT_EQ(platform::ServiceLocator<platform::InputService>::TryGet(), nullptr);
   EXPECT_EQ(platform::Input::touchCount(), 0);
   EXPECT_FALSE(platform::Input::GetMouseButton(0));
   EXPECT_EQ(platform::Input::mousePosition(), platform::Vector3(0));
+  EXPECT_FALSE(platform::Input::GetKeyDown(platform::Key::Back));
 }
 
 // ---------------------------------------------------------------- SDL events
@@ -256,6 +270,26 @@ TEST_F(SdlTranslation, ATouchBecomesDrawablePixelsWithYUp) {
   EXPECT_TRUE(input_.GetMouseButtonUp(0));
   EXPECT_EQ(input_.touchCount(), 2);  // the lifted finger and the second one
   EXPECT_EQ(input_.GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlTranslation, EscapeAndThePhoneBackButtonAreBackButTheirRepeatsAndOtherKeysAreNot) {
+  auto key = [](SDL_Scancode scancode, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = scancode;
+    event.key.repeat = repeat;
+    return event;
+  };
+  struct Case {
+    SDL_Event event;
+    bool back;
+  };
+  for (const Case& c : {Case{key(SDL_SCANCODE_ESCAPE), true}, Case{key(SDL_SCANCODE_AC_BACK), true},
+                        Case{key(SDL_SCANCODE_ESCAPE, 1), false}, Case{key(SDL_SCANCODE_SPACE), false}}) {
+    input_.HandleEvent(c.event);
+    NextFrame(input_);
+    EXPECT_EQ(input_.GetKeyDown(platform::Key::Back), c.back) << "scancode " << c.event.key.keysym.scancode;
+  }
 }
 
 TEST_F(SdlTranslation, AMouseIsScaledToTheDrawableAndItsWheelCounts) {
