@@ -1172,7 +1172,9 @@ HUD_GREEN = "#2fb84f"
 HUD_ORANGE = "#ff8a1f"
 HUD_SHADOW = "#1b2a4a38"
 CHECK_MARK = "\u2713"
-STARS = "\u2605 \u2605 \u2605"
+STAR = "\u2605"
+STAR_LIT = "#ffc21a"
+STAR_UNLIT = "#d5dce5"
 
 
 def ui_rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
@@ -1251,6 +1253,8 @@ def hud_top_bar():
         quad("hud_top_plate", "Plate", stretch(), "#fffffff2"),
         quad("hud_top_accent", "Accent", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 8)), "#ffb12b"),
         label("hud_title", "Title", ui_rect((0, 1), (1, 1), pos=(0, -32), size=(-40, 36)), "Spot these vehicles!", 24),
+        label("hud_level", "LevelNumber", ui_rect((0, 1), pivot=(0, 0.5), pos=(18, -32), size=(110, 36)), "Level 1", 22,
+              HUD_MUTED, 3),
         tasks,
         bar,
         label("hud_found", "FoundCount", ui_rect((0.5, 0), pos=(130, 32), size=(60, 40)), "0", 30, HUD_INK, 5),
@@ -1264,9 +1268,12 @@ def hud_complete_panel():
     card = quad("hud_panel_card", "Card", ui_rect(size=(440, 430)), "#ffffff", [
         quad("hud_panel_header", "Header", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 120)), HUD_GREEN,
              [label("hud_panel_title", "Title", stretch(), "Level complete!", 40, "#ffffff")]),
-        label("hud_panel_stars", "Stars", ui_rect((0.5, 1), pos=(0, -170), size=(400, 56)), STARS, 46, "#ffc21a"),
-        label("hud_panel_line", "SubLine", ui_rect((0.5, 1), pos=(0, -228), size=(400, 36)), "Great spotting!", 28),
-        label("hud_panel_hint", "Hint", ui_rect((0.5, 1), pos=(0, -262), size=(400, 30)),
+        label("hud_panel_level", "PanelLevelNumber", ui_rect((0.5, 1), pos=(0, -146), size=(400, 32)), "Level 1", 24,
+              HUD_MUTED),
+        *[label(f"hud_panel_star{k}", f"Star{k}", ui_rect((0.5, 1), pos=(-64 + 64 * k, -192), size=(60, 56)), STAR, 46,
+                STAR_LIT) for k in range(3)],
+        label("hud_panel_line", "SubLine", ui_rect((0.5, 1), pos=(0, -244), size=(400, 36)), "Great spotting!", 28),
+        label("hud_panel_hint", "Summary", ui_rect((0.5, 1), pos=(0, -278), size=(400, 30)),
               "Every vehicle found.", 20, HUD_MUTED),
         quad("hud_next_shadow", "NextShadow", ui_rect((0.5, 0), pos=(0, 58), size=(280, 88)), "#c2600e"),
         ui_object("hud_next", "NextButton", ui_rect((0.5, 0), pos=(0, 64), size=(280, 88)),
@@ -1301,6 +1308,12 @@ def hud_objects():
         "fillUpImage": "#hud_bar_fill",
         "currentCount_Text": "#hud_found",
         "totalCount_Text": "#hud_total",
+        "levelNumber_Text": "#hud_level",
+        "panelLevel_Text": "#hud_panel_level",
+        "panelStars": [f"#hud_panel_star{k}" for k in range(3)],
+        "panelSummary_Text": "#hud_panel_hint",
+        "starLitColor": STAR_LIT,
+        "starUnlitColor": STAR_UNLIT,
         "levelCompletePanel": "#hud_complete_panel",
         "NextBtn": "#hud_next",
         "camera_ui": "#ui_camera",
@@ -1356,7 +1369,7 @@ SETTINGS_PILL_SIZE = (132, 56)
 SETTINGS_GREEN = "#3cbf63"
 SETTINGS_GREY = "#aab3be"
 SOUND_CLIPS = [(0, "music_loop"), (1, "click"), (2, "level_complete"), (3, "level_failed"),
-               (4, "task_complete"), (5, "item_clicked")]
+               (4, "task_complete"), (5, "item_clicked"), (6, "wrong_tap"), (7, "miss"), (8, "next")]
 
 
 def png_bytes(width, height, pixel):
@@ -1516,13 +1529,16 @@ def settings_objects():
                            [settings_text("settings_title", "Settings", centered((0, card_h / 2 - 48), (card_w, 96)),
                                           40, "#ffffff"),
                             *rows,
-                            settings_text("settings_hint", "Tap the gear to close", centered((0, -card_h / 2 + 34),
+                            settings_text("settings_hint", "Tap outside to close", centered((0, -card_h / 2 + 34),
                                                                                               (card_w, 40)),
                                           20, "#6b7a90")])
-    panel = settings_object("settings_panel", "SettingsPanel",
-                            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                            [{"type": "Image", "color": "#0b1a2eb0"}],  # dims the town and takes its taps
-                            [card])
+    full_screen = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    # The close area dims the town and takes its taps: a tap on it closes the panel,
+    # a tap on the card (drawn over it, not inside it) does not.
+    close_area = settings_object("settings_close_area", "CloseArea", dict(full_screen),
+                                 [{"type": "Image", "color": "#0b1a2eb0"},
+                                  {"type": "Button", "pressedColor": "#ffffff"}])
+    panel = settings_object("settings_panel", "SettingsPanel", dict(full_screen), [], [close_area, card])
     gear = settings_object("settings_button", "SettingsButton",
                            {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
                             "anchoredPosition": [SETTINGS_BUTTON_CENTER[0] - 540, SETTINGS_BUTTON_CENTER[1] - 960],
@@ -1532,6 +1548,7 @@ def settings_objects():
     holders = [{"btnType": kind, "on": f"#{row}_on", "off": f"#{row}_off"}
                for kind, row in ((0, "settings_sfx"), (1, "settings_music"), (2, "settings_haptic"))]
     controller = {"type": "SettingController", "Setting_btn": "#settings_button", "Setting_panel": "#settings_panel",
+                  "Setting_closeArea": "#settings_close_area",
                   "sfxBtn": "#settings_sfx", "musicBtn": "#settings_music", "hapticBtn": "#settings_haptic",
                   "BtnImage": holders, "defaultStatus": 0}
     # The panel comes first so that the gear, drawn after it, stays visible and pressable over it.

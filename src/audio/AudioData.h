@@ -13,8 +13,11 @@ class AudioData {
     SFX_ButtonClick = 1,
     SFX_LevelComplete = 2,
     SFX_LevelFailed = 3,
-    SFX_TaskComplete = 4,
-    SFX_ItemClicked = 5,
+    SFX_TaskComplete = 4,  // a model's count reached
+    SFX_ItemClicked = 5,   // a find
+    SFX_WrongTap = 6,      // a vehicle that is not wanted
+    SFX_Miss = 7,          // a tap that hits no vehicle
+    SFX_Next = 8,          // the Next button of the level-complete panel
   };
 
   EAudio AudioID = EAudio::BackgroundMusic_default;

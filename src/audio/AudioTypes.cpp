@@ -38,6 +38,7 @@ void SoundData::DescribeFields(platform::FieldList<SoundData>& fields) {
 void SettingController::DescribeFields(platform::FieldList<SettingController>& fields) {
   fields.Field("Setting_btn", &SettingController::Setting_btn)
       .Field("Setting_panel", &SettingController::Setting_panel)
+      .Field("Setting_closeArea", &SettingController::Setting_closeArea)
       .Field("sfxBtn", &SettingController::sfxBtn)
       .Field("musicBtn", &SettingController::musicBtn)
       .Field("hapticBtn", &SettingController::hapticBtn)

@@ -1,10 +1,13 @@
 #include "audio/HapticTouchManager.h"
 
+#include "audio/SettingController.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 
 bool HapticTouchManager::isHpaticEnable() { return platform::PlayerPrefs::GetInt(IsHapticOnKey, 1) == 1; }
+
+bool HapticTouchManager::MaySend() { return isHpaticEnable() && !SettingController::IsStoredOff(SettingController::haptic); }
 
 void HapticTouchManager::SetisHpaticEnable(bool enabled) { platform::PlayerPrefs::SetInt(IsHapticOnKey, enabled ? 1 : 0); }
 
@@ -16,11 +19,11 @@ void HapticTouchManager::FailureHapticTouch() { PulseIfEnabled(platform::Haptics
 void HapticTouchManager::SelectionHapticTouch() { PulseIfEnabled(platform::HapticsService::Selection); }
 
 void HapticTouchManager::MediumHapticTouch() {
-  if (!isHpaticEnable()) return;
+  if (!MaySend()) return;
   platform::Log::Error("Medium Haptic");
   platform::Haptics::Pulse(platform::HapticsService::MediumImpact, false);
 }
 
 void HapticTouchManager::PulseIfEnabled(int kind) {
-  if (isHpaticEnable()) platform::Haptics::Pulse(kind, false);
+  if (MaySend()) platform::Haptics::Pulse(kind, false);
 }

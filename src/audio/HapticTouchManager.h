@@ -1,6 +1,7 @@
 #pragma once
-// A haptics gate of its own, independent of the settings switches: seven ready-made
-// pulses, sent only while the stored flag "IsHapticOn" is 1 (1 when never stored).
+// A haptics gate of its own: seven ready-made pulses, sent only while the stored
+// flag "IsHapticOn" is 1 (1 when never stored) and, like every pulse of the game,
+// while the Vibration switch of the settings is not off.
 // Note the polarity: 1 is enabled here, while a settings status of 1 is off.
 class HapticTouchManager {
  public:
@@ -18,5 +19,6 @@ class HapticTouchManager {
   static void SelectionHapticTouch();
 
  private:
+  static bool MaySend();
   static void PulseIfEnabled(int kind);
 };

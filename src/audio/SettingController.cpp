@@ -6,7 +6,10 @@
 #include "audio/BackGroundMusic.h"
 #include "audio/ButtonImageHolder.h"
 #include "platform/haptics/HapticsService.h"
+#include "platform/input/Input.h"
 #include "platform/store/PlayerPrefs.h"
+
+bool SettingController::IsStoredOff(const char* key) { return platform::PlayerPrefs::GetInt(key, 0) == 1; }
 
 SettingController::SettingController() = default;
 SettingController::~SettingController() = default;
@@ -29,6 +32,7 @@ void SettingController::SetHapticStatus(std::int32_t value) {
 void SettingController::Start() {
   if (Setting_btn) Setting_btn->onClick.AddListener([this] { ToggleSettingPanel(); });
   if (Setting_panel) Setting_panel->SetActive(false);
+  if (Setting_closeArea) Setting_closeArea->onClick.AddListener([this] { CloseSettingPanel(); });
   if (sfxBtn) sfxBtn->onClick.AddListener([this] { SFXclicked(); });
   if (musicBtn) musicBtn->onClick.AddListener([this] { MusicClicked(); });
   if (hapticBtn) hapticBtn->onClick.AddListener([this] { HaptiClicked(); });
@@ -67,8 +71,18 @@ void SettingController::ChangeImage(buttonName type, std::int32_t status, platfo
   if (holder->off) holder->off->SetActive(!on);
 }
 
+void SettingController::Update() {
+  if (PanelShown() && platform::Input::GetKeyDown(platform::Key::Back)) CloseSettingPanel();
+}
+
 void SettingController::ToggleSettingPanel() {
   if (Setting_panel) Setting_panel->SetActive(!Setting_panel->activeInHierarchy());
+  PlayClickFeedback();
+}
+
+void SettingController::CloseSettingPanel() {
+  if (!PanelShown()) return;
+  Setting_panel->SetActive(false);
   PlayClickFeedback();
 }
 

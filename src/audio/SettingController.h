@@ -2,6 +2,8 @@
 // The settings: the three switch statuses (0 on, 1 off) stored under "SFX",
 // "Music" and "Haptic", and the panel whose buttons flip them. The statuses are
 // loaded in the start step; every change through a property is stored at once.
+// The open panel closes on the settings button, on a tap outside its card (the
+// close area behind it) and on the Back key.
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +23,10 @@ class SettingController : public platform::Component {
   static constexpr const char* music = "Music";
   static constexpr const char* haptic = "Haptic";
 
+  // The switch stored under `key` reads off (exactly 1): for code that has no
+  // settings component at hand.
+  static bool IsStoredOff(const char* key);
+
   SettingController();
   ~SettingController() override;
 
@@ -33,6 +39,8 @@ class SettingController : public platform::Component {
 
   // Wires the panel and its buttons, loads the statuses and shows their pictures.
   void Start() override;
+  // The Back key closes the open panel.
+  void Update() override;
 
   void SFXclicked();
   void MusicClicked();
@@ -44,12 +52,15 @@ class SettingController : public platform::Component {
 
  private:
   void ToggleSettingPanel();
+  void CloseSettingPanel();
+  bool PanelShown() const { return Setting_panel && Setting_panel->activeInHierarchy(); }
   void LoadStatuses();
   void PlayClickFeedback() const;
   static std::int32_t Flipped(std::int32_t status) { return status == 0 ? 1 : 0; }
 
   platform::Ref<platform::Button> Setting_btn;
   platform::Ref<platform::GameObject> Setting_panel;
+  platform::Ref<platform::Button> Setting_closeArea;  // optional: covers the screen around the card
   platform::Ref<platform::Button> sfxBtn;
   platform::Ref<platform::Button> musicBtn;
   platform::Ref<platform::Button> hapticBtn;

@@ -1,6 +1,9 @@
 #include "hud/UIManager.h"
 
+#include <algorithm>
 #include <string>
+
+#include "audio/GameFeedback.h"
 
 #include "hud/ImageMove.h"
 #include "platform/core/Engine.h"
@@ -12,7 +15,10 @@ constexpr int GameSceneIndex = 0;
 
 void UIManager::Start() {
   levelCompletePanel->SetActive(false);
-  NextBtn->onClick.AddListener([] { platform::SceneManager::LoadScene(GameSceneIndex); });
+  NextBtn->onClick.AddListener([] {
+    GameFeedback::NextPressed();
+    platform::SceneManager::LoadScene(GameSceneIndex);
+  });
 }
 
 void UIManager::LevelCompletePanelActive() { levelCompletePanel->SetActive(true); }
@@ -39,12 +45,31 @@ void UIManager::SetElementCurrentCount(Generic::EnumClass::ItemType a_type, std:
 void UIManager::UpdateProgressUI(std::int32_t currentCount, std::int32_t totalCount) {
   currentCount_Text->text = std::to_string(currentCount);
   totalCount_Text->text = std::to_string(totalCount);
-  // Whole per cent steps of the fixed full scale; the image clamps what it draws.
-  // The product wraps as 32-bit arithmetic would, without overflowing in C++.
-  const auto scaled = static_cast<std::int32_t>(static_cast<std::int64_t>(currentCount) * 100);
-  const std::int32_t percent = scaled / ProgressFullScale;
-  fillUpImage->fillAmount = 0;
-  fillUpImage->fillAmount = static_cast<float>(percent) / 100.0f;
+  fillUpImage->fillAmount = totalCount <= 0 ? 1.0f
+                                            : std::clamp(static_cast<float>(currentCount) / static_cast<float>(totalCount),
+                                                         0.0f, 1.0f);
+}
+
+void UIManager::SetLevelNumber(std::int32_t levelNumber) {
+  const std::string text = "Level " + std::to_string(levelNumber);
+  if (levelNumber_Text) levelNumber_Text->text = text;
+  if (panelLevel_Text) panelLevel_Text->text = text;
+}
+
+namespace {
+std::string MinutesAndSeconds(float seconds) {
+  const auto whole = static_cast<int>(std::max(seconds, 0.0f));
+  const std::string secs = std::to_string(whole % 60);
+  return std::to_string(whole / 60) + ":" + (secs.size() < 2 ? "0" + secs : secs);
+}
+}  // namespace
+
+void UIManager::ShowLevelResult(std::int32_t stars, float seconds, std::int32_t wrongTaps) {
+  for (std::size_t i = 0; i < panelStars.size(); ++i)
+    if (panelStars[i]) panelStars[i]->color = static_cast<std::int32_t>(i) < stars ? starLitColor : starUnlitColor;
+  if (!panelSummary_Text) return;
+  panelSummary_Text->text = "Time " + MinutesAndSeconds(seconds) + ", " + std::to_string(wrongTaps) +
+                            (wrongTaps == 1 ? " wrong tap" : " wrong taps");
 }
 
 void UIManager::ShowFloatingCar(const platform::Ref<platform::Sprite>& img, Generic::EnumClass::ItemType type) {

@@ -21,15 +21,20 @@
 
 class UIManager : public platform::Component {
  public:
-  // The bar is full at this many finds, whatever the level's total.
-  static constexpr std::int32_t ProgressFullScale = 30;
-
   platform::Ref<platform::Image> image;  // authored, not read
   platform::Ref<platform::GameObject> element_prefab;
   platform::Ref<platform::GameObject> element_prefab_parent;
   platform::Ref<platform::Image> fillUpImage;
   platform::Ref<platform::Text> currentCount_Text;
   platform::Ref<platform::Text> totalCount_Text;
+  // "Level 7" in the HUD and on the level-complete panel; optional.
+  platform::Ref<platform::Text> levelNumber_Text;
+  platform::Ref<platform::Text> panelLevel_Text;
+  // The panel's stars, lit from the first; and the line saying how they were earned. Optional.
+  std::vector<platform::Ref<platform::Text>> panelStars;
+  platform::Ref<platform::Text> panelSummary_Text;
+  platform::Color starLitColor{1.0f, 0.76f, 0.1f, 1.0f};
+  platform::Color starUnlitColor{0.84f, 0.86f, 0.9f, 1.0f};
   // The task elements of the level in creation order. The level controller
   // reads it; only UIManager changes it.
   std::vector<platform::Ref<Element>> element_List;
@@ -40,7 +45,11 @@ class UIManager : public platform::Component {
   void CreateElement(const Items_data& a_item);
   void CleanElements();
   void SetElementCurrentCount(Generic::EnumClass::ItemType a_type, std::int32_t value);
+  // The labels, and the bar filled to currentCount / totalCount (full when nothing is asked).
   void UpdateProgressUI(std::int32_t currentCount, std::int32_t totalCount);
+  // `levelNumber` counts from 1.
+  void SetLevelNumber(std::int32_t levelNumber);
+  void ShowLevelResult(std::int32_t stars, float seconds, std::int32_t wrongTaps);
   void ShowFloatingCar(const platform::Ref<platform::Sprite>& img, Generic::EnumClass::ItemType type);
 
   static void DescribeFields(platform::FieldList<UIManager>& fields);

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/GameFeedback.h"
 #include "generic/CustomUtlity.h"
 #include "level/RenameChild.h"
+#include "level/StarRating.h"
 #include "catalogue/StoredCount.h"
 #include "level/Vehicle.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/CameraShake.h"
 #include "platform/core/Engine.h"
-#include "platform/haptics/Haptics.h"
+#include "platform/haptics/HapticsService.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/core/Random.h"
@@ -71,7 +73,17 @@ void GameManager::NewLevelLoadLogic() {
   }
   platform::Log::Info(std::to_string(wantedCount) + "_" + std::to_string(totalVehicleCount));
   if (roadsUsable) SpawnFillers(wantedCount);
+  StartLevelClock();
   CheckForLevelComplete();
+}
+
+void GameManager::StartLevelClock() {
+  levelStartTime_ = platform::Time::time();
+  wrongTaps_ = 0;
+  findsNeeded_ = 0;
+  for (const Items_data& entry : _currentLvl.items)
+    findsNeeded_ += std::max(entry.itemTotalCount - entry.ItemCurrentCount(), 0);
+  if (_uiManger) _uiManger->SetLevelNumber(CurrentLevelIndex() + 1);
 }
 
 const Levels* GameManager::LevelToPlay() {
@@ -229,10 +241,12 @@ void GameManager::ItemDetected(Item& _item) {
                             [&](const Items_data& d) { return d.itemType == _item._type; });
   if (wanted && entry != _currentLvl.items.end()) {
     CountFound(*entry, _item);
-    platform::Haptics::Pulse(platform::HapticsService::LightImpact, false);
+    GameFeedback::Pulse(platform::HapticsService::LightImpact);
   } else {
     ShakeForWrongTap(_item);
-    platform::Haptics::Pulse(platform::HapticsService::Failure, false);
+    ++wrongTaps_;
+    GameFeedback::WrongTap();
+    GameFeedback::Pulse(platform::HapticsService::Failure);
   }
 }
 
@@ -255,6 +269,7 @@ void GameManager::CountFound(Items_data& entry, Item& found) {
   const std::int32_t count = entry.ItemCurrentCount() + 1;  // not capped at the total
   entry.SetItemCurrentCount(count);
   _uiManger->SetElementCurrentCount(found._type, count);
+  GameFeedback::Find();
 
   // The loader spawned every wanted vehicle into its entry; a vehicle placed by
   // hand in the scene is not listed there and stands for itself.
@@ -263,6 +278,8 @@ void GameManager::CountFound(Items_data& entry, Item& found) {
   ShowParticleBurst(vehicle.transform().position());
   vehicle.gameObject().SetActive(false);
   CheckForLevelComplete();
+  // The level's fanfare, when this find completed it, stands for the model's chime.
+  if (count == entry.itemTotalCount && platform::Time::timeScale() != 0) GameFeedback::ModelComplete();
   const Vehicle* model = vehicle.GetComponent<Vehicle>();
   _uiManger->ShowFloatingCar(model ? model->vehicleImage : platform::Ref<platform::Sprite>{}, vehicle._type);
 }
@@ -281,7 +298,7 @@ void GameManager::RunLater(float seconds, bool ignoreTimeScale, std::function<vo
 }
 
 void GameManager::CheckForLevelComplete() {
-  platform::Haptics::Pulse(platform::HapticsService::HeavyImpact, false);
+  GameFeedback::Pulse(platform::HapticsService::HeavyImpact);
   currentCount = 0;
   totalCount = 0;
   for (const Items_data& entry : _currentLvl.items) {
@@ -292,10 +309,10 @@ void GameManager::CheckForLevelComplete() {
     SetCurrentLevelIndex(CurrentLevelIndex() + 1);
     if (CurrentLevelIndex() >= static_cast<std::int32_t>(_levelList.levels.size())) SetCurrentLevelIndex(0);
     platform::Time::SetTimeScale(0);
+    GameFeedback::LevelComplete();
     if (_uiManger) {
-      // The delayed progress update is not made on completion; the bar behind the
-      // panel shows the full count now rather than stopping one find short.
-      _uiManger->UpdateProgressUI(currentCount, totalCount);
+      _uiManger->ShowLevelResult(StarRating::Earned(LevelSeconds(), wrongTaps_, findsNeeded_), LevelSeconds(),
+                                 wrongTaps_);
       _uiManger->LevelCompletePanelActive();
       // A level complete at load: the HUD's own start step may run after this one
       // and hide the panel, leaving time frozen with no way on. Show it again once
@@ -305,13 +322,11 @@ void GameManager::CheckForLevelComplete() {
       });
     }
   }
-  if (platform::Time::timeScale() != 0) {
-    // Reads the sums when it runs: a tap within the second shows the newer ones.
-    RunLater(1.0f, false, [this] {
-      if (_uiManger) _uiManger->UpdateProgressUI(currentCount, totalCount);
-    });
-  }
+  // At once, so that the total changes in the frame of the find, with the card's count.
+  if (_uiManger) _uiManger->UpdateProgressUI(currentCount, totalCount);
 }
+
+float GameManager::LevelSeconds() const { return platform::Time::time() - levelStartTime_; }
 
 // ---- Authoring: "Create Level" ----
 

@@ -111,6 +111,13 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   // A delayed call bound to this controller's object: it dies with the scene.
   void RunLater(float seconds, bool ignoreTimeScale, std::function<void()> action);
   void CheckForLevelFailed() {}
+  // What the stars of the level are earned from: its game time, its wrong taps
+  // and the finds it asked for when it opened.
+  void StartLevelClock();
+  float LevelSeconds() const;
+  float levelStartTime_ = 0;
+  std::int32_t wrongTaps_ = 0;
+  std::int32_t findsNeeded_ = 0;
 
   // Level `levelIndex` of CreateLevel: the templates at positions 3i+1 to 3i+3.
   Levels AuthoredLevel(std::int32_t levelIndex) const;

@@ -1,5 +1,6 @@
 #include "level/ItemDetector.h"
 
+#include "audio/GameFeedback.h"
 #include "hud/MissMark.h"
 #include "input/TouchScript.h"
 #include "level/GameManager.h"
@@ -42,6 +43,7 @@ void ItemDetector::DetectItemUnderPointer() {
 }
 
 void ItemDetector::ShowMissMark(platform::Vector2 screenPoint) {
+  GameFeedback::Miss();
   if (!missMark || !missMarkParent) return;
   platform::GameObject& mark = platform::Instantiate(*missMark, &missMarkParent->transform());
   if (auto* fade = mark.GetComponent<MissMark>()) fade->ShowAt(screenPoint);

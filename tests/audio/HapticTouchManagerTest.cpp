@@ -54,10 +54,15 @@ TEST_F(HapticTouchManagerTest, TheMediumPulseWritesItsErrorLineOnlyWhileEnabled)
   EXPECT_EQ(log.Count(platform::LogLevel::Error, "Medium Haptic"), 1);
 }
 
-TEST_F(HapticTouchManagerTest, NoSettingsButtonChangesTheFlagAndTheSettingsSwitchDoesNotGateIt) {
+TEST_F(HapticTouchManagerTest, NoSettingsButtonChangesTheFlagButTheVibrationSwitchGatesItToo) {
   StartScene();
   for (const char* button : {"sfx", "music", "haptic", "gear"}) Press(button);
   EXPECT_FALSE(platform::PlayerPrefs::HasKey("IsHapticOn"));
+  haptics_.Clear();
+  HapticTouchManager::LightHapticTouch();
+  HapticTouchManager::MediumHapticTouch();
+  EXPECT_TRUE(haptics_.pulses().empty()) << "Vibration is off";
+  Press("haptic");
   haptics_.Clear();
   HapticTouchManager::LightHapticTouch();
   EXPECT_EQ(haptics_.pulses().size(), 1u);

@@ -241,16 +241,16 @@ TEST_F(Hud, CleaningEmptiesTheListAtOnceAndRemovesTheElementsAtTheEndOfTheFrame)
 
 // ---------------------------------------------------------------- progress bar
 
-TEST_F(Hud, TheProgressBarFillsInWholePerCentOfThirtyWhateverTheTotal) {
+TEST_F(Hud, TheProgressBarFillsToTheFoundShareOfTheLevelsTotal) {
   auto& fill = Named<platform::Image>("Fill");
   EXPECT_FLOAT_EQ(fill.fillAmount, 0.25f) << "authored state until the first update";
   struct Case {
     int found, total;
     float fraction, drawn;
   };
-  for (const Case& c : {Case{15, 15, 0.5f, 0.5f}, Case{1, 30, 0.03f, 0.03f}, Case{29, 30, 0.96f, 0.96f},
-                        Case{30, 30, 1.0f, 1.0f}, Case{31, 33, 1.03f, 1.0f}, Case{0, 9, 0.0f, 0.0f},
-                        Case{-2, 9, -0.06f, 0.0f}}) {
+  for (const Case& c : {Case{9, 9, 1.0f, 1.0f}, Case{3, 9, 1.0f / 3, 1.0f / 3}, Case{15, 30, 0.5f, 0.5f},
+                        Case{0, 9, 0.0f, 0.0f}, Case{12, 9, 1.0f, 1.0f}, Case{-2, 9, 0.0f, 0.0f},
+                        Case{0, 0, 1.0f, 1.0f}}) {
     ui().UpdateProgressUI(c.found, c.total);
     EXPECT_EQ(Named<platform::Text>("Found").text, std::to_string(c.found));
     EXPECT_EQ(Named<platform::Text>("Total").text, std::to_string(c.total));

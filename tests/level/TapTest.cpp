@@ -77,27 +77,29 @@ TEST_F(Taps, AWrongTapShakesTheCameraAndGivesOneFailureBuzz) {
   EXPECT_EQ(Found("type1"), 0);
 }
 
-TEST_F(Taps, ARightTapCountsHidesBurstsAndUpdatesTheProgressASecondLater) {
+TEST_F(Taps, ARightTapCountsHidesBurstsAndUpdatesTheCardAndTheProgressInTheSameFrame) {
   LoadSpreadOut();
-  Wait(1.5f);  // the load's own progress update has shown 0 of 3
-  ASSERT_EQ(Label("Found"), "0");
+  ASSERT_EQ(Label("Found"), "0") << "the load shows the level's progress at once";
+  ASSERT_EQ(Label("Wanted"), "3");
   Item& car = Wanted(ItemType::type0);
   const Vector3 stood = car.transform().position();
-  TapVehicle(car);
+  const platform::Vector2 at = ScreenPointOf(car.transform().position() + Vector3(0, 1, 0));
+  Frame({InputEvent::PointerDown(at)});
+  ASSERT_EQ(hud().element_List[0]->currentCount_text->text, "0");
+  Frame({InputEvent::PointerUp(at)});
 
   EXPECT_EQ(Found("type0"), 1);
   EXPECT_EQ(hud().element_List[0]->currentCount_text->text, "1");
+  EXPECT_EQ(Label("Found"), "1") << "the total follows the card in the frame of the find";
   EXPECT_FALSE(car.gameObject().activeSelf());
   EXPECT_EQ(haptics_.pulses(), (Pulses{kHeavy, kLight}));
   const auto bursts = Bursts();
   ASSERT_EQ(bursts.size(), 1u);
   EXPECT_EQ(bursts[0]->transform().parent(), nullptr);
   EXPECT_LT(glm::distance(bursts[0]->transform().position(), stood), 1e-4f);
-  EXPECT_EQ(Label("Found"), "0");
 
   Wait(0.9f);
   EXPECT_EQ(Bursts().size(), 1u);
-  EXPECT_EQ(Label("Found"), "0");
   Wait(0.2f);
   EXPECT_TRUE(Bursts().empty()) << "the burst goes after one second";
   EXPECT_EQ(Label("Found"), "1");
@@ -138,14 +140,15 @@ TEST_F(Taps, FinishingTheLastLevelStartsAgainAtTheFirst) {
   EXPECT_TRUE(Object("LevelCompletePanel").activeSelf());
 }
 
-TEST_F(Taps, TwoRightTapsWithinASecondShowTheNewerSumsInBothUpdates) {
+TEST_F(Taps, TwoRightTapsWithinASecondEachShowTheirSumAtOnceAndNoLaterUpdateUndoesIt) {
   LoadSpreadOut();
-  Wait(1.5f);
   TapVehicle(*VehiclesOf(ItemType::type0).at(0));
+  EXPECT_EQ(Label("Found"), "1");
   Wait(0.5f);
   TapVehicle(*VehiclesOf(ItemType::type0).at(1));
-  Wait(0.55f);
-  EXPECT_EQ(Label("Found"), "2") << "the first update reads the sums when it runs";
+  EXPECT_EQ(Label("Found"), "2");
+  Wait(1.5f);
+  EXPECT_EQ(Label("Found"), "2");
 }
 
 }  // namespace

@@ -76,6 +76,36 @@ SampleBuffer SoundRecipes::LevelFailed() {
   return sound;
 }
 
+// Odd harmonics only give the reedy buzz of a "no", yet soft enough not to startle.
+SampleBuffer SoundRecipes::WrongTap() {
+  SampleBuffer sound(kRate, 0.34f);
+  const Partials reed{1.0f, 0, 0.33f, 0, 0.2f, 0, 0.12f};
+  const Envelope blip{0.006f, 0.08f, 0.6f, 0.05f};
+  sound.AddTone(0, 0.09f, NoteHz(D4 - 12), 0.5f, reed, blip, {}, 0.01f);
+  sound.AddTone(0.14f, 0.12f, NoteHz(B3 - 12), 0.5f, reed, blip, {}, 0.01f);
+  sound.NormalizeTo(-9);  // a dense timbre: this peak already sounds as loud as the pop of a find
+  return sound;
+}
+
+SampleBuffer SoundRecipes::Miss() {
+  SampleBuffer sound(kRate, 0.12f);
+  sound.AddSweep(0, 0.05f, 520, 260, 0.04f, 0.6f, {0.002f, 0.02f, 0, 0.06f});
+  sound.AddNoise(0, 0.01f, 0.08f, {0.001f, 0.006f, 0, 0.02f}, 0.2f, 11);
+  sound.NormalizeTo(-10);
+  return sound;
+}
+
+SampleBuffer SoundRecipes::Next() {
+  SampleBuffer sound(kRate, 0.56f);
+  sound.AddSweep(0, 0.16f, 300, 1400, 0.15f, 0.25f, {0.04f, 0, 1, 0.08f});
+  sound.AddNoise(0, 0.14f, 0.1f, {0.08f, 0, 1, 0.06f}, 0.8f, 23);
+  const Envelope pluck{0.003f, 0.09f, 0, 0.2f};
+  sound.AddTone(0.12f, 0.08f, NoteHz(G5), 0.45f, kPluck, pluck);
+  sound.AddTone(0.2f, 0.12f, NoteHz(C6), 0.5f, kPluck, pluck);
+  sound.NormalizeTo(-5);
+  return sound;
+}
+
 namespace {
 constexpr float kBeat = 60.0f / 96.0f;  // seconds at 96 beats per minute
 constexpr float kBar = 4 * kBeat;

@@ -14,6 +14,9 @@ class SoundRecipes {
   static SampleBuffer TaskComplete();   // a short two-note chime
   static SampleBuffer LevelComplete();  // a bright rising fanfare
   static SampleBuffer LevelFailed();    // a soft falling phrase
+  static SampleBuffer WrongTap();       // a low, buzzy double "uh-uh"
+  static SampleBuffer Miss();           // a dull soft tick, quieter than the rest
+  static SampleBuffer Next();           // a quick rising swish and two plucked notes
   static SampleBuffer MusicLoop();      // 16 bars in C major that loop without a seam
 };
 

@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
       {"task_complete.wav", synth::SoundRecipes::TaskComplete},
       {"level_complete.wav", synth::SoundRecipes::LevelComplete},
       {"level_failed.wav", synth::SoundRecipes::LevelFailed},
+      {"wrong_tap.wav", synth::SoundRecipes::WrongTap},
+      {"miss.wav", synth::SoundRecipes::Miss},
+      {"next.wav", synth::SoundRecipes::Next},
       {"music_loop.wav", synth::SoundRecipes::MusicLoop},
   };
   try {

@@ -61,6 +61,11 @@ InputEvent ReadEvent(LineReader& line) {
   if (verb == "move") return InputEvent::PointerMove(line.Point());
   if (verb == "up") return InputEvent::PointerUp(line.Point());
   if (verb == "wheel") return InputEvent::Wheel(line.Number("wheel notches"));
+  if (verb == "key") {
+    const std::string key = line.Word("key name");
+    if (key == "back") return InputEvent::KeyDown(Key::Back);
+    line.Fail("unknown key '" + key + "' (back)");
+  }
   if (verb == "touch-down" || verb == "touch-move" || verb == "touch-up") {
     const int finger = static_cast<int>(line.WholeNumber("finger id", 0));
     const Vector2 at = line.Point();
@@ -68,7 +73,7 @@ InputEvent ReadEvent(LineReader& line) {
     if (verb == "touch-move") return InputEvent::TouchMove(finger, at);
     return InputEvent::TouchUp(finger, at);
   }
-  line.Fail("unknown event '" + verb + "' (down, move, up, touch-down, touch-move, touch-up, wheel)");
+  line.Fail("unknown event '" + verb + "' (down, move, up, touch-down, touch-move, touch-up, wheel, key)");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// A played-back input script: pointer, touch and wheel events, each at a frame
+// A played-back input script: pointer, touch, wheel and key events, each at a frame
 // number (the frame whose Time::frameCount() it is; the first frame is 1).
 // One event per line; blank lines and text after '#' are ignored:
 //
@@ -10,6 +10,7 @@
 //   201 touch-move 1 120 500   finger 1 moves to x y
 //   205 touch-up 1 120 500     finger 1 lifts at x y
 //   210 wheel -1               the wheel turns by -1 notch (towards the user)
+//   220 key back               the Back key (Escape, a phone's Back button) is pressed
 //
 // Coordinates are pixels, y up, origin at the bottom-left of the view.
 // Lines may come in any frame order; events of one frame keep their line order.

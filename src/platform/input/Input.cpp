@@ -17,6 +17,7 @@ int Input::pointerId() { return Service() ? Service()->pointerId() : -1; }
 Vector2 Input::mouseScrollDelta() { return Service() ? Service()->mouseScrollDelta() : Vector2(0); }
 float Input::screenDpi() { return Service() ? Service()->screenDpi() : InputService::kUnknownDpi; }
 float Input::MillimetresToPixels(float millimetres) { return millimetres * screenDpi() / 25.4f; }
+bool Input::GetKeyDown(Key key) { return Service() && Service()->GetKeyDown(key); }
 int Input::touchCount() { return Service() ? Service()->touchCount() : 0; }
 
 Touch Input::GetTouch(int index) {

@@ -7,6 +7,7 @@
 // Positions are pixels, y up; values hold for the whole frame.
 #include "platform/input/InputService.h"
 #include "platform/core/math/Math.h"
+#include "platform/input/Key.h"
 #include "platform/input/Touch.h"
 
 namespace platform {
@@ -26,6 +27,7 @@ class Input {
   static float MillimetresToPixels(float millimetres);
   static int touchCount();
   static Touch GetTouch(int index);
+  static bool GetKeyDown(Key key);
 
  private:
   static InputService* Service();

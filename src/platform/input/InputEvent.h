@@ -1,15 +1,16 @@
 #pragma once
-// One change of the pointer, a finger or the wheel, as a backend reports it.
+// One change of the pointer, a finger, the wheel or a key, as a backend reports it.
 // The input state applies the events of a frame at the start of that frame.
 #include "platform/core/math/Math.h"
+#include "platform/input/Key.h"
 
 namespace platform {
 
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, Wheel };
+  enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, Wheel, KeyDown };
 
   Kind kind = Kind::PointerMove;
-  int id = 0;               // pointer events: the mouse button (0 left, 1 right, 2 middle); touch events: the finger id
+  int id = 0;               // pointer events: the mouse button (0 left, 1 right, 2 middle); touch events: the finger id; KeyDown: the Key
   Vector2 position{0, 0};   // pixels, y up
   float wheel = 0;          // Wheel: notches, away from the user positive
 
@@ -20,6 +21,7 @@ struct InputEvent {
   static InputEvent TouchMove(int finger, Vector2 to) { return {Kind::TouchMove, finger, to, 0}; }
   static InputEvent TouchUp(int finger, Vector2 at) { return {Kind::TouchUp, finger, at, 0}; }
   static InputEvent Wheel(float notches) { return {Kind::Wheel, 0, {0, 0}, notches}; }
+  static InputEvent KeyDown(Key key) { return {Kind::KeyDown, static_cast<int>(key), {0, 0}, 0}; }
 };
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 #pragma once
-// The pointer (mouse or first finger), the touches and the wheel, frame by
+// The pointer (mouse or first finger), the touches, the wheel and a few keys, frame by
 // frame. Positions are pixels of the drawable, x to the right, y upwards,
 // origin at the bottom-left. Values hold for a whole frame: BeginFrame, at the
 // start of the input phase, replaces last frame's state with this frame's.
 // Optional (see ServiceLocator.h); the game reads it through Input.
 #include "platform/core/math/Math.h"
+#include "platform/input/Key.h"
 #include "platform/input/Touch.h"
 
 namespace platform {
@@ -39,6 +40,9 @@ class InputService {
   virtual int touchCount() const = 0;
   // 0 <= index < touchCount(); throws std::out_of_range otherwise.
   virtual Touch GetTouch(int index) const = 0;
+
+  // Pressed this frame (a held key's repeats do not count).
+  virtual bool GetKeyDown(Key key) const = 0;
 };
 
 }  // namespace platform

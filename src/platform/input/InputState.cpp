@@ -17,6 +17,10 @@ Touch InputState::GetTouch(int index) const {
 }
 
 void InputState::SetScreenDpi(float dpi) { dpi_ = dpi > 0 && dpi < 1e5f ? dpi : kUnknownDpi; }
+bool InputState::GetKeyDown(Key key) const {
+  const auto index = static_cast<std::size_t>(key);
+  return index < keysDown_.size() && keysDown_[index];
+}
 
 int InputState::FreeFingerId() const {
   int id = 1;  // 0 is kept for the mouse
@@ -41,6 +45,7 @@ void InputState::ClearFrame() {
   pressedThisFrame_.fill(false);
   releasedThisFrame_.fill(false);
   scroll_ = Vector2(0);
+  keysDown_.fill(false);
   pointerAtFrameStart_ = pointer_;
 }
 
@@ -68,6 +73,9 @@ void InputState::Apply(const InputEvent& event) {
       if (pointerFinger_ == event.id) ReleaseButton(0, event.position);
       break;
     case InputEvent::Kind::Wheel: scroll_.y += event.wheel; break;
+    case InputEvent::Kind::KeyDown:
+      if (event.id >= 0 && event.id < kKeyCount) keysDown_[static_cast<std::size_t>(event.id)] = true;
+      break;
   }
 }
 

@@ -32,6 +32,7 @@ class InputState : public InputService {
   void SetScreenDpi(float dpi);
   int touchCount() const override { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int index) const override;
+  bool GetKeyDown(Key key) const override;
 
  protected:
   // Runs in BeginFrame after last frame's state is cleared and before the
@@ -64,6 +65,7 @@ class InputState : public InputService {
   bool mouseTouch_ = false;           // touch 0 belongs to the mouse
   Vector2 scroll_{0, 0};
   float dpi_ = kUnknownDpi;
+  std::array<bool, kKeyCount> keysDown_{};
   std::vector<Touch> touches_;
 };
 

@@ -59,6 +59,11 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       Queue(InputEvent::Wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches));
       return;
     }
+    case SDL_KEYDOWN:
+      if (event.key.repeat) return;
+      if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+        Queue(InputEvent::KeyDown(Key::Back));
+      return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

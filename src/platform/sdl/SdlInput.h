@@ -3,7 +3,8 @@
 // it polls them; the translated events take effect at the next BeginFrame
 // (the input phase of the coming frame).
 // Mouse coordinates (window points, y down) and touch coordinates (0..1 of the
-// window, y down) both become pixels of the drawable with y up. The mouse
+// window, y down) both become pixels of the drawable with y up. Escape and the
+// system Back button (AC_BACK) are Key::Back. The mouse
 // events that SDL makes up from touches, and the touches it makes up from the
 // mouse, are ignored, so one finger is never counted twice.
 #include <cstdint>

@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, InputScriptErrors,
     ::testing::Values(
         BadLine{"1 down 1 1\n# fine\n3 jump 1 1\n",
-                "moves.txt:3: unknown event 'jump' (down, move, up, touch-down, touch-move, touch-up, wheel)"},
+                "moves.txt:3: unknown event 'jump' (down, move, up, touch-down, touch-move, touch-up, wheel, key)"},
+        BadLine{"4 key enter", "moves.txt:1: unknown key 'enter' (back)"},
+        BadLine{"4 key", "moves.txt:1: missing key name"},
         BadLine{"down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found 'down'"},
         BadLine{"-4 down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found '-4'"},
         BadLine{"\n2 move 10", "moves.txt:2: missing y"},
@@ -194,11 +196,23 @@ TEST_F(InputFrames, TheFirstFingerDrivesThePointerAndEveryFingerHasItsDelta) {
   EXPECT_EQ(input.mouseScrollDelta(), Vector2(0, 0)) << "the wheel counts per frame";
 }
 
+TEST_F(InputFrames, AScriptedBackKeyCountsInItsFrameOnly) {
+  platform::HeadlessInput input(InputScript::Parse("2 key back   # leave the panel\n", "s"));
+  platform::ScopedService<platform::InputService> scope(input);
+  NextFrame(input);
+  EXPECT_FALSE(platform::Input::GetKeyDown(platform::Key::Back));
+  NextFrame(input);
+  EXPECT_TRUE(platform::Input::GetKeyDown(platform::Key::Back));
+  NextFrame(input);
+  EXPECT_FALSE(platform::Input::GetKeyDown(platform::Key::Back));
+}
+
 TEST(InputFacade, WithoutAServiceThereIsNoPointer) {
   ASSERT_EQ(platform::ServiceLocator<platform::InputService>::TryGet(), nullptr);
   EXPECT_EQ(platform::Input::touchCount(), 0);
   EXPECT_FALSE(platform::Input::GetMouseButton(0));
   EXPECT_EQ(platform::Input::mousePosition(), platform::Vector3(0));
+  EXPECT_FALSE(platform::Input::GetKeyDown(platform::Key::Back));
 }
 
 }  // namespace

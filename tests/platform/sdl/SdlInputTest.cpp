@@ -102,4 +102,24 @@ TEST_F(SdlTranslation, AMouseIsScaledToTheDrawableAndItsWheelCounts) {
   EXPECT_EQ(input_.GetTouch(0).phase, TouchPhase::Ended);
 }
 
+TEST_F(SdlTranslation, EscapeAndThePhoneBackButtonAreBackButTheirRepeatsAndOtherKeysAreNot) {
+  auto key = [](SDL_Scancode scancode, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = scancode;
+    event.key.repeat = repeat;
+    return event;
+  };
+  struct Case {
+    SDL_Event event;
+    bool back;
+  };
+  for (const Case& c : {Case{key(SDL_SCANCODE_ESCAPE), true}, Case{key(SDL_SCANCODE_AC_BACK), true},
+                        Case{key(SDL_SCANCODE_ESCAPE, 1), false}, Case{key(SDL_SCANCODE_SPACE), false}}) {
+    input_.HandleEvent(c.event);
+    NextFrame(input_);
+    EXPECT_EQ(input_.GetKeyDown(platform::Key::Back), c.back) << "scancode " << c.event.key.keysym.scancode;
+  }
+}
+
 }  // namespace
