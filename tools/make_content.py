@@ -30,9 +30,9 @@ PLOT_TOP = 0.19
 
 POINT_OFFSETS = (1.5, 8.0, 14.5, 21.0, 27.5)  # path points from a segment's entry edge
 
-LEVEL_COUNT = 10
-PER_LEVEL_ITEM_COUNT = 3
-TOTAL_VEHICLE_COUNT = 90  # spawn passes: a lively town with something to search through
+LEVEL_COUNT = 36
+PER_LEVEL_ITEM_COUNT = 2  # of each model in the first level; later levels ask for more
+TOTAL_VEHICLE_COUNT = 90  # spawn passes of a level that has no filler count of its own
 SHUFFLE_SEED = 20240611
 SCENERY_SEED = 7
 
@@ -921,6 +921,19 @@ VEHICLE_BUILDERS = [
 ]
 
 
+# Models built on one body that differ only in paint and small parts: from above,
+# one passes for another. Early levels keep a wanted model's lookalikes off the streets.
+LOOKALIKE_GROUPS = {
+    **dict.fromkeys(["sedan_red", "sedan_blue", "sedan_green", "taxi", "police_car"], "sedan"),
+    **dict.fromkeys(["hatchback_coral", "hatchback_lilac"], "hatchback"),
+    **dict.fromkeys(["sports_car", "race_car"], "low_car"),
+    **dict.fromkeys(["ambulance", "delivery_van", "ice_cream_van", "mail_van", "camper_van", "minibus"], "van"),
+    **dict.fromkeys(["fire_engine", "garbage_truck", "tow_truck", "cement_mixer", "tanker", "box_truck", "flatbed",
+                     "dump_truck"], "truck"),
+    **dict.fromkeys(["city_bus", "school_bus"], "bus"),
+}
+
+
 def rotate_euler(v, degrees):
     """Rotates v by Euler angles applied about z, then x, then y (the engine's order)."""
     x, y, z = v
@@ -959,7 +972,7 @@ def template_document(m):
             {"type": "NavMeshAgent", "enabled": False, "speed": 3.5, "acceleration": 8, "angularSpeed": 240,
              "radius": round(width / 2, 2), "height": height},
             {"type": "Vehicle", "rb": ref, "agent": ref, "box_collider": ref, "isMoveOnWake": False,
-             "vehicleImage": icon_ref(m.id)},
+             "vehicleImage": icon_ref(m.id), "lookalikeGroup": LOOKALIKE_GROUPS.get(m.id, "")},
         ]}}
 
 
@@ -998,15 +1011,35 @@ def shuffled(items, seed):
     return out
 
 
+# How hard level i is; the author tool's create-level builds on the same curve
+# (src/level/LevelDifficulty.cpp), and the content tests hold the two together.
+MOST_ENTRIES = 4            # the task bar has room for four models
+LEVELS_PER_EXTRA_FIND = 8
+MOST_EXTRA_FINDS = 3
+FIRST_FILLERS, FILLERS_ADDED_PER_LEVEL, MOST_FILLERS = 30, 2, 100
+LOOKALIKES_FROM_LEVEL = 15
+
+
+def difficulty(i, first_count):
+    entries = 2 if i < 2 else 3 if i < 12 else MOST_ENTRIES
+    count = first_count + min(i // LEVELS_PER_EXTRA_FIND, MOST_EXTRA_FINDS)
+    fillers = min(FIRST_FILLERS + FILLERS_ADDED_PER_LEVEL * i, MOST_FILLERS)
+    return entries, count, fillers, i >= LOOKALIKES_FROM_LEVEL
+
+
 def catalogue(model_ids):
-    levels = []
+    """Models are dealt in turn from position 1, round and round: a model comes back
+    only after every other has been asked for, and position 0 is traffic only."""
+    levels, cursor, models = [], 0, len(model_ids) - 1
     for i in range(LEVEL_COUNT):
+        entries, count, fillers, lookalikes = difficulty(i, PER_LEVEL_ITEM_COUNT)
         items = []
-        for j in range(3):
-            t = 3 * i + j + 1
+        for _ in range(entries):
+            t = 1 + cursor % models
+            cursor += 1
             items.append({"itemType": t, "itemPrefab": template_ref(model_ids[t]),
-                          "itemTotalCount": PER_LEVEL_ITEM_COUNT, "itemImage": icon_ref(model_ids[t]), "item_list": []})
-        levels.append({"items": items})
+                          "itemTotalCount": count, "itemImage": icon_ref(model_ids[t]), "item_list": []})
+        levels.append({"items": items, "fillerCount": fillers, "lookalikeFillers": lookalikes})
     return {"levels": levels}
 
 

@@ -28,7 +28,9 @@ void LevelListClass::DescribeFields(platform::FieldList<LevelListClass>& fields)
 }
 
 void Levels::DescribeFields(platform::FieldList<Levels>& fields) {
-  fields.Field("items", &Levels::items);
+  fields.Field("items", &Levels::items)
+      .Field("fillerCount", &Levels::fillerCount)
+      .Field("lookalikeFillers", &Levels::lookalikeFillers);
 }
 
 void RegisterCatalogueTypes() {

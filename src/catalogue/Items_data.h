@@ -13,6 +13,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/store/PreferenceBatch.h"
 
 class Items_data {
  public:
@@ -28,6 +29,8 @@ class Items_data {
   std::int32_t ItemCurrentCount() const;
   // Stored at once, unchecked.
   void SetItemCurrentCount(std::int32_t count) const;
+  // Adds the write that starts the model's found count from zero to `batch`.
+  void ResetCountIn(platform::PreferenceBatch& batch) const;
 
   static void DescribeFields(platform::FieldList<Items_data>& fields);
 

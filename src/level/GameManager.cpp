@@ -5,6 +5,7 @@
 
 #include "audio/GameFeedback.h"
 #include "generic/CustomUtlity.h"
+#include "level/LevelDifficulty.h"
 #include "level/RenameChild.h"
 #include "level/StarRating.h"
 #include "catalogue/StoredCount.h"
@@ -15,6 +16,7 @@
 #include "platform/haptics/HapticsService.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/PreferenceBatch.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
@@ -71,7 +73,7 @@ void GameManager::NewLevelLoadLogic() {
     if (_uiManger) _uiManger->CreateElement(entry);
     if (roadsUsable) SpawnWantedVehicles(entry, wantedCount);
   }
-  platform::Log::Info(std::to_string(wantedCount) + "_" + std::to_string(totalVehicleCount));
+  platform::Log::Info(std::to_string(wantedCount) + "_" + std::to_string(SpawnPasses(wantedCount)));
   if (roadsUsable) SpawnFillers(wantedCount);
   StartLevelClock();
   CheckForLevelComplete();
@@ -136,13 +138,15 @@ void GameManager::SpawnWantedVehicles(Items_data& entry, std::int32_t& wantedCou
 }
 
 void GameManager::SpawnFillers(std::int32_t wantedCount) {
-  if (wantedCount < totalVehicleCount && vehicleList_prefab.empty()) {
+  const std::int32_t passes = SpawnPasses(wantedCount);
+  if (wantedCount < passes && vehicleList_prefab.empty()) {
     platform::Log::Warning("GameManager has no vehicle templates: no filler traffic is spawned");
     return;
   }
+  const std::vector<platform::Ref<platform::GameObject>> candidates = FillerTemplates();
   std::size_t pathsPoints = 0;
-  for (std::int32_t i = wantedCount; i < totalVehicleCount; ++i) {
-    const platform::Ref<platform::GameObject> prefab = GetRandomVehiclesFromVehicleListExcludingLevelOne();
+  for (std::int32_t i = wantedCount; i < passes; ++i) {
+    const platform::Ref<platform::GameObject> prefab = GetRandomVehiclesFromVehicleListExcludingLevelOne(candidates);
     if (!prefab || IsLevelModel(*prefab)) continue;  // the pass counts, nothing is placed
     if (pathsPoints >= _spawnPoints.size()) pathsPoints = 0;
     if (PlaceFiller(*prefab, pathsPoints)) ++pathsPoints;
@@ -213,8 +217,32 @@ Item& GameManager::PrepareVehicle(const platform::Ref<NavigationPath>& path, pla
   return item ? *item : clone.AddComponent<Item>();
 }
 
-platform::Ref<platform::GameObject> GameManager::GetRandomVehiclesFromVehicleListExcludingLevelOne() const {
-  return vehicleList_prefab[Pick(vehicleList_prefab.size())];
+std::int32_t GameManager::SpawnPasses(std::int32_t wantedCount) const {
+  if (_currentLvl.fillerCount == Levels::FillToTotalVehicleCount) return totalVehicleCount;
+  return wantedCount + std::max(_currentLvl.fillerCount, 0);
+}
+
+std::vector<platform::Ref<platform::GameObject>> GameManager::FillerTemplates() const {
+  if (_currentLvl.lookalikeFillers) return vehicleList_prefab;
+  std::vector<std::string> wantedGroups;
+  for (const Items_data& entry : _currentLvl.items)
+    if (const std::string group = LookalikeGroupOf(entry.itemPrefab); !group.empty()) wantedGroups.push_back(group);
+  std::vector<platform::Ref<platform::GameObject>> distinct;
+  for (const auto& prefab : vehicleList_prefab)
+    if (!Contains(wantedGroups, LookalikeGroupOf(prefab))) distinct.push_back(prefab);
+  if (!distinct.empty()) return distinct;
+  platform::Log::Warning("every vehicle template looks like a wanted model: lookalikes fill the streets");
+  return vehicleList_prefab;
+}
+
+std::string GameManager::LookalikeGroupOf(const platform::Ref<platform::GameObject>& prefab) {
+  const Vehicle* vehicle = prefab ? prefab->GetComponent<Vehicle>() : nullptr;
+  return vehicle ? vehicle->lookalikeGroup : std::string();
+}
+
+platform::Ref<platform::GameObject> GameManager::GetRandomVehiclesFromVehicleListExcludingLevelOne(
+    const std::vector<platform::Ref<platform::GameObject>>& candidates) const {
+  return candidates[Pick(candidates.size())];
 }
 
 void GameManager::DisablePreviousLevelObjects() {
@@ -306,8 +334,7 @@ void GameManager::CheckForLevelComplete() {
     totalCount += entry.itemTotalCount;
   }
   if (currentCount >= totalCount) {
-    SetCurrentLevelIndex(CurrentLevelIndex() + 1);
-    if (CurrentLevelIndex() >= static_cast<std::int32_t>(_levelList.levels.size())) SetCurrentLevelIndex(0);
+    MoveOnToNextLevel();
     platform::Time::SetTimeScale(0);
     GameFeedback::LevelComplete();
     if (_uiManger) {
@@ -328,6 +355,18 @@ void GameManager::CheckForLevelComplete() {
 
 float GameManager::LevelSeconds() const { return platform::Time::time() - levelStartTime_; }
 
+// The next level opens with its models still to find, however often they were found
+// before. Index and counts land in one transaction: a kill or a refused write never
+// leaves the new index stored with the old counts, or the counts reset under the old index.
+void GameManager::MoveOnToNextLevel() {
+  std::int32_t next = CurrentLevelIndex() + 1;
+  if (next >= static_cast<std::int32_t>(_levelList.levels.size())) next = 0;
+  platform::PreferenceBatch batch;
+  batch.SetInt(currentLevel, next);
+  for (const Items_data& entry : _levelList.levels[static_cast<std::size_t>(next)].items) entry.ResetCountIn(batch);
+  platform::PlayerPrefs::WriteBatch(batch);
+}
+
 // ---- Authoring: "Create Level" ----
 
 void GameManager::CreateLevel() {
@@ -335,22 +374,29 @@ void GameManager::CreateLevel() {
   _levelData->levelsList->levels.clear();
   _levelList.levels.clear();
   CustomUtlity::Shuffle(vehicleList_prefab);
+  std::size_t modelCursor = 0;
   for (std::int32_t i = 0; i < levelCount; ++i) {
-    const Levels level = AuthoredLevel(i);
+    const Levels level = AuthoredLevel(i, modelCursor);
     _levelData->levelsList->levels.push_back(level);
     _levelList.levels.push_back(level);
   }
 }
 
-Levels GameManager::AuthoredLevel(std::int32_t levelIndex) const {
+// Models are dealt in turn from positions 1 onwards, round and round, so a model comes
+// back only after every other has been asked for; position 0 stays traffic only.
+Levels GameManager::AuthoredLevel(std::int32_t levelIndex, std::size_t& modelCursor) const {
+  const LevelDifficulty difficulty = LevelDifficulty::Of(levelIndex, perLevelItemCount);
+  const std::size_t models = vehicleList_prefab.size() - 1;
   Levels level;
-  for (std::int32_t j = 0; j < 3; ++j) {
-    const std::int32_t t = 3 * levelIndex + j + 1;
-    const platform::Ref<platform::GameObject>& prefab = vehicleList_prefab[static_cast<std::size_t>(t)];
+  level.fillerCount = difficulty.fillerCount;
+  level.lookalikeFillers = difficulty.lookalikeFillers;
+  for (std::int32_t j = 0; j < difficulty.entryCount; ++j) {
+    const std::size_t t = 1 + modelCursor++ % models;
+    const platform::Ref<platform::GameObject>& prefab = vehicleList_prefab[t];
     Items_data entry;
     entry.itemType = static_cast<Generic::EnumClass::ItemType>(t);
     entry.itemPrefab = prefab;
-    entry.itemTotalCount = perLevelItemCount;
+    entry.itemTotalCount = difficulty.countPerEntry;
     entry.itemImage = prefab->GetComponent<Vehicle>()->vehicleImage;
     level.items.push_back(std::move(entry));
   }

@@ -73,9 +73,11 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   void WrongItemDetected() {}
 
   // Authoring command "Create Level": rebuilds both catalogues (`_levelData` and
-  // `_levelList`) from a fresh shuffle of `vehicleList_prefab`, three models per
-  // level. The template left at position t gets model t; position 0 joins no level.
-  // Needs 3 * levelCount + 1 templates, each with a Vehicle; the caller checks.
+  // `_levelList`) from a fresh shuffle of `vehicleList_prefab`, levelCount levels that
+  // get harder as LevelDifficulty says, perLevelItemCount of each model in the first.
+  // The template left at position t gets model t; position 0 joins no level. Needs
+  // LevelDifficulty::MostEntries + 1 templates (fewer for short catalogues), each with
+  // a Vehicle; the caller checks.
   void CreateLevel();
 
   static void DescribeFields(platform::FieldList<GameManager>& fields);
@@ -99,7 +101,15 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
                              bool isParking);
   // Starts (or parks) the clone's Vehicle on `path` and returns its Item, added when missing.
   Item& PrepareVehicle(const platform::Ref<NavigationPath>& path, platform::GameObject& clone, bool isMove);
-  platform::Ref<platform::GameObject> GetRandomVehiclesFromVehicleListExcludingLevelOne() const;
+  // The bound of the spawn passes: the level's own filler count after its wanted
+  // vehicles, or totalVehicleCount for a level without one.
+  std::int32_t SpawnPasses(std::int32_t wantedCount) const;
+  // Templates fillers are drawn from: all of them, less the wanted models' lookalikes
+  // in a level that keeps those out.
+  std::vector<platform::Ref<platform::GameObject>> FillerTemplates() const;
+  static std::string LookalikeGroupOf(const platform::Ref<platform::GameObject>& prefab);
+  platform::Ref<platform::GameObject> GetRandomVehiclesFromVehicleListExcludingLevelOne(
+      const std::vector<platform::Ref<platform::GameObject>>& candidates) const;
   // Unused by the game: hides the vehicles of the levels before the stored one.
   void DisablePreviousLevelObjects();
 
@@ -108,6 +118,8 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   void ShakeForWrongTap(const Item& tapped);
   void ShowParticleBurst(const platform::Vector3& at);
   void CheckForLevelComplete();
+  // Stores the next level's index (0 after the last) with its models' counts at zero.
+  void MoveOnToNextLevel();
   // A delayed call bound to this controller's object: it dies with the scene.
   void RunLater(float seconds, bool ignoreTimeScale, std::function<void()> action);
   void CheckForLevelFailed() {}
@@ -119,6 +131,7 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   std::int32_t wrongTaps_ = 0;
   std::int32_t findsNeeded_ = 0;
 
-  // Level `levelIndex` of CreateLevel: the templates at positions 3i+1 to 3i+3.
-  Levels AuthoredLevel(std::int32_t levelIndex) const;
+  // Level `levelIndex` of CreateLevel, as hard as LevelDifficulty says, its models
+  // taken from `modelCursor` on.
+  Levels AuthoredLevel(std::int32_t levelIndex, std::size_t& modelCursor) const;
 };

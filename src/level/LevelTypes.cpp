@@ -71,7 +71,8 @@ void Vehicle::DescribeFields(platform::FieldList<Vehicle>& fields) {
       .Field("currentPath", &Vehicle::currentPath)
       .Field("currentPathIndex", &Vehicle::currentPathIndex)
       .Field("nextDestintion", &Vehicle::nextDestintion)
-      .Field("destionation", &Vehicle::destionation);
+      .Field("destionation", &Vehicle::destionation)
+      .Field("lookalikeGroup", &Vehicle::lookalikeGroup);
 }
 
 void RegisterLevelTypes() {

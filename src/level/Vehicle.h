@@ -31,6 +31,9 @@ class Vehicle : public platform::Component {
   std::int32_t currentPathIndex = 0;  // in currentPath's points, of the point driven to
   platform::Ref<platform::GameObject> nextDestintion;
   platform::Ref<platform::GameObject> destionation;  // target of "StartMovement"
+  // Models of one group differ only in paint and small parts, so that from above one
+  // passes for another; empty for a model that looks like no other.
+  std::string lookalikeGroup;
 
   // Called once on a fresh clone whose defaultPath is set: drives from the path's
   // first point at 3 or 4 units per second when isMove, else leaves it standing.

@@ -92,6 +92,7 @@ class WatchingStore final : public platform::PlayerPrefsService {
   void SetString(std::string_view key, std::string_view value) override { inner_.SetString(key, value); }
   void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
   void DeleteAll() override { inner_.DeleteAll(); }
+  bool WriteBatch(const platform::PreferenceBatch& batch) override { return inner_.WriteBatch(batch); }
   std::vector<int> seenAtWrite;
 
  private:

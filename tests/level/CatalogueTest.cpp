@@ -97,8 +97,22 @@ TEST_F(LevelDataJson, IsOneCompactObjectInDeclarationOrder) {
   EXPECT_EQ(PlayerPrefs::GetString("LevelData"),
             R"({"levels":[{"items":[)"
             R"({"itemType":1,"itemPrefab":null,"itemTotalCount":2,"itemImage":null,"item_list":[]},)"
-            R"({"itemType":250,"itemPrefab":null,"itemTotalCount":1,"itemImage":null,"item_list":[]}]},)"
-            R"({"items":[]}]})");
+            R"({"itemType":250,"itemPrefab":null,"itemTotalCount":1,"itemImage":null,"item_list":[]}],)"
+            R"("fillerCount":-1,"lookalikeFillers":true},)"
+            R"({"items":[],"fillerCount":-1,"lookalikeFillers":true}]})");
+}
+
+TEST_F(LevelDataJson, ALevelStoredBeforeLevelsHadTheirOwnTrafficReadsAsTheOldDefault) {
+  PlayerPrefs::SetString("LevelData", R"({"levels":[{"items":[]},{"items":[],"fillerCount":40,"lookalikeFillers":false}]})");
+  LevelData data;
+  data.FetchJson();
+  ASSERT_TRUE(data.levelsList.has_value());
+  const auto& levels = data.levelsList->levels;
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].fillerCount, Levels::FillToTotalVehicleCount);
+  EXPECT_TRUE(levels[0].lookalikeFillers);
+  EXPECT_EQ(levels[1].fillerCount, 40);
+  EXPECT_FALSE(levels[1].lookalikeFillers);
 }
 
 TEST_F(LevelDataJson, RoundTripGivesBackTheSameLevelsEntriesModelsAndTotals) {
@@ -177,7 +191,7 @@ TEST_F(LevelDataReferences, AreWrittenAsAssetIdsOrNullAndRestoredToTheSameAssets
   saved.SaveToJson();
   EXPECT_EQ(PlayerPrefs::GetString("LevelData"),
             R"({"levels":[{"items":[{"itemType":6,"itemPrefab":"@vehicles/taxi","itemTotalCount":2,)"
-            R"("itemImage":"@sprites/taxi","item_list":[null]}]}]})");
+            R"("itemImage":"@sprites/taxi","item_list":[null]}],"fillerCount":-1,"lookalikeFillers":true}]})");
 
   LevelData fetched;
   fetched.FetchJson();

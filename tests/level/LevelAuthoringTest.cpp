@@ -86,32 +86,59 @@ void ExpectSameLevels(const std::vector<Levels>& a, const std::vector<Levels>& b
   }
 }
 
-TEST_F(CreateLevel, TwoLevelsTakeModelsOneToSixFromTheTemplatesAtThosePositions) {
+TEST_F(CreateLevel, ModelsAreDealtInTurnFromPositionOneAndComeBackAfterEveryOther) {
   AddTemplates(7);
-  manager_.levelCount = 2;
+  manager_.levelCount = 4;
   Run();
 
   const auto& templates = manager_.vehicleList_prefab;
   ASSERT_EQ(templates, ShuffledOriginal()) << "the shuffled order stays in the controller's list";
+  // Two models in each of the first two levels, three in the next: six models, then round again.
+  const std::vector<std::vector<int>> expected = {{1, 2}, {3, 4}, {5, 6, 1}, {2, 3, 4}};
   const auto& levels = manager_._levelList.levels;
-  ASSERT_EQ(levels.size(), 2u);
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_EQ(levels[i].items.size(), 3u) << "level " << i;
-    for (int j = 0; j < 3; ++j) {
-      const int t = 3 * i + j + 1;
-      const Items_data& entry = levels[i].items[j];
-      EXPECT_EQ(static_cast<int>(entry.itemType), t) << "level " << i << " entry " << j;
+  ASSERT_EQ(levels.size(), expected.size());
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    std::vector<int> models;
+    for (const Items_data& entry : levels[i].items) {
+      const int t = static_cast<int>(entry.itemType);
+      models.push_back(t);
       EXPECT_EQ(entry.itemPrefab.get(), templates[t].get()) << "the template at position t has model t";
       EXPECT_EQ(entry.itemImage.get(), templates[t]->GetComponent<Vehicle>()->vehicleImage.get());
-      EXPECT_EQ(entry.itemTotalCount, 4);
       EXPECT_TRUE(entry.item_list.empty());
-      EXPECT_NE(entry.itemPrefab.get(), templates[0].get()) << "position 0 joins no level";
     }
+    EXPECT_EQ(models, expected[i]) << "level " << i;
   }
   EXPECT_EQ(levels[0].items[0].itemType, ItemType::type0);
-  EXPECT_EQ(levels[1].items[2].itemType, ItemType::type5);
   ASSERT_TRUE(catalogue_->levelsList.has_value());
   ExpectSameLevels(catalogue_->levelsList->levels, levels);
+}
+
+TEST_F(CreateLevel, LaterLevelsAskForMoreInBusierStreetsWithLookalikesOnlyLate) {
+  AddTemplates(33);
+  manager_.levelCount = 36;
+  Run();
+
+  const auto& levels = manager_._levelList.levels;
+  ASSERT_EQ(levels.size(), 36u);
+  EXPECT_EQ(levels.front().items.size(), 2u);
+  EXPECT_EQ(levels.front().items[0].itemTotalCount, 4) << "the first level asks for perLevelItemCount of each";
+  EXPECT_FALSE(levels.front().lookalikeFillers);
+  EXPECT_TRUE(levels.back().lookalikeFillers);
+  for (std::size_t i = 1; i < levels.size(); ++i) {
+    const Levels& before = levels[i - 1];
+    const Levels& level = levels[i];
+    EXPECT_GE(level.items.size(), before.items.size()) << "level " << i;
+    EXPECT_LE(level.items.size(), 4u) << "the task bar holds four";
+    EXPECT_GE(level.items[0].itemTotalCount, before.items[0].itemTotalCount) << "level " << i;
+    EXPECT_GE(level.fillerCount, before.fillerCount) << "level " << i;
+    EXPECT_GE(level.lookalikeFillers, before.lookalikeFillers) << "once allowed, lookalikes stay";
+    std::set<ItemType> models;
+    for (const Items_data& entry : level.items) models.insert(entry.itemType);
+    EXPECT_EQ(models.size(), level.items.size()) << "level " << i << " asks for a model twice";
+  }
+  EXPECT_GT(levels.back().fillerCount, 2 * levels.front().fillerCount);
+  EXPECT_GT(levels.back().items.size() * levels.back().items[0].itemTotalCount,
+            levels.front().items.size() * levels.front().items[0].itemTotalCount * 3);
 }
 
 TEST_F(CreateLevel, NoLevelsEmptiesBothCataloguesAndOnlyReshuffles) {

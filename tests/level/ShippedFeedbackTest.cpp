@@ -81,7 +81,11 @@ class ShippedFeedback : public ::testing::Test {
 
   // Waits, up to a minute of traffic, for a wanted vehicle of `type` to stand
   // clear of the HUD, and returns where it is on the screen.
+  // Zooms all the way out with the wheel about the middle of the view, as a player
+  // looking for a car would, then waits for one of the model to drive into view.
   Item& WaitForVisibleWanted(Generic::EnumClass::ItemType type, Vector2& at) {
+    Frame({InputEvent::PointerMove({270, 480})});
+    for (int notch = 0; notch < 12; ++notch) Frame({InputEvent::Wheel(-1)});
     for (int frame = 0; frame < 3600; ++frame, Frame())
       for (const auto& item : game().vehicle_List) {
         if (!item || item->_type != type || !item->gameObject().activeInHierarchy()) continue;
@@ -133,7 +137,9 @@ TEST_P(FindFeedback, AFindUpdatesCardAndTotalInOneFrameAndSoundsAndPulsesAsTheSw
   Vector2 at;
   Item& vehicle = WaitForVisibleWanted(wanted, at);
   ASSERT_EQ(Text("FoundCount"), "0");
-  ASSERT_EQ(Text("TotalCount"), "9");
+  int total = 0;
+  for (const Items_data& entry : game()._currentLvl.items) total += entry.itemTotalCount;
+  ASSERT_EQ(Text("TotalCount"), std::to_string(total));
   ASSERT_EQ(audio_.timesStarted("sounds/item_clicked"), 0);
 
   TapVehicle(vehicle, at);
@@ -142,7 +148,7 @@ TEST_P(FindFeedback, AFindUpdatesCardAndTotalInOneFrameAndSoundsAndPulsesAsTheSw
   EXPECT_EQ(audio_.timesStarted("sounds/wrong_tap"), 0);
   EXPECT_EQ(hud().element_List.at(0)->currentCount_text->text, "1");
   EXPECT_EQ(Text("FoundCount"), "1") << "in the same frame as the card";
-  EXPECT_NEAR(hud().fillUpImage->fillAmount, 1.0f / 9, 1e-6f);
+  EXPECT_NEAR(hud().fillUpImage->fillAmount, 1.0f / total, 1e-6f);
   if (vibration) EXPECT_FALSE(haptics_.pulses().empty());
   else EXPECT_TRUE(haptics_.pulses().empty()) << "not even the level-load pulse";
 }
@@ -163,7 +169,7 @@ TEST_F(ShippedFeedback, TheLastFindFillsTheBarShowsTheLevelAndStarsAndNextSounds
 
   ASSERT_TRUE(Object("LevelCompletePanel").activeInHierarchy());
   EXPECT_FLOAT_EQ(hud().fillUpImage->fillAmount, 1.0f);
-  EXPECT_EQ(Text("FoundCount"), "9");
+  EXPECT_EQ(Text("FoundCount"), Text("TotalCount"));
   EXPECT_EQ(audio_.timesStarted("sounds/level_complete"), 1);
   EXPECT_EQ(Text("LevelNumber"), "Level 1");
   EXPECT_EQ(Text("PanelLevelNumber"), "Level 1");

@@ -49,7 +49,8 @@ class ShippedTaps : public ShippedTown {
 
 TEST_F(ShippedTaps, ATapOnATaskCardNeverReachesTheVehicleBeneathIt) {
   UIManager& hud = *game()._uiManger;
-  ASSERT_EQ(hud.element_List.size(), 3u);
+  ASSERT_EQ(hud.element_List.size(), game()._currentLvl.items.size());
+  ASSERT_GE(hud.element_List.size(), 2u);
   for (std::size_t card = 0; card < hud.element_List.size(); ++card) {
     const Vector2 at = hud.element_List[card]->GetComponent<platform::RectTransform>()->ScreenRect().center();
     Item& hidden = *WantedVehicles().at(card);
@@ -63,9 +64,10 @@ TEST_F(ShippedTaps, ATapOnATaskCardNeverReachesTheVehicleBeneathIt) {
   }
 
   // Without the HUD the same tap finds the vehicle: it really was beneath the card.
-  Item& hidden = *WantedVehicles().at(2);
+  const std::size_t lastCard = hud.element_List.size() - 1;
+  Item& hidden = *WantedVehicles().at(lastCard);
   Object("TopBar").SetActive(false);
-  Tap(hud.element_List[2]->GetComponent<platform::RectTransform>()->ScreenRect().center());
+  Tap(hud.element_List[lastCard]->GetComponent<platform::RectTransform>()->ScreenRect().center());
   EXPECT_FALSE(hidden.gameObject().activeSelf());
   EXPECT_EQ(Found(hidden._type), 1);
 }

@@ -83,24 +83,36 @@ templates, catalogue = gm["vehicleList_prefab"], gm["_levelList"]
 assert sorted(templates) == sorted(gm0["vehicleList_prefab"]), "the templates are a reordering"
 assert catalogue == data["fields"]["levelsList"], "both catalogues hold the same levels"
 levels = catalogue["levels"]
-assert len(levels) == gm["levelCount"] == 10, len(levels)
+assert len(levels) == gm["levelCount"] >= 30, len(levels)
+# Models are dealt in turn from position 1, round and round; position 0 is traffic only.
+dealt = [e["itemType"] for level in levels for e in level["items"]]
+assert dealt == [1 + k % (len(templates) - 1) for k in range(len(dealt))], dealt
+assert levels[0]["items"][0]["itemTotalCount"] == gm["perLevelItemCount"]
 for i, level in enumerate(levels):
     models = [e["itemType"] for e in level["items"]]
-    assert models == [3 * i + 1, 3 * i + 2, 3 * i + 3], (i, models)
+    assert len(set(models)) == len(models) <= 4, (i, models)
     for e in level["items"]:
         prefab = templates[e["itemType"]]
         assert e["itemPrefab"] == prefab, "the template at position t has model t"
         vehicle = next(c for c in json.load(open(copy + "/" + prefab[1:] + ".json"))["object"]["components"]
                        if c["type"] == "Vehicle")
         assert e["itemImage"] == vehicle["vehicleImage"], (e["itemImage"], vehicle["vehicleImage"])
-        assert e["itemTotalCount"] == gm["perLevelItemCount"] and e["item_list"] == []
+        assert e["item_list"] == []
+    if i:
+        before = levels[i - 1]
+        assert len(level["items"]) >= len(before["items"]), i
+        assert level["items"][0]["itemTotalCount"] >= before["items"][0]["itemTotalCount"], i
+        assert level["fillerCount"] >= before["fillerCount"], i
+        assert level["lookalikeFillers"] >= before["lookalikeFillers"], i
+assert not levels[0]["lookalikeFillers"] and levels[-1]["lookalikeFillers"]
+assert levels[-1]["fillerCount"] > levels[0]["fillerCount"]
 # Nothing but the two fields and the asset's catalogue changed.
 for key in ("_levelList", "vehicleList_prefab"):
     gm[key] = gm0[key]
 assert scene == scene0, "create-level changed more than the catalogue and the template order"
 data["fields"]["levelsList"] = data0["fields"]["levelsList"]
 assert data == data0, "create-level changed more of the asset than its catalogue"
-print("create-level: 10 levels of 3 distinct models in both catalogues")
+print("create-level: %d levels, harder level by level, in both catalogues" % len(levels))
 PY
 cp "$scene" "$work/seed5.json"
 cp "$work/before-create.json" "$scene"   # the shuffle starts from the file's order

@@ -4,7 +4,8 @@
 # store must pass SQLite's integrity check and hold at least what the run's log
 # says was stored before the kill:
 #   - the run's levels follow on from the stored level, one after another;
-#   - no found count is lower than after the previous kill;
+#   - no found count is lower than after the previous kill, except those of the
+#     levels the run moved on to, which start from zero;
 #   - after "autoplay: level N complete" every count of level N is at least its
 #     total, and the stored level index is N + 1 (0 after the last level) or,
 #     if the kill fell between the next completion's write and its log line,
@@ -57,8 +58,17 @@ if os.path.exists(store):
     db.close()
 
 counts = {k: v for k, v in values.items() if k.endswith("ItemCount")}
+level = values.get("currentLevel", 0)
+# Moving on to a level starts its models from zero: only their counts may fall.
+moved_onto = set()
+step = memory["level"]
+while step != level:
+    step = (step + 1) % len(levels)
+    moved_onto.add(step)
+restarted = {count_key(e) for n in moved_onto for e in levels[n]["items"]}
 for key, before in memory["counts"].items():
-    assert counts.get(key, 0) >= before, "%s fell from %d to %r" % (key, before, counts.get(key))
+    if key not in restarted:
+        assert counts.get(key, 0) >= before, "%s fell from %d to %r" % (key, before, counts.get(key))
 
 completed = [int(m.group(1)) for m in re.finditer(r"^autoplay: level (\d+) complete", open(log_file).read(), re.M)]
 if completed:
@@ -67,12 +77,13 @@ if completed:
     assert completed == expected, "levels logged %s, expected %s" % (completed, expected)
     last = completed[-1]
     for entry in levels[last]["items"]:
+        if count_key(entry) in restarted:
+            continue  # the next level asks for it too and started it from zero
         got = counts.get(count_key(entry), 0)
         assert got >= entry["itemTotalCount"], "level %d logged complete but %s is %d" % (last, count_key(entry), got)
     base = (last + 1) % len(levels)
 else:
     base = memory["level"]
-level = values.get("currentLevel", 0)
 allowed = {base, (base + 1) % len(levels)}
 assert level in allowed, "stored level %d, expected one of %s (log: %s)" % (level, sorted(allowed), completed)
 

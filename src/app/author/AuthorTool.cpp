@@ -1,5 +1,6 @@
 #include "app/author/AuthorTool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
@@ -11,6 +12,7 @@
 #include "app/author/HeadlessScene.h"
 #include "catalogue/EnumClass.h"
 #include "level/GameManager.h"
+#include "level/LevelDifficulty.h"
 #include "level/LevelGenerator.h"
 #include "level/NavigationPath.h"
 #include "level/RenameChild.h"
@@ -91,17 +93,39 @@ void CheckCanDrive(const std::filesystem::path& folder, const std::filesystem::p
   if (!vehicle.agent) throw AuthorError(who + " has no agent");
 }
 
+// Templates CreateLevel needs: one that joins no level and one per entry of the
+// busiest level, so that no level asks twice for a model.
+std::size_t TemplatesNeeded(const GameManager& manager) {
+  std::int32_t entries = 0;
+  for (std::int32_t i = 0; i < manager.levelCount; ++i)
+    entries = std::max(entries, LevelDifficulty::Of(i, manager.perLevelItemCount).entryCount);
+  return entries > 0 ? static_cast<std::size_t>(entries) + 1 : 0;
+}
+
+// Models are dealt round and round from position 1, so the highest one used is the
+// last template or the number of entries, whichever comes first.
+std::size_t HighestModel(const GameManager& manager) {
+  std::size_t entries = 0;
+  for (std::int32_t i = 0; i < manager.levelCount; ++i)
+    entries += static_cast<std::size_t>(LevelDifficulty::Of(i, manager.perLevelItemCount).entryCount);
+  const std::size_t models = manager.vehicleList_prefab.empty() ? 0 : manager.vehicleList_prefab.size() - 1;
+  return std::min(entries, models);
+}
+
 void CheckCanCreateLevels(const GameManager& manager, const std::filesystem::path& file) {
   const std::string where = file.string() + ": GameManager " + Describe(manager.gameObject());
   if (!manager._levelData) throw AuthorError(where + ": _levelData names no catalogue asset");
-  if (manager.levelCount > kLastNamedModel / 3)
-    throw AuthorError(where + ": levelCount " + std::to_string(manager.levelCount) + " needs models beyond type249; at most " +
-                      std::to_string(kLastNamedModel / 3) + " levels");
-  const std::size_t needed = manager.levelCount > 0 ? 3 * static_cast<std::size_t>(manager.levelCount) + 1 : 0;
+  if (manager.perLevelItemCount < 1)
+    throw AuthorError(where + ": perLevelItemCount " + std::to_string(manager.perLevelItemCount) +
+                      " would ask for no vehicles; it must be at least 1");
+  const std::size_t needed = TemplatesNeeded(manager);
   const auto& templates = manager.vehicleList_prefab;
   if (templates.size() < needed)
     throw AuthorError(where + ": levelCount " + std::to_string(manager.levelCount) + " needs " + std::to_string(needed) +
                       " templates in vehicleList_prefab, it has " + std::to_string(templates.size()));
+  if (HighestModel(manager) > kLastNamedModel)
+    throw AuthorError(where + ": the levels would use models beyond type249, which have no name; give " +
+                      "vehicleList_prefab at most " + std::to_string(kLastNamedModel + 1) + " templates");
   // The shuffle may move any template into a level, so every one must be usable.
   for (std::size_t i = 0; i < templates.size(); ++i)
     if (!templates[i] || !templates[i]->GetComponent<Vehicle>())
@@ -115,7 +139,8 @@ void PrintCatalogue(const GameManager& manager, platform::AssetLibrary& assets) 
     for (const Items_data& entry : levels[i].items)
       line += " " + Generic::ItemTypeName(entry.itemType) + " " + assets.IdOf(entry.itemPrefab.get()) + " x" +
               std::to_string(entry.itemTotalCount) + ";";
-    line.pop_back();
+    line += " " + std::to_string(levels[i].fillerCount) + " fillers";
+    if (!levels[i].lookalikeFillers) line += ", no lookalikes";
     std::printf("%s\n", line.c_str());
   }
 }
@@ -248,7 +273,7 @@ void AuthorTool::CreateLevel(const std::string& scene, std::uint64_t seed) const
   catalogueDocument.SetAssetField(catalogue, "levelsList", content.assets());
   ContentDocument::SaveAll({&sceneDocument, &catalogueDocument});
 
-  std::printf("%s: %zu levels of 3 models (seed %llu)\n", file.c_str(), manager._levelList.levels.size(),
+  std::printf("%s: %zu levels (seed %llu)\n", file.c_str(), manager._levelList.levels.size(),
               static_cast<unsigned long long>(seed));
   PrintCatalogue(manager, content.assets());
   std::printf("wrote %s and %s\n", file.c_str(), catalogueDocument.path().c_str());

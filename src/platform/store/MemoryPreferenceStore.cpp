@@ -33,6 +33,12 @@ void MemoryPreferenceStore::DeleteKey(std::string_view key) {
 
 void MemoryPreferenceStore::DeleteAll() { entries_.clear(); }
 
+// Nothing in memory can fail halfway, so the writes simply apply in order.
+bool MemoryPreferenceStore::WriteBatch(const PreferenceBatch& batch) {
+  for (const PreferenceBatch::Write& write : batch.writes()) entries_.insert_or_assign(write.key, write.value);
+  return true;
+}
+
 std::unique_ptr<PlayerPrefsService> CreateMemoryPreferenceStore() { return std::make_unique<MemoryPreferenceStore>(); }
 
 }  // namespace platform

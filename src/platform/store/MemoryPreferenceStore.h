@@ -19,6 +19,7 @@ class MemoryPreferenceStore : public PlayerPrefsService {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  bool WriteBatch(const PreferenceBatch& batch) override;
 
  private:
   using Value = std::variant<int, std::string>;

@@ -22,6 +22,7 @@ class PlayerPrefs {
   static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
   static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
   static void DeleteAll() { Store().DeleteAll(); }
+  static bool WriteBatch(const PreferenceBatch& batch) { return Store().WriteBatch(batch); }
 
  private:
   static PlayerPrefsService& Store() { return ServiceLocator<PlayerPrefsService>::Get(); }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/core/ServiceLocator.h"
+#include "platform/store/PreferenceBatch.h"
 
 namespace platform {
 
@@ -24,6 +25,10 @@ class PlayerPrefsService {
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
+  // Commits every write of `batch` at once: when it returns true all of them are
+  // durable; when it returns false (the store refused one, the disk is full) none
+  // is stored, and the store has logged one error line naming the batch's keys.
+  virtual bool WriteBatch(const PreferenceBatch& batch) = 0;
 };
 
 // Opens (or creates) the SQLite store at `path`. A file that is not a readable

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,6 +195,20 @@ TYPED_TEST(PreferenceStoreBehaviour, DeleteAllEmptiesTheStoreWhichStaysUsable) {
   EXPECT_EQ(store.GetInt("after"), 1);
 }
 
+TYPED_TEST(PreferenceStoreBehaviour, ABatchStoresEveryWriteInOrder) {
+  PlayerPrefsService& store = *this->store_;
+  store.SetString("level", "was text");
+  PreferenceBatch batch;
+  batch.SetInt("level", 4).SetInt("type0ItemCount", 0).SetString("note", "it's").SetInt("type0ItemCount", 2);
+  EXPECT_TRUE(store.WriteBatch(batch));
+  EXPECT_EQ(store.GetInt("level", -1), 4);
+  EXPECT_EQ(store.GetString("level", "default"), "default") << "the batch replaced the kind";
+  EXPECT_EQ(store.GetInt("type0ItemCount", -1), 2) << "the later write to a key wins";
+  EXPECT_EQ(store.GetString("note"), "it's");
+  EXPECT_TRUE(store.WriteBatch(PreferenceBatch{}));
+  EXPECT_EQ(store.GetInt("level", -1), 4);
+}
+
 class SqlitePreferenceStoreTest : public ::testing::Test {
  protected:
   fs::path StorePath() const { return folder_.Path() / "prefs.sqlite3"; }
@@ -227,6 +242,7 @@ TEST_F(SqlitePreferenceStoreTest, KilledProcessKeepsEveryWriteThatReturned) {
     auto store = Open();
     WriteEveryCase(*store);
     store->SetInt("last", 99);
+    store->WriteBatch(PreferenceBatch{}.SetInt("batch one", 1).SetInt("batch two", 2));
     raise(SIGKILL);
     _exit(0);
   }
@@ -236,6 +252,44 @@ TEST_F(SqlitePreferenceStoreTest, KilledProcessKeepsEveryWriteThatReturned) {
   auto store = Open();
   ExpectEveryCase(*store);
   EXPECT_EQ(store->GetInt("last"), 99);
+  EXPECT_EQ(store->GetInt("batch one"), 1);
+  EXPECT_EQ(store->GetInt("batch two"), 2);
+}
+
+// SQLite refuses the third write of a batch (a trigger planted in the file stands in
+// for a full disk): the two writes before it are rolled back, and the store goes on.
+TEST_F(SqlitePreferenceStoreTest, ABatchThatFailsMidwayLeavesEveryKeyAsItWas) {
+  auto store = Open();
+  store->SetInt("currentLevel", 3);
+  store->SetInt("type0ItemCount", 2);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'refused' "
+                           "BEGIN SELECT RAISE(ABORT, 'no room'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  LogCapture log;
+  PreferenceBatch batch;
+  batch.SetInt("currentLevel", 4).SetInt("type0ItemCount", 0).SetInt("refused", 1).SetInt("after", 1);
+  EXPECT_FALSE(store->WriteBatch(batch));
+
+  auto reopened = Open();
+  for (PlayerPrefsService* view : {store.get(), reopened.get()}) {
+    EXPECT_EQ(view->GetInt("currentLevel"), 3);
+    EXPECT_EQ(view->GetInt("type0ItemCount"), 2);
+    EXPECT_FALSE(view->HasKey("refused"));
+    EXPECT_FALSE(view->HasKey("after"));
+  }
+  std::vector<std::string> errors = log.Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("currentLevel, type0ItemCount, refused, after"));
+  EXPECT_THAT(errors[0], HasSubstr("no room"));
+  store->SetInt("currentLevel", 5);
+  EXPECT_EQ(reopened->GetInt("currentLevel"), 5) << "the store writes on after a failed batch";
 }
 
 TEST_F(SqlitePreferenceStoreTest, FileHoldsExactlyThePrefsTable) {

@@ -12,6 +12,7 @@
 #include <strings.h>
 #include <system_error>
 #include <unistd.h>
+#include <variant>
 
 #include "platform/core/Log.h"
 
@@ -220,10 +221,16 @@ void SqlitePreferenceStore::PrepareStatements() {
   upsert_ = Prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
   deleteKey_ = Prepare("DELETE FROM prefs WHERE key = ?1");
   deleteAll_ = Prepare("DELETE FROM prefs");
+  // IMMEDIATE takes the write lock up front, so a batch never fails at its first write
+  // because another copy of the game began writing meanwhile.
+  begin_ = Prepare("BEGIN IMMEDIATE");
+  commit_ = Prepare("COMMIT");
+  rollback_ = Prepare("ROLLBACK");
 }
 
 void SqlitePreferenceStore::Close() {
-  for (sqlite3_stmt** statement : {&hasKey_, &selectValue_, &upsert_, &deleteKey_, &deleteAll_}) {
+  for (sqlite3_stmt** statement : {&hasKey_, &selectValue_, &upsert_, &deleteKey_, &deleteAll_, &begin_, &commit_,
+                                     &rollback_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
@@ -330,6 +337,50 @@ void SqlitePreferenceStore::Write(sqlite3_stmt* statement, std::string_view acti
   if (sqlite3_step(statement) == SQLITE_DONE) return;
   Log::Error("preference store " + path_ + ": could not " + std::string(action) + " " + std::string(key) + ": " +
              sqlite3_errmsg(db_));
+}
+
+bool SqlitePreferenceStore::WriteBatch(const PreferenceBatch& batch) {
+  if (batch.empty()) return true;
+  {
+    StatementUse use(begin_);
+    if (sqlite3_step(begin_) != SQLITE_DONE) return FinishBatch(false, batch);
+  }
+  bool allWritten = true;
+  for (const PreferenceBatch::Write& write : batch.writes()) {
+    allWritten = Upsert(write);
+    if (!allWritten) break;
+  }
+  return FinishBatch(allWritten, batch);
+}
+
+bool SqlitePreferenceStore::Upsert(const PreferenceBatch::Write& write) {
+  StatementUse use(upsert_);
+  BindText(upsert_, 1, write.key);
+  if (const int* number = std::get_if<int>(&write.value)) {
+    sqlite3_bind_text(upsert_, 2, kIntKind, -1, SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 3, *number);
+  } else {
+    sqlite3_bind_text(upsert_, 2, kStringKind, -1, SQLITE_STATIC);
+    BindText(upsert_, 3, std::get<std::string>(write.value));
+  }
+  return sqlite3_step(upsert_) == SQLITE_DONE;
+}
+
+bool SqlitePreferenceStore::FinishBatch(bool allWritten, const PreferenceBatch& batch) {
+  if (allWritten) {
+    StatementUse use(commit_);
+    if (sqlite3_step(commit_) == SQLITE_DONE) return true;
+  }
+  std::string error = sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) {
+    StatementUse use(rollback_);
+    sqlite3_step(rollback_);
+  }
+  std::string keys;
+  for (const PreferenceBatch::Write& write : batch.writes()) keys += (keys.empty() ? "" : ", ") + write.key;
+  Log::Error("preference store " + path_ + ": could not write " + keys + " together, none of them was stored: " +
+             error);
+  return false;
 }
 
 std::unique_ptr<PlayerPrefsService> OpenSqlitePreferenceStore(const std::string& path) {

@@ -1,6 +1,6 @@
 #pragma once
 // The preference store kept in one SQLite file, table `prefs` (key, kind, value).
-// Each write is its own committed transaction. A file that is not a readable
+// Each write is its own committed transaction; a batch is one transaction. A file that is not a readable
 // store is renamed aside, never deleted, and an empty store takes its place.
 #include <string>
 #include <string_view>
@@ -28,6 +28,7 @@ class SqlitePreferenceStore : public PlayerPrefsService {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  bool WriteBatch(const PreferenceBatch& batch) override;
 
   const std::string& Path() const { return path_; }
 
@@ -45,6 +46,10 @@ class SqlitePreferenceStore : public PlayerPrefsService {
   void Execute(const char* sql);
   // Runs a cached write statement, logs a failure, and leaves it ready for reuse.
   void Write(sqlite3_stmt* statement, std::string_view action, std::string_view key);
+  // Runs one write of a batch inside the open transaction; false when SQLite refused it.
+  bool Upsert(const PreferenceBatch::Write& write);
+  // Ends the batch's transaction; a failed batch is rolled back and logged.
+  bool FinishBatch(bool allWritten, const PreferenceBatch& batch);
   [[noreturn]] void Fail(std::string_view what) const;
 
   std::string path_;
@@ -54,6 +59,9 @@ class SqlitePreferenceStore : public PlayerPrefsService {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* deleteKey_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
 };
 
 }  // namespace platform
