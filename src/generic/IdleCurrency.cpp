@@ -75,7 +75,10 @@ std::optional<double> WholeValue(const IdleCurrency& c) {
   if (c.Exp == 0) return IsExactWhole(c.Value) ? std::optional<double>(c.Value) : std::nullopt;
   const double magnitude = std::fabs(c.Value);
   if (c.Exp < 1 || c.Exp > kWholeDigits || !(magnitude >= 0.1 && magnitude < 1)) return std::nullopt;
-  const double whole = std::round(magnitude * kExactPowers[c.Exp]);
+  const double real = magnitude * kExactPowers[c.Exp];
+  const double whole = std::round(real);
+  // Construction is off by far less than a quarter below 10^14: anything further is no whole number.
+  if (std::fabs(real - whole) > 0.25) return std::nullopt;
   const IdleCurrency built(whole);
   if (built.Value != magnitude || built.Exp != c.Exp) return std::nullopt;
   return c.Value < 0 ? -whole : whole;

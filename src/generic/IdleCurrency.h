@@ -44,7 +44,11 @@
 #include <string_view>
 
 #include "generic/Decimal.h"
-#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+template <class Self>
+class FieldList;
+}  // namespace platform
 
 // The integer types that convert to IdleCurrency: the signed and unsigned
 // integers of every width, and char16_t as a 16-bit code. Plain characters do
