@@ -76,9 +76,9 @@ std::optional<double> WholeValue(const IdleCurrency& c) {
   const double magnitude = std::fabs(c.Value);
   if (c.Exp < 1 || c.Exp > kWholeDigits || !(magnitude >= 0.1 && magnitude < 1)) return std::nullopt;
   const double real = magnitude * kExactPowers[c.Exp];
-  const double whole = std::round(real);
-  // Construction is off by far less than a quarter below 10^14: anything further is no whole number.
-  if (std::fabs(real - whole) > 0.25) return std::nullopt;
+  const double whole = static_cast<double>(static_cast<std::int64_t>(real + 0.5));  // below 10^14: no overflow
+  // Construction's rounding moves a mantissa by far less than 1e-14 of it: further off is no whole number.
+  if (std::fabs(real - whole) > real * 1e-14) return std::nullopt;
   const IdleCurrency built(whole);
   if (built.Value != magnitude || built.Exp != c.Exp) return std::nullopt;
   return c.Value < 0 ? -whole : whole;
@@ -198,9 +198,10 @@ double IdleCurrency::RealValue() const {
 }
 
 IdleCurrency IdleCurrency::Add(const IdleCurrency& left, const IdleCurrency& right) {
-  const auto a = WholeValue(left), b = WholeValue(right);
-  if (a && b) {
-    if (auto exact = WholeResult(*a + *b)) return *exact;
+  if (const auto a = WholeValue(left)) {
+    if (const auto b = WholeValue(right)) {
+      if (auto exact = WholeResult(*a + *b)) return *exact;
+    }
   }
   if (left.Exp == right.Exp) return Normalised(left.Value + right.Value, left.Exp);
   // The distance is taken without wrapping: far-apart exponents are far apart.
@@ -216,20 +217,22 @@ IdleCurrency IdleCurrency::Add(const IdleCurrency& left, const IdleCurrency& rig
 IdleCurrency IdleCurrency::Subtract(const IdleCurrency& left, const IdleCurrency& right) { return Add(left, -right); }
 
 IdleCurrency IdleCurrency::Multiply(const IdleCurrency& left, const IdleCurrency& right) {
-  const auto a = WholeValue(left), b = WholeValue(right);
-  if (a && b) {
-    if (auto exact = WholeResult(*a * *b)) return *exact;
+  if (const auto a = WholeValue(left)) {
+    if (const auto b = WholeValue(right)) {
+      if (auto exact = WholeResult(*a * *b)) return *exact;
+    }
   }
   return Normalised(left.Value * right.Value, static_cast<std::int64_t>(left.Exp) + right.Exp);
 }
 
 IdleCurrency IdleCurrency::Divide(const IdleCurrency& dividend, const IdleCurrency& divisor) {
   if (Compare(divisor, IdleCurrency(0)) == 0) throw std::domain_error(kDivideByZeroMessage);
-  const auto a = WholeValue(dividend), b = WholeValue(divisor);
-  if (a && b) {
-    const double quotient = *a / *b;
-    if (quotient * *b == *a) {
-      if (auto exact = WholeResult(quotient)) return *exact;
+  if (const auto a = WholeValue(dividend)) {
+    if (const auto b = WholeValue(divisor)) {
+      const double quotient = *a / *b;
+      if (quotient * *b == *a) {
+        if (auto exact = WholeResult(quotient)) return *exact;
+      }
     }
   }
   return Normalised(dividend.Value / divisor.Value, static_cast<std::int64_t>(dividend.Exp) - divisor.Exp);
