@@ -1,8 +1,14 @@
-// Fuzz target: the large-number text readers, the save text reader of IdleCurrency
-// and the double / integer readers of NumberText, and the display texts of what they read.
-// A text that does not read is std::invalid_argument; anything else is a finding.
+// Fuzz target: the large-number text readers, the save and preference text
+// readers of IdleCurrency and the double / integer readers of NumberText, and
+// the display texts of what they read. A text that does not read is
+// std::invalid_argument, and a display form whose exponent leaves the 32-bit
+// range std::overflow_error; whatever reads must read back to the same fields
+// from both stored texts. Anything else is a finding.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -11,18 +17,43 @@
 
 namespace {
 
-void ReadSaveText(std::string_view text) {
+bool SameFields(const IdleCurrency& a, const IdleCurrency& b) {
+  const bool sameValue = a.Value == b.Value || (std::isnan(a.Value) && std::isnan(b.Value));
+  return sameValue && a.Exp == b.Exp;
+}
+
+void ExpectStoredTextsReadBack(const IdleCurrency& amount) {
+  IdleCurrency saved;
+  saved.SetValueFromString(amount.GetStringForSave());
+  const std::optional<IdleCurrency> stored = IdleCurrency::ReadPreferenceText(IdleCurrency::PreferenceText(amount));
+  if (!SameFields(saved, amount) || !stored || !SameFields(*stored, amount)) std::abort();
+}
+
+void ShowDisplayTexts(IdleCurrency amount) {
+  try {
+    amount.ToShortString("#.##");
+    amount.ToLongString();
+    amount.ToExponentForm();
+  } catch (const std::overflow_error&) {
+  }
+}
+
+void ReadStoredTexts(std::string_view text) {
   IdleCurrency amount;
   try {
     amount.SetValueFromString(text);
   } catch (const std::invalid_argument&) {
-    return;
+    amount = IdleCurrency();
   }
-  amount.GetStringForSave();
-  IdleCurrency::PreferenceText(amount);
-  amount.ToShortString("#.##");
-  amount.ToLongString();
-  amount.ToExponentForm();
+  ExpectStoredTextsReadBack(amount);
+  ShowDisplayTexts(amount);
+  try {
+    if (const auto stored = IdleCurrency::ReadPreferenceText(text)) {
+      ExpectStoredTextsReadBack(*stored);
+      ShowDisplayTexts(*stored);
+    }
+  } catch (const std::invalid_argument&) {
+  }
 }
 
 void ReadNumberTexts(std::string_view text) {
@@ -40,7 +71,7 @@ void ReadNumberTexts(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  ReadSaveText(text);
+  ReadStoredTexts(text);
   ReadNumberTexts(text);
   return 0;
 }

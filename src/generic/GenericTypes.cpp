@@ -1,9 +1,14 @@
 #include "generic/GenericTypes.h"
 
+#include "generic/IdleCurrency.h"
 #include "generic/NewBehaviourScript.h"
 #include "generic/SerializableDecimal.h"
 #include "generic/YourScriptableObject.h"
 #include "platform/content/FieldCodec.h"
+
+void IdleCurrency::DescribeFields(platform::FieldList<IdleCurrency>& fields) {
+  fields.Field("Value", &IdleCurrency::Value).Field("Exp", &IdleCurrency::Exp);
+}
 
 void SerializableDecimal::DescribeFields(platform::FieldList<SerializableDecimal>& fields) {
   fields.Field("data", &SerializableDecimal::data);

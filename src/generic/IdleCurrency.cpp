@@ -4,11 +4,11 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "generic/NumberText.h"
-#include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 
 using Generic::NumberText;
@@ -19,12 +19,14 @@ constexpr const char* kOverflowMessage = "Arithmetic operation resulted in an ov
 constexpr const char* kDivideByZeroMessage = "Attempted to divide by zero.";
 constexpr const char* kArgumentMessage = "Value does not fall within the expected range.";
 
-// Exponents count as 32-bit integers that wrap around.
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+constexpr const char* kExponentRangeMessage = "IdleCurrency exponent beyond the 32-bit range.";
+
+// Exponents are worked out in 64 bits and must land back in 32.
+std::int32_t CheckedExponent(std::int64_t e) {
+  if (e < std::numeric_limits<std::int32_t>::min() || e > std::numeric_limits<std::int32_t>::max()) {
+    throw std::overflow_error(kExponentRangeMessage);
+  }
+  return static_cast<std::int32_t>(e);
 }
 
 // 10^n by the floating-point power function; the exactly representable powers
@@ -39,10 +41,53 @@ double Pow10(double n) {
 // +infinity would never fall below 1 by dividing; it stands for the largest double.
 double Finite(double m) { return m == INFINITY ? DBL_MAX : m; }
 
-IdleCurrency Normalised(double m, std::int32_t e) {
-  IdleCurrency r(m, e);
-  r.Simplify();
-  return r;
+// Normal form of (m, e) or exact zero, as Simplify gives it.
+IdleCurrency Normalised(double m, std::int64_t e) {
+  if (m <= 0) return IdleCurrency(0.0, 0);
+  m = Finite(m);
+  if (m >= 1) {
+    while (m >= 1) {
+      m /= 10;
+      ++e;
+    }
+  } else {
+    while (m < 0.1) {
+      m *= 10;
+      --e;
+    }
+  }
+  return IdleCurrency(m, CheckedExponent(e));
+}
+
+// Every whole number up to 2^53 is a double, and so are sums, products and
+// quotients of such numbers that stay within it.
+constexpr double kLargestExactWhole = 9007199254740992.0;
+// Construction divides by ten once a digit; up to 14 digits the mantissa still
+// tells every whole number from its neighbours (from 15 some fall together).
+constexpr std::int32_t kWholeDigits = 14;
+
+bool IsExactWhole(double d) { return std::fabs(d) <= kLargestExactWhole && d == std::trunc(d); }
+
+// The whole number `c` holds when it holds it as construction does: a plain
+// integral mantissa with exponent 0, or the normal form of a whole number
+// below 10^14.
+std::optional<double> WholeValue(const IdleCurrency& c) {
+  if (c.Exp == 0) return IsExactWhole(c.Value) ? std::optional<double>(c.Value) : std::nullopt;
+  const double magnitude = std::fabs(c.Value);
+  if (c.Exp < 1 || c.Exp > kWholeDigits || !(magnitude >= 0.1 && magnitude < 1)) return std::nullopt;
+  const double real = magnitude * kExactPowers[c.Exp];
+  const double whole = static_cast<double>(static_cast<std::int64_t>(real + 0.5));  // below 10^14: no overflow
+  // Construction's rounding moves a mantissa by far less than 1e-14 of it: further off is no whole number.
+  if (std::fabs(real - whole) > real * 1e-14) return std::nullopt;
+  const IdleCurrency built(whole);
+  if (built.Value != magnitude || built.Exp != c.Exp) return std::nullopt;
+  return c.Value < 0 ? -whole : whole;
+}
+
+// An exact whole result, built as construction builds it (zero at or below zero).
+std::optional<IdleCurrency> WholeResult(double exact) {
+  if (!IsExactWhole(exact)) return std::nullopt;
+  return exact <= 0 ? IdleCurrency(0.0, 0) : IdleCurrency(exact);
 }
 
 [[noreturn]] void Overflow() { throw std::overflow_error(kOverflowMessage); }
@@ -75,6 +120,20 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     pieces.push_back(text.substr(start, at - start));
     start = at + 1;
   }
+}
+
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The first "-" of a preference text piece that separates fields: a "-" with
+// only blanks before it is the piece's sign, one after "E" an exponent part's.
+std::size_t FieldSeparator(std::string_view piece) {
+  bool signAllowed = true;
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const char c = piece[i];
+    if (c == '-' && !signAllowed && piece[i - 1] != 'e' && piece[i - 1] != 'E') return i;
+    if (!IsBlank(c)) signAllowed = false;
+  }
+  return std::string_view::npos;
 }
 
 const char* const kLongNames[80] = {
@@ -112,6 +171,14 @@ std::string ShortSuffix(std::int32_t n) {
 // The zero test of the display texts.
 bool ShowsZero(const IdleCurrency& display) { return display.Exp == 0 && display.Value < 0.001; }
 
+// Compares `left` with `right` when `right` holds one of the integer types Ts.
+template <class... Ts>
+bool CompareWithInteger(const IdleCurrency& left, const std::any& right, int& result) {
+  return ((right.type() == typeid(Ts) && (result = IdleCurrency::Compare(left, IdleCurrency(std::any_cast<Ts>(right))),
+                                          true)) ||
+          ...);
+}
+
 }  // namespace
 
 void IdleCurrency::ConvertFromDouble(double d) {
@@ -131,6 +198,11 @@ double IdleCurrency::RealValue() const {
 }
 
 IdleCurrency IdleCurrency::Add(const IdleCurrency& left, const IdleCurrency& right) {
+  if (const auto a = WholeValue(left)) {
+    if (const auto b = WholeValue(right)) {
+      if (auto exact = WholeResult(*a + *b)) return *exact;
+    }
+  }
   if (left.Exp == right.Exp) return Normalised(left.Value + right.Value, left.Exp);
   // The distance is taken without wrapping: far-apart exponents are far apart.
   const std::int64_t d = static_cast<std::int64_t>(left.Exp) - right.Exp;
@@ -145,37 +217,28 @@ IdleCurrency IdleCurrency::Add(const IdleCurrency& left, const IdleCurrency& rig
 IdleCurrency IdleCurrency::Subtract(const IdleCurrency& left, const IdleCurrency& right) { return Add(left, -right); }
 
 IdleCurrency IdleCurrency::Multiply(const IdleCurrency& left, const IdleCurrency& right) {
-  return Normalised(left.Value * right.Value, WrapAdd(left.Exp, right.Exp));
+  if (const auto a = WholeValue(left)) {
+    if (const auto b = WholeValue(right)) {
+      if (auto exact = WholeResult(*a * *b)) return *exact;
+    }
+  }
+  return Normalised(left.Value * right.Value, static_cast<std::int64_t>(left.Exp) + right.Exp);
 }
 
 IdleCurrency IdleCurrency::Divide(const IdleCurrency& dividend, const IdleCurrency& divisor) {
   if (Compare(divisor, IdleCurrency(0)) == 0) throw std::domain_error(kDivideByZeroMessage);
-  return Normalised(dividend.Value / divisor.Value, WrapSub(dividend.Exp, divisor.Exp));
+  if (const auto a = WholeValue(dividend)) {
+    if (const auto b = WholeValue(divisor)) {
+      const double quotient = *a / *b;
+      if (quotient * *b == *a) {
+        if (auto exact = WholeResult(quotient)) return *exact;
+      }
+    }
+  }
+  return Normalised(dividend.Value / divisor.Value, static_cast<std::int64_t>(dividend.Exp) - divisor.Exp);
 }
 
-void IdleCurrency::Simplify() {
-  double m = Value;
-  std::int32_t e = Exp;
-  if (m <= 0) {
-    Value = 0;
-    Exp = 0;
-    return;
-  }
-  m = Finite(m);
-  if (m >= 1) {
-    while (m >= 1) {
-      m /= 10;
-      e = WrapAdd(e, 1);
-    }
-  } else if (m < 0.1) {
-    while (m < 0.1) {
-      m *= 10;
-      e = WrapSub(e, 1);
-    }
-  }
-  Value = m;
-  Exp = e;
-}
+void IdleCurrency::Simplify() { *this = Normalised(Value, Exp); }
 
 void IdleCurrency::Format() {
   double v = Value;
@@ -205,7 +268,7 @@ void IdleCurrency::Format() {
     }
     if (v >= 1000) {
       Value = v / 1000;
-      Exp = WrapAdd(n, 3);
+      Exp = CheckedExponent(static_cast<std::int64_t>(n) + 3);
     } else {
       Value = v;
       Exp = n;
@@ -254,19 +317,15 @@ int IdleCurrency::Compare(const IdleCurrency& left, const IdleCurrency& right) {
 int IdleCurrency::Compare(const IdleCurrency& left, const std::any& right) {
   const std::type_info& t = right.type();
   if (t == typeid(IdleCurrency)) return Compare(left, std::any_cast<const IdleCurrency&>(right));
-  if (t == typeid(bool)) return Compare(left, IdleCurrency(std::any_cast<bool>(right) ? 1.0 : 0.0, 0));
-  if (t == typeid(std::uint8_t)) return Compare(left, IdleCurrency(std::any_cast<std::uint8_t>(right)));
-  if (t == typeid(char16_t)) return Compare(left, IdleCurrency(std::any_cast<char16_t>(right)));
+  if (t == typeid(bool)) return Compare(left, IdleCurrency(std::any_cast<bool>(right)));
   if (t == typeid(Generic::Decimal)) return Compare(left, IdleCurrency(std::any_cast<const Generic::Decimal&>(right)));
   if (t == typeid(double)) return Compare(left, IdleCurrency(std::any_cast<double>(right)));
-  if (t == typeid(std::int16_t)) return Compare(left, IdleCurrency(std::any_cast<std::int16_t>(right)));
-  if (t == typeid(std::int32_t)) return Compare(left, IdleCurrency(std::any_cast<std::int32_t>(right)));
-  if (t == typeid(std::int64_t)) return Compare(left, IdleCurrency(std::any_cast<std::int64_t>(right)));
-  if (t == typeid(std::int8_t)) return Compare(left, IdleCurrency(std::any_cast<std::int8_t>(right)));
   if (t == typeid(float)) return Compare(left, IdleCurrency(std::any_cast<float>(right)));
-  if (t == typeid(std::uint16_t)) return Compare(left, IdleCurrency(std::any_cast<std::uint16_t>(right)));
-  if (t == typeid(std::uint32_t)) return Compare(left, IdleCurrency(std::any_cast<std::uint32_t>(right)));
-  if (t == typeid(std::uint64_t)) return Compare(left, IdleCurrency(std::any_cast<std::uint64_t>(right)));
+  int result = 0;
+  if (CompareWithInteger<signed char, short, int, long, long long, unsigned char, unsigned short, unsigned,
+                         unsigned long, unsigned long long, char16_t>(left, right, result)) {
+    return result;
+  }
   throw std::invalid_argument(kArgumentMessage);
 }
 
@@ -358,7 +417,7 @@ std::string IdleCurrency::ToExponentForm() {
 }
 
 std::string IdleCurrency::GetStringForSave() const {
-  return NumberText::General(Value) + "," + NumberText::Integer(Exp);
+  return NumberText::RoundTrip(Value) + "," + NumberText::Integer(Exp);
 }
 
 void IdleCurrency::SetValueFromString(std::string_view s) {
@@ -374,38 +433,23 @@ float IdleCurrency::GetFloat() const {
 }
 
 std::string IdleCurrency::PreferenceText(const IdleCurrency& value) {
-  const std::string mantissa = NumberText::General(value.Value);
-  if (value.Exp >= 0 && mantissa.find('-') == std::string::npos) {
-    return mantissa + "-" + NumberText::Integer(value.Exp);
-  }
-  if (value.Value >= 0) {
-    // The same number with exponent 0, when its text has no minus sign.
-    const std::string plain = NumberText::General(value.Value * Pow10(value.Exp));
-    if (plain.find('-') == std::string::npos) return plain + "-0";
-  }
-  return mantissa + "-" + NumberText::Integer(value.Exp);
+  return NumberText::RoundTrip(value.Value) + "-" + NumberText::Integer(value.Exp);
 }
 
-void IdleCurrency::WritePreference(std::string_view key, const IdleCurrency& value) {
-  const std::string text = PreferenceText(value);
-  const auto pieces = Split(text, '-');
-  if (pieces.size() != 2 || pieces[0].empty() || pieces[1].empty()) {
-    platform::Log::Warning("IdleCurrency " + value.GetStringForSave() + " stored under \"" + std::string(key) +
-                           "\" as \"" + text + "\" will not read back");
-  }
-  platform::PlayerPrefs::SetString(key, text);
+std::optional<IdleCurrency> IdleCurrency::ReadPreferenceText(std::string_view text) {
+  const std::size_t separator = FieldSeparator(text);
+  if (separator == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = text.substr(separator + 1);
+  const std::string_view exponent = rest.substr(0, FieldSeparator(rest));
+  return IdleCurrency(NumberText::ParseDouble(text.substr(0, separator)), NumberText::ParseInt32(exponent));
 }
 
-void IdleCurrency::SetIdleCurrency(std::string_view key, const IdleCurrency& value) { WritePreference(key, value); }
+void IdleCurrency::SetIdleCurrency(std::string_view key, const IdleCurrency& value) {
+  platform::PlayerPrefs::SetString(key, PreferenceText(value));
+}
 
 IdleCurrency IdleCurrency::GetIdleCurrency(std::string_view key, const IdleCurrency& defaultValue) {
-  const std::string text = platform::PlayerPrefs::GetString(key, "");
-  if (text.empty() || text.find('-') == std::string::npos) return defaultValue;
-  const auto pieces = Split(text, '-');
-  IdleCurrency result;
-  result.Value = NumberText::ParseDouble(pieces[0]);
-  result.Exp = NumberText::ParseInt32(pieces[1]);
-  return result;
+  return ReadPreferenceText(platform::PlayerPrefs::GetString(key, "")).value_or(defaultValue);
 }
 
 IdleCurrency IdleCurrency::GetIdleCurrency(std::string_view key, float defaultValue) {

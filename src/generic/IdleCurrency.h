@@ -12,6 +12,16 @@
 // Display form (Format): Exp 0 with Value below 1000, or Exp a multiple of 3
 // with 1 <= Value < 1000 (5,000,000 is (5, 6)); comparison and all texts rest on it.
 //
+// Whole numbers stay exact: comparison is exact on mantissas, and adding the
+// mantissas 0.1 and 0.2 would leave 1 + 2 an ulp away from 3. So when both
+// operands of +, -, x or / hold whole numbers exactly as construction gives
+// them (a plain integral mantissa with exponent 0, or the normal form of a whole
+// number below 10^14, below which construction keeps every whole number apart)
+// and the exact result is a whole number up to 2^53, the result is normalised
+// through that real value, built as construction builds it: 1 + 2 is
+// IdleCurrency(3) to the last bit. Mantissas are still compared exactly; other
+// operands follow the mantissa-and-exponent algorithms.
+//
 // An infinite input: +infinity is read as the largest finite double wherever a
 // number is scaled in or a result normalised, so 1/0.0 becomes
 // (0.17976931348623157, 309), which compares above every double and converts
@@ -20,18 +30,33 @@
 //
 // Errors: division by zero throws std::domain_error("Attempted to divide by
 // zero."); an out-of-range conversion out throws std::overflow_error("Arithmetic
-// operation resulted in an overflow."); an unsupported Compare operand throws
-// std::invalid_argument("Value does not fall within the expected range."); a
-// text that does not read throws std::invalid_argument("Input string was not
-// in a correct format.").
-//
-// Exponent sums and differences wrap around as 32-bit integers.
+// operation resulted in an overflow."); a result (of arithmetic, normalising or
+// the display form) whose exponent leaves the 32-bit range throws
+// std::overflow_error("IdleCurrency exponent beyond the 32-bit range."); an
+// unsupported Compare operand throws std::invalid_argument("Value does not fall
+// within the expected range."); a text that does not read throws
+// std::invalid_argument("Input string was not in a correct format.").
 #include <any>
+#include <concepts>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "generic/Decimal.h"
+
+namespace platform {
+template <class Self>
+class FieldList;
+}  // namespace platform
+
+// The integer types that convert to IdleCurrency: the signed and unsigned
+// integers of every width, and char16_t as a 16-bit code. Plain characters do
+// not ('5' is not five), nor does bool, which has its own conversion.
+template <class T>
+concept IdleCurrencyInteger =
+    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+    !std::same_as<T, char8_t> && !std::same_as<T, char32_t>;
 
 struct IdleCurrency {
   double Value = 0;
@@ -44,16 +69,15 @@ struct IdleCurrency {
   explicit IdleCurrency(float f) { ConvertFromDouble(static_cast<double>(f)); }
   explicit IdleCurrency(const Generic::Decimal& d) { ConvertFromDouble(d.ToDouble()); }
   // NOLINTBEGIN(google-explicit-constructor): the integer and boolean conversions are implicit.
-  IdleCurrency(bool b) : Value(b ? 1.0 : 0.0), Exp(0) {}
-  IdleCurrency(std::uint8_t n) { ConvertFromDouble(static_cast<double>(n)); }
-  IdleCurrency(std::int8_t n) { ConvertFromDouble(static_cast<double>(n)); }
-  IdleCurrency(std::int16_t n) { ConvertFromDouble(static_cast<double>(n)); }
-  IdleCurrency(std::uint16_t n) { ConvertFromDouble(static_cast<double>(n)); }
-  IdleCurrency(char16_t c) { ConvertFromDouble(static_cast<double>(c)); }
-  IdleCurrency(std::int32_t n) { ConvertFromDouble(static_cast<double>(n)); }
-  IdleCurrency(std::uint32_t n) { ConvertFromDouble(static_cast<double>(n)); }
-  IdleCurrency(std::int64_t n) { ConvertFromDouble(static_cast<double>(n)); }
-  IdleCurrency(std::uint64_t n) { ConvertFromDouble(static_cast<double>(n)); }
+  // bool itself only: a pointer or a number never arrives here through bool.
+  template <std::same_as<bool> B>
+  IdleCurrency(B b) : Value(b ? 1.0 : 0.0), Exp(0) {}
+  // Every integer converts as a 64-bit integer, long long and unsigned long long included.
+  template <IdleCurrencyInteger I>
+  IdleCurrency(I n) {
+    if constexpr (std::is_signed_v<I>) ConvertFromDouble(static_cast<double>(static_cast<std::int64_t>(n)));
+    else ConvertFromDouble(static_cast<double>(static_cast<std::uint64_t>(n)));
+  }
   // NOLINTEND(google-explicit-constructor)
 
   // Sets this value from `d`: a number of at least 1 is divided by 10 until it
@@ -86,9 +110,9 @@ struct IdleCurrency {
   // -1, 0 or 1 by numeric order (negative < zero < positive; magnitudes by
   // display form, mantissas compared exactly).
   static int Compare(const IdleCurrency& left, const IdleCurrency& right);
-  // `right` holds exactly one of IdleCurrency, bool, uint8_t, char16_t,
-  // Generic::Decimal, double, int16_t, int32_t, int64_t, int8_t, float,
-  // uint16_t, uint32_t, uint64_t; numbers are scaled in as by construction.
+  // `right` holds exactly one of IdleCurrency, bool, Generic::Decimal, double,
+  // float or an IdleCurrencyInteger (long long and unsigned long long included);
+  // numbers are scaled in as by construction.
   static int Compare(const IdleCurrency& left, const std::any& right);
   int CompareTo(const IdleCurrency& value) const { return Compare(*this, value); }
   // True only for an IdleCurrency with the same Value and Exp (no form applied:
@@ -132,25 +156,27 @@ struct IdleCurrency {
   float GetFloat() const;
 
   // ---- preference store -------------------------------------------------------
-  // Writes the preference text (general text of Value, "-", Exp: 5 is "0.5-1")
-  // under `key`. See PreferenceText for values that text cannot carry.
+  // Writes PreferenceText(value) under `key`.
   static void SetIdleCurrency(std::string_view key, const IdleCurrency& value);
   // The value stored under `key` as read (not normalised); `defaultValue` when
-  // the entry is missing, empty or has no "-". A text that does not read throws.
+  // the entry is missing or empty or has no separator. A text that does not read throws.
   static IdleCurrency GetIdleCurrency(std::string_view key, const IdleCurrency& defaultValue);
   static IdleCurrency GetIdleCurrency(std::string_view key, float defaultValue);
   static IdleCurrency GetIdleCurrency(std::string_view key);
-  // The text both preference writers store for `value`. The field separator is
-  // "-", so a text with a minus sign in it cannot be read back. When the
-  // mantissa is not negative but the exponent is (amounts below 0.1) or the
-  // mantissa's text has a negative exponent part, the same number is written
-  // with exponent 0 when that text carries no minus sign (0.05 is "0.05-0").
-  // What still cannot be written so (a negative mantissa, or an amount below
-  // 0.0001) is written as it is.
+  // The text both preference writers store: the round-trip text of Value, "-"
+  // and Exp (5 is "0.5-1", 0.05 is "0.5--1", -7 is "-7-0"). Every value reads
+  // back to the same fields.
   static std::string PreferenceText(const IdleCurrency& value);
-  // Writes PreferenceText(value) under `key`; logs a warning when that text
-  // will not read back. Both preference writers use it.
-  static void WritePreference(std::string_view key, const IdleCurrency& value);
+  // Reads a preference text, fields as written (not normalised). The separator
+  // is the first "-" that is not a sign, neither the mantissa's nor that of an
+  // exponent part ("1E-05"); the exponent piece may carry its own sign and ends
+  // at the next separator, whatever follows is ignored ("2-3-4" is (2, 3)).
+  // Nothing when the text has no separator; a piece that does not read throws.
+  // Both preference readers use it, and it reads every text written before.
+  static std::optional<IdleCurrency> ReadPreferenceText(std::string_view text);
+
+  // Both fields, for the field codec: {"Value": v, "Exp": e}.
+  static void DescribeFields(platform::FieldList<IdleCurrency>& fields);
 
   // ---- operators ------------------------------------------------------------------
   IdleCurrency operator-() const { return IdleCurrency(-Value, Exp); }
@@ -165,8 +191,10 @@ struct IdleCurrency {
   friend IdleCurrency operator+(const IdleCurrency& a, float b) { return Add(a, IdleCurrency(b)); }
   friend IdleCurrency operator+(std::int32_t a, const IdleCurrency& b) { return Add(IdleCurrency(a), b); }
   friend IdleCurrency operator+(float a, const IdleCurrency& b) { return Add(IdleCurrency(a), b); }
-  // The long is rounded to single precision first (so 2^53 + 1 adds 2^53).
-  friend IdleCurrency operator+(const IdleCurrency& a, std::int64_t b) {
+  // A long (or long long) is rounded to single precision first (so 2^53 + 1 adds 2^53).
+  template <class L>
+    requires std::same_as<L, long> || std::same_as<L, long long>
+  friend IdleCurrency operator+(const IdleCurrency& a, L b) {
     return Add(a, IdleCurrency(static_cast<float>(b)));
   }
 
@@ -195,14 +223,3 @@ struct IdleCurrency {
   friend bool operator<=(const IdleCurrency& a, const IdleCurrency& b) { return Compare(a, b) <= 0; }
   friend bool operator>=(const IdleCurrency& a, const IdleCurrency& b) { return Compare(a, b) >= 0; }
 };
-
-// The serializer's form: both fields as they are, {"Value": v, "Exp": e}.
-template <class BasicJson>
-void to_json(BasicJson& j, const IdleCurrency& v) {
-  j = BasicJson{{"Value", v.Value}, {"Exp", v.Exp}};
-}
-template <class BasicJson>
-void from_json(const BasicJson& j, IdleCurrency& v) {
-  j.at("Value").get_to(v.Value);
-  j.at("Exp").get_to(v.Exp);
-}

@@ -27,17 +27,15 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The magnitude of a finite non-zero double as 15 significant digits and the
-// power of ten of the first: value = 0.d1d2...d15 * 10^(power + 1).
+// The significant digits of a finite non-zero magnitude and the power of ten
+// of the first: value = 0.d1d2... * 10^(power + 1).
 struct Digits {
-  std::string digits;  // exactly 15 digits, the first not zero
+  std::string digits;  // the first not zero
   int power = 0;
 };
 
-Digits SignificantDigits(double magnitude) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
-  std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+// The digits and power of a number in to_chars' scientific form ("1.5e+03").
+Digits FromScientific(std::string_view text) {
   const auto ePos = text.find('e');
   Digits d;
   for (char c : text.substr(0, ePos)) {
@@ -47,6 +45,20 @@ Digits SignificantDigits(double magnitude) {
   if (*expBegin == '+') ++expBegin;
   std::from_chars(expBegin, text.data() + text.size(), d.power);
   return d;
+}
+
+// Exactly 15 digits, rounded.
+Digits SignificantDigits(double magnitude) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+  return FromScientific(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
+}
+
+// The fewest digits that read back to exactly this finite non-zero magnitude.
+Digits ShortestDigits(double magnitude) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  return FromScientific(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
 }
 
 std::string NonFinite(double value) {
@@ -125,12 +137,12 @@ std::string Fixed(double value, int minInteger, int minDecimals, int maxDecimals
 
 }  // namespace
 
-std::string NumberText::General(double value) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  if (value == 0) return "0";
-  Digits d = SignificantDigits(std::fabs(value));
+namespace {
+
+// The general layout of significant digits without trailing zeros.
+std::string GeneralLayout(Digits d, bool negative) {
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  std::string text = value < 0 ? "-" : "";
+  std::string text = negative ? "-" : "";
   if (d.power >= -4 && d.power <= 14) {
     if (d.power < 0) {
       text += "0.";
@@ -159,6 +171,20 @@ std::string NumberText::General(double value) {
   if (absPower < 10) text += '0';
   text += std::to_string(absPower);
   return text;
+}
+
+}  // namespace
+
+std::string NumberText::General(double value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  if (value == 0) return "0";
+  return GeneralLayout(SignificantDigits(std::fabs(value)), value < 0);
+}
+
+std::string NumberText::RoundTrip(double value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  if (value == 0) return "0";
+  return GeneralLayout(ShortestDigits(std::fabs(value)), value < 0);
 }
 
 std::string NumberText::TwoDecimal(double value) { return Fixed(value, 0, 0, 2, false); }

@@ -15,6 +15,10 @@ class NumberText {
   // ("1E-05", "1E+15"). Zero (either sign) is "0"; "NaN", "Infinity", "-Infinity".
   static std::string General(double value);
 
+  // The layout of General with the fewest digits that read back to exactly this
+  // double (up to 17): 0.1 is "0.1", 1/3 is "0.3333333333333333". Stored texts use it.
+  static std::string RoundTrip(double value);
+
   // The pattern "#.##": rounded half away from zero to two decimals from the
   // 15-digit form, no leading zero ("0.5" is ".5"), no trailing zeros, no point
   // without decimals, and empty text when nothing but zero remains.

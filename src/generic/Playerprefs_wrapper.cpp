@@ -10,21 +10,15 @@ namespace Generic {
 bool Playerprefs_wrapper::IsExist(std::string_view key) { return platform::PlayerPrefs::HasKey(key); }
 
 void Playerprefs_wrapper::SetIdleCurrency(std::string_view key, const IdleCurrency& idleCurrency) {
-  IdleCurrency::WritePreference(key, idleCurrency);
+  IdleCurrency::SetIdleCurrency(key, idleCurrency);
 }
 
 IdleCurrency Playerprefs_wrapper::GetIdleCurrency(std::string_view key, const IdleCurrency& idleCurrency) {
   try {
     const std::string text = platform::PlayerPrefs::GetString(key, "");
-    const std::string_view view(text);
-    const auto dash = view.find('-');
-    const double value = NumberText::ParseDouble(view.substr(0, dash));
-    std::int32_t exp = 0;
-    if (dash != std::string_view::npos) {
-      const auto rest = view.substr(dash + 1);
-      exp = NumberText::ParseInt32(rest.substr(0, rest.find('-')));
-    }
-    return IdleCurrency(value, exp);
+    // Unlike IdleCurrency's own reader, a plain number reads as itself with exponent 0.
+    if (auto stored = IdleCurrency::ReadPreferenceText(text)) return *stored;
+    return IdleCurrency(NumberText::ParseDouble(text), 0);
   } catch (...) {
     return idleCurrency;
   }

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "generic/Utility.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/content/SceneFile.h"
+#include "support/EngineFixture.h"
+
 namespace {
 
 using IC = IdleCurrency;
@@ -80,6 +85,9 @@ TEST(IdleCurrencyConstruction, NumbersOfAtLeastOneAreScaledToNormalFormAndSmalle
   });
 }
 
+template <class T>
+concept AddsToIdleCurrency = requires(IC c, T t) { c + t; };
+
 TEST(IdleCurrencyConstruction, ImplicitConversionsExistForIntegersAndBooleansOnly) {
   IC fromInt = 5;
   IC fromBool = true;
@@ -90,6 +98,29 @@ TEST(IdleCurrencyConstruction, ImplicitConversionsExistForIntegersAndBooleansOnl
   static_assert(!std::is_convertible_v<double, IC> && std::is_constructible_v<IC, double>);
   static_assert(!std::is_convertible_v<float, IC> && std::is_constructible_v<IC, float>);
   static_assert(std::is_constructible_v<IC, Generic::Decimal> && !std::is_convertible_v<Generic::Decimal, IC>);
+  // A pointer is not a bool here: "12345" is no amount, and 10 + "5" is no sum.
+  static_assert(!std::is_convertible_v<const char*, IC> && !std::is_constructible_v<IC, const char*>);
+  static_assert(!std::is_convertible_v<const void*, IC> && !std::is_convertible_v<std::nullptr_t, IC>);
+  static_assert(!AddsToIdleCurrency<const char*>);
+  // Plain characters are not numbers either; char16_t is a 16-bit code.
+  static_assert(!std::is_convertible_v<char, IC> && std::is_convertible_v<char16_t, IC>);
+}
+
+TEST(IdleCurrencyConstruction, EveryIntegerTypeConvertsAsASixtyFourBitInteger) {
+  static_assert(std::is_convertible_v<long long, IC> && std::is_convertible_v<unsigned long long, IC>);
+  static_assert(std::is_convertible_v<long, IC> && std::is_convertible_v<unsigned long, IC>);
+  CheckAll({
+      {"long long 5", IC(5LL), 0.5, 1, 0},
+      {"unsigned long long 5", IC(5ULL), 0.5, 1, 0},
+      {"long long min", IC(std::numeric_limits<long long>::min()), -9223372036854775808.0, 0, 0},
+      {"unsigned long long max", IC(std::numeric_limits<unsigned long long>::max()), 0.18446744073709552, 20,
+       1e-16},
+      {"long long on the right of + is rounded to single precision", IC(0) + 123456789LL, 0.123456792, 9, 1e-15},
+  });
+  EXPECT_TRUE(IC(5LL).Equals(IC(std::int64_t{5})));
+  EXPECT_TRUE(IC(5ULL).Equals(IC(std::uint64_t{5})));
+  EXPECT_EQ(IC::Compare(IC(5), std::any(5LL)), 0);
+  EXPECT_EQ(IC::Compare(IC(5), std::any(6ULL)), -1);
 }
 
 TEST(IdleCurrencyConstruction, ConvertFromDoubleSetsAnExistingValueInPlace) {
@@ -146,6 +177,59 @@ TEST(IdleCurrencyArithmetic, AnOperandSixteenPowersSmallerStillCountsButSeventee
   // The far operand is returned unchanged, sign and form kept, from either side.
   EXPECT_TRUE(IC::Add(IC(-5.0, 40), IC(1)).Equals(IC(-5.0, 40)));
   EXPECT_TRUE(IC::Add(IC(1), IC(50.0, 40)).Equals(IC(50.0, 40)));
+}
+
+TEST(IdleCurrencyArithmetic, WholeNumbersAddSubtractMultiplyAndDivideToExactlyWhatConstructionGives) {
+  int wrong = 0;
+  for (int a = 1; a <= 300; ++a) {
+    for (int b = 1; b <= 300; ++b) {
+      const IC sum = IC(a) + IC(b);
+      const bool ok = sum == IC(a + b) && sum.Equals(IC(a + b)) && IC(a + b) - IC(b) == IC(a) &&
+                      IC(a) * IC(b) == IC(a * b) && IC(a * b) / IC(b) == IC(a) && IC(a) + b == IC(a + b);
+      if (!ok && ++wrong <= 5) ADD_FAILURE() << a << " and " << b << ": sum " << Show(sum);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "of 90,000 pairs";
+
+  IC counted(0);
+  for (int i = 0; i < 1000; ++i) ++counted;
+  EXPECT_TRUE(counted.Equals(IC(1000)));
+  // Operands of up to 14 digits, negatives and plain mantissas included; results
+  // up to 2^53; results at or below zero are zero as ever.
+  EXPECT_TRUE((IC(99999999999999LL) + IC(1)).Equals(IC(100000000000000LL)));
+  EXPECT_TRUE((IC(99999999999999LL) * IC(90)).Equals(IC(8999999999999910LL)));
+  EXPECT_TRUE((IC(10) + IC(std::int64_t{-7})).Equals(IC(3)));
+  EXPECT_TRUE((IC(5000.0, 0) + IC(1)).Equals(IC(5001)));
+  EXPECT_TRUE(IC::Subtract(IC(3), IC(5)).Equals(IC(0.0, 0)));
+  EXPECT_TRUE(IC::Multiply(IC(4), IC(-2)).Equals(IC(0.0, 0)));
+  // Results that are not whole keep the mantissa algorithms.
+  EXPECT_EQ((IC(1) / IC(3)).Value, 0.1 / 0.3);
+  EXPECT_EQ((IC(7) / IC(2)).Value, 0.7 / 0.2 / 10);
+}
+
+TEST(IdleCurrencyArithmetic, AnExponentLeavingTheThirtyTwoBitRangeRaisesTheOverflowError) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"huge squared", [] { (void)(IC(0.5, kMax - 1) * IC(0.5, kMax - 1)); }},
+      {"huge / tiny", [] { (void)(IC(0.5, kMax - 1) / IC(0.5, kMin + 1)); }},
+      {"tiny x tiny", [] { (void)(IC(0.5, kMin + 1) * IC(0.5, kMin + 1)); }},
+      {"tiny / huge", [] { (void)(IC(0.5, kMin + 1) / IC(0.5, kMax - 1)); }},
+      {"sum carried past the top", [] { (void)(IC(0.9, kMax) + IC(0.9, kMax)); }},
+      {"normalising past the top", [] { IC(5.0, kMax).Simplify(); }},
+      {"normalising past the bottom", [] { IC(0.05, kMin).Simplify(); }},
+      {"display form past the top", [] { (void)IC::Format(IC(5000.0, kMax)); }},
+      {"comparing a value beyond the top", [] { (void)IC::Compare(IC(5.0, kMax), IC(1)); }},
+  };
+  for (const auto& [name, f] : cases) {
+    SCOPED_TRACE(name);
+    ExpectThrowWithMessage<std::overflow_error>(f, "IdleCurrency exponent beyond the 32-bit range.");
+  }
+  // Within the range up to the last step, even when a step on the way was beyond it.
+  ExpectFields(IC(0.5, kMax - 1) * IC(0.5, 1), 0.25, kMax, 0);
+  ExpectFields(IC(5.0, kMax) * IC(0.01, 0), 0.5, kMax - 1, 1e-15);
+  ExpectFields(IC(0.5, kMin + 1) / IC(0.5, 1), 0.1, kMin + 1, 1e-15);
+  EXPECT_TRUE(IC(0.0, kMax) * IC(0.0, kMax) == IC(0)) << "a zero product has no exponent to overflow";
 }
 
 TEST(IdleCurrencyArithmetic, DividingByZeroRaisesTheDivideByZeroErrorWhateverTheExponent) {
@@ -367,7 +451,7 @@ TEST(IdleCurrencyComparison, AnyOperandIsConvertedFromEverySupportedType) {
 
 TEST(IdleCurrencyComparison, AnyOperandThatIsEmptyOrOfAnotherTypeRaisesTheArgumentError) {
   const std::vector<std::any> bad = {std::any(), std::any(std::string("5")), std::any('5'), std::any(5.0L),
-                                     std::any(5LL)};
+                                     std::any(static_cast<const char*>("5"))};
   for (const auto& b : bad) {
     SCOPED_TRACE(b.has_value() ? b.type().name() : "empty");
     ExpectThrowWithMessage<std::invalid_argument>([&] { (void)IC::Compare(IC(5), b); },
@@ -468,9 +552,70 @@ TEST(IdleCurrencyConversion, FloatAndDoubleTestOnlyTheExponent) {
   EXPECT_EQ(static_cast<double>(IC(1e10, 307)), INFINITY);
 }
 
-TEST(IdleCurrencySerializer, BothFieldsAreTheSerialisedForm) {
-  static_assert(std::is_standard_layout_v<IC> && std::is_trivially_copyable_v<IC>);
-  static_assert(offsetof(IC, Value) < offsetof(IC, Exp));
+struct Wallet {
+  IC coins;
+  int owner = 0;
+  static void DescribeFields(platform::FieldList<Wallet>& fields) {
+    fields.Field("coins", &Wallet::coins).Field("owner", &Wallet::owner);
+  }
+};
+
+TEST(IdleCurrencySerializer, BothFieldsAreTheSerialisedFormAndReadBackExactly) {
+  EXPECT_EQ(Generic::Utility::ClassToJson(IC(5)), R"({"Value":0.5,"Exp":1})");
+  for (const IC& v : {IC(1) / IC(3), IC(-3.25, 700), IC(0.5, -2147483647 - 1), IC(50.0, 2)}) {
+    SCOPED_TRACE(Show(v));
+    EXPECT_TRUE(Generic::Utility::JsonToClass<IC>(Generic::Utility::ClassToJson(v)).Equals(v));
+  }
+  const Wallet wallet{IC(1) / IC(7), 3};
+  const std::string json = Generic::Utility::ClassToJson(wallet);
+  const Wallet back = Generic::Utility::JsonToClass<Wallet>(json);
+  EXPECT_TRUE(back.coins.Equals(wallet.coins)) << json;
+  EXPECT_EQ(back.owner, 3);
+  EXPECT_TRUE(Generic::Utility::JsonToClass<Wallet>(R"({"coins":{"Exp":4}})").coins.Equals(IC(0.0, 4)))
+      << "a field left out keeps its default";
+}
+
+TEST(IdleCurrencySerializer, AFieldOfTheWrongKindIsRefusedWithOneClearError) {
+  const char* const bad[] = {R"({"Value":"0.5","Exp":1})", R"({"Value":0.5,"Exp":1.5})", R"([0.5,1])"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW((void)Generic::Utility::JsonToClass<IC>(text), std::invalid_argument);
+  }
+}
+
+class Treasury : public platform::Component {
+ public:
+  IC reserve;
+  static void DescribeFields(platform::FieldList<Treasury>& fields) { fields.Field("reserve", &Treasury::reserve); }
+};
+
+class IdleCurrencyContentField : public testing_support::EngineFixture {
+ protected:
+  IdleCurrencyContentField() { platform::RegisterType<Treasury>("Treasury"); }
+  std::vector<platform::GameObject*> Build(const char* objects) {
+    return platform::SceneFile::Build(platform::Json::parse(objects), scene(), "bank.json", assets_);
+  }
+};
+
+TEST_F(IdleCurrencyContentField, IsAuthoredAsItsTwoFieldsAndCopiedIntoClones) {
+  EmptyScene();
+  auto roots = Build(R"([{"id": "bank", "components": [{"type": "Treasury", "reserve": {"Value": 0.25, "Exp": 900}}]}])");
+  const IC& authored = roots[0]->GetComponent<Treasury>()->reserve;
+  EXPECT_TRUE(authored.Equals(IC(0.25, 900))) << Show(authored);
+  auto& clone = scene().Instantiate(*roots[0]);
+  EXPECT_TRUE(clone.GetComponent<Treasury>()->reserve.Equals(IC(0.25, 900)));
+}
+
+TEST_F(IdleCurrencyContentField, AValueOfTheWrongKindNamesTheFileTheObjectAndTheField) {
+  EmptyScene();
+  try {
+    Build(R"([{"id": "bank", "components": [{"type": "Treasury", "reserve": {"Value": 1, "Exp": "many"}}]}])");
+    FAIL() << "expected a content error";
+  } catch (const platform::ContentError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("bank.json"), std::string::npos) << message;
+    EXPECT_NE(message.find("field 'reserve': expected a whole number, found \"many\""), std::string::npos) << message;
+  }
 }
 
 }  // namespace

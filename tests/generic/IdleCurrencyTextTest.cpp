@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -7,7 +8,6 @@
 
 #include "generic/IdleCurrency.h"
 #include "generic/TestPreferenceStore.h"
-#include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace {
@@ -165,7 +165,7 @@ TEST(IdleCurrencyText, SaveTextHoldsBothFieldsWithACommaAndChangesNothing) {
       {"5", IC(5), "0.5,1"},
       {"zero", IC(0), "0,0"},
       {"-7", IC(-7), "-7,0"},
-      {"1/3", IC(1) / IC(3), "0.333333333333333,0"},
+      {"1/3, every digit that reads back", IC(1) / IC(3), "0.33333333333333337,0"},
       {"(0.5, -1)", IC(0.5, -1), "0.5,-1"},
       {"tiny mantissa", IC(0.00001, 2), "1E-05,2"},
       {"big mantissa", IC(1e15, 0), "1E+15,0"},
@@ -216,13 +216,37 @@ TEST(IdleCurrencyText, AnUnreadableSaveTextRaisesTheFormatErrorAfterSettingTheMa
   }
 }
 
-TEST(IdleCurrencyText, EverySaveTextOfAFiniteValueReadsBackToTheSameFields) {
-  for (const IC& v : {IC(5), IC(123456789), IC(0.5, -1), IC(-3.25, 700), IC(0.1, 2147483647), IC(1e-300, -5)}) {
-    IC back;
-    back.SetValueFromString(v.GetStringForSave());
-    EXPECT_EQ(back.Exp, v.Exp);
-    EXPECT_NEAR(back.Value, v.Value, std::fabs(v.Value) * 1e-14);
+// Values whose fields a stored text must carry exactly, edges of both fields included.
+std::vector<IC> AwkwardValues() {
+  return {IC(1) / IC(3),       IC(0.5, -1),         IC(-7),
+          IC(0.1, -4),         IC(-3.25, 700),      IC(0.1, 2147483647),
+          IC(1e-300, -5),      IC(0.5, -2147483647 - 1), IC(4.9e-324, 0),
+          IC(DBL_MAX, 3),      IC(-0.123456789012345678, -3), IC(std::nextafter(0.3, 1.0), 1),
+          IC(INFINITY, 2),     IC(-INFINITY, 0)};
+}
+
+TEST(IdleCurrencyText, BothStoredTextsReadBackToTheSameFieldsWhileDisplayTextsKeepFifteenDigits) {
+  generic_test::TestPreferenceStore store;
+  int wrong = 0;
+  for (int n = 1; n <= 100000; ++n) {
+    const IC v(n);
+    IC saved;
+    saved.SetValueFromString(v.GetStringForSave());
+    IC::SetIdleCurrency("amount", v);
+    const IC stored = IC::GetIdleCurrency("amount");
+    if ((!saved.Equals(v) || !stored.Equals(v) || saved != v) && ++wrong <= 5) ADD_FAILURE() << n;
   }
+  EXPECT_EQ(wrong, 0) << "of the integers 1 to 100,000";
+  for (const IC& v : AwkwardValues()) {
+    SCOPED_TRACE(v.GetStringForSave());
+    IC saved;
+    saved.SetValueFromString(v.GetStringForSave());
+    EXPECT_TRUE(saved.Equals(v));
+    IC::SetIdleCurrency("amount", v);
+    EXPECT_TRUE(IC::GetIdleCurrency("amount").Equals(v)) << platform::PlayerPrefs::GetString("amount");
+  }
+  IC third = IC(1) / IC(3);
+  EXPECT_EQ(third.ToShortString(""), "0.333333333333333");
 }
 
 TEST(IdleCurrencyText, GetFloatIsTheNumberInSinglePrecision) {
@@ -276,36 +300,41 @@ TEST(IdleCurrencyStorage, GetIdleCurrencyReadsTheStoredFieldsOrGivesTheDefault) 
 
 TEST(IdleCurrencyStorage, AStoredTextThatDoesNotReadRaisesTheFormatError) {
   generic_test::TestPreferenceStore store;
-  for (const char* text : {"abc-1", "0.5-", "-5-1", "0.5-x", "0.1--4"}) {
+  for (const char* text : {"abc-1", "0.5-", "0.5-x", "--5-1", "0.5--"}) {
     SCOPED_TRACE(text);
     platform::PlayerPrefs::SetString("bad", text);
     EXPECT_THROW((void)IC::GetIdleCurrency("bad"), std::invalid_argument);
   }
 }
 
-TEST(IdleCurrencyStorage, AnAmountBelowATenthIsStoredWithExponentZeroSoThatItReadsBack) {
+TEST(IdleCurrencyStorage, SignsOfEitherFieldReadBackAndTextsWrittenBeforeStillRead) {
   generic_test::TestPreferenceStore store;
-  platform::LogCapture log;
+  struct Case {
+    const char* text;
+    double value;
+    int exp;
+  };
+  const std::vector<Case> cases = {
+      {"0.5--1", 0.5, -1},             // an amount below a tenth
+      {"-7-0", -7, 0},                 // a negative amount
+      {"-0.5--3", -0.5, -3},           // both
+      {"1E-05-3", 1e-05, 3},           // a mantissa with an exponent part
+      {" -2.5 - -4 ", -2.5, -4},       // blanks around the pieces
+      {"0.5--4-9", 0.5, -4},           // what follows the exponent is ignored
+      {"0.05-0", 0.05, 0},             // earlier form of amounts below a tenth
+      {"0.333333333333333-0", 0.333333333333333, 0},  // earlier 15-digit mantissa
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    platform::PlayerPrefs::SetString("k", c.text);
+    const IC got = IC::GetIdleCurrency("k", IC(9.0, 9));
+    EXPECT_EQ(got.Value, c.value);
+    EXPECT_EQ(got.Exp, c.exp);
+  }
+  platform::PlayerPrefs::SetString("k", "-5");
+  EXPECT_TRUE(IC::GetIdleCurrency("k", IC(9.0, 9)).Equals(IC(9.0, 9))) << "a sign alone is no separator";
   IC::SetIdleCurrency("small", IC(0.5, -1));
-  EXPECT_EQ(platform::PlayerPrefs::GetString("small"), "0.05-0");
-  const IC back = IC::GetIdleCurrency("small");
-  EXPECT_TRUE(back == IC(0.5, -1));
-  IC::SetIdleCurrency("third", IC(1) / IC(30));
-  EXPECT_EQ(platform::PlayerPrefs::GetString("third"), "0.0333333333333333-0");
-  EXPECT_TRUE(log.Lines().empty());
-}
-
-TEST(IdleCurrencyStorage, AValueWhoseTextCannotReadBackIsWrittenAsItIsWithAWarning) {
-  generic_test::TestPreferenceStore store;
-  platform::LogCapture log;
-  IC::SetIdleCurrency("negative", IC(-7));
-  EXPECT_EQ(platform::PlayerPrefs::GetString("negative"), "-7-0");
-  IC::SetIdleCurrency("tiny", IC(0.1, -4));  // 0.00001
-  EXPECT_EQ(platform::PlayerPrefs::GetString("tiny"), "0.1--4");
-  const auto warnings = log.Texts(platform::LogLevel::Warning);
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_EQ(warnings[0], "IdleCurrency -7,0 stored under \"negative\" as \"-7-0\" will not read back");
-  EXPECT_THROW((void)IC::GetIdleCurrency("negative"), std::invalid_argument);
+  EXPECT_EQ(platform::PlayerPrefs::GetString("small"), "0.5--1");
 }
 
 }  // namespace

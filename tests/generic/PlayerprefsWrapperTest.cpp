@@ -20,6 +20,8 @@ TEST(PlayerprefsWrapper, ReadsAStoredIdleCurrencyLenientlyGivingTheDefaultOnAnyF
   platform::PlayerPrefs::SetString("negative", "-5-1");
   platform::PlayerPrefs::SetString("badExp", "0.5-x");
   platform::PlayerPrefs::SetString("three", "2-3-4");
+  platform::PlayerPrefs::SetString("small", "0.5--1");
+  platform::PlayerPrefs::SetString("signOnly", "-5");
   platform::PlayerPrefs::SetInt("number", 5);
   const IdleCurrency fallback(9.0, 9);
   struct Case {
@@ -32,9 +34,11 @@ TEST(PlayerprefsWrapper, ReadsAStoredIdleCurrencyLenientlyGivingTheDefaultOnAnyF
                                          {"word", 9, 9},
                                          {"empty", 9, 9},
                                          {"missing", 9, 9},
-                                         {"negative", 9, 9},
+                                         {"negative", -5, 1},
                                          {"badExp", 9, 9},
                                          {"three", 2, 3},
+                                         {"small", 0.5, -1},
+                                         {"signOnly", -5, 0},
                                          {"number", 9, 9}}) {
     SCOPED_TRACE(c.key);
     const IdleCurrency got = Playerprefs_wrapper::GetIdleCurrency(c.key, fallback);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
 #include "generic/GenericSingletonClass.h"
 #include "generic/Singleton.h"
 #include "platform/content/FieldCodec.h"
@@ -16,6 +21,13 @@ class TestManager : public GenericSingletonClass<TestManager> {};
 class LazyServiceA : public Singleton<LazyServiceA> {};
 class LazyServiceB : public Singleton<LazyServiceB> {};
 class LazyServiceC : public Singleton<LazyServiceC> {};
+// Its creation hook asks for the instance, as a manager wiring itself up would.
+class SelfReadingService : public Singleton<SelfReadingService> {
+ public:
+  void Awake() override { seenInAwake = Instance(); }
+  SelfReadingService* seenInAwake = nullptr;
+};
+class UnregisteredService : public Singleton<UnregisteredService> {};
 
 namespace {
 
@@ -26,6 +38,7 @@ void RegisterSingletonTestTypes() {
   platform::RegisterType<LazyServiceA>("LazyServiceA");
   platform::RegisterType<LazyServiceB>("LazyServiceB");
   platform::RegisterType<LazyServiceC>("LazyServiceC");
+  platform::RegisterType<SelfReadingService>("SelfReadingService");
 }
 
 class SceneSingleton : public testing_support::EngineFixture {
@@ -122,6 +135,32 @@ TEST_F(LazySingleton, OnceOneIsDestroyedTheKindAnswersNullForGood) {
                       "[Singleton] Instance 'LazyServiceC' already destroyed on application quit. Won't create again "
                       "- returning null."),
             2);
+}
+
+TEST_F(LazySingleton, ACreationHookThatReadsInstanceGetsTheComponentBeingCreated) {
+  EmptyScene();
+  // On a worker, so that a hook that blocks on the kind's lock fails the test instead of hanging it.
+  std::promise<SelfReadingService*> created;
+  std::future<SelfReadingService*> result = created.get_future();
+  std::thread([&created] { created.set_value(SelfReadingService::Instance()); }).detach();
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "Instance() deadlocked";
+  SelfReadingService* service = result.get();
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(service->seenInAwake, service);
+  EXPECT_EQ(SelfReadingService::Instance(), service);
+  EXPECT_EQ(scene().objectCount(), 0u) << "one object, and it survives scene loads";
+  EXPECT_EQ(platform::FindObjectsOfType<SelfReadingService>().size(), 1u);
+}
+
+TEST_F(LazySingleton, AKindThatIsNotRegisteredIsRefusedClearlyAndNothingIsCreated) {
+  EmptyScene();
+  try {
+    (void)UnregisteredService::Instance();
+    ADD_FAILURE() << "an object was created under a compiler's name";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("not registered"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(platform::FindObjectsOfType<UnregisteredService>().empty());
 }
 
 }  // namespace
