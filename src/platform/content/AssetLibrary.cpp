@@ -166,13 +166,15 @@ Object* AssetLibrary::Load(std::string_view id, std::type_index kind) {
 }
 
 Object* AssetLibrary::LoadFromDisk(const std::string& id, std::type_index kind) {
-  std::filesystem::path base;
-  try {
-    base = ContentPath::Resolve(root_, root_, id);
-  } catch (const ContentError&) {
-    throw ContentError("asset id '" + id.substr(0, 120) + "' is not a path inside the content folder");
-  }
-  const auto withEnding = [&](const char* ending) { return std::filesystem::path(base.string() + ending); };
+  // Each file is checked with its ending: "x.wav" may be a symlink where "x" is not.
+  const auto withEnding = [&](const char* ending) {
+    try {
+      return ContentPath::Resolve(root_, root_, id + ending);
+    } catch (const ContentError&) {
+      throw ContentError("asset id '" + id.substr(0, 120) + "' is not a path inside the content folder");
+    }
+  };
+  const std::filesystem::path base = withEnding("");
   if (std::filesystem::exists(withEnding(".json"))) return LoadJsonAsset(id, withEnding(".json"));
   if (std::filesystem::exists(withEnding(".png")) && kind == std::type_index(typeid(Sprite))) {
     auto sprite = std::make_unique<Sprite>();

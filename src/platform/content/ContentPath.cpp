@@ -29,7 +29,8 @@ std::filesystem::path ContentPath::Resolve(const std::filesystem::path& root, co
   const std::filesystem::path relative(written);
   if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) return refuse();
   const std::filesystem::path base = std::filesystem::absolute(root).lexically_normal();
-  const std::filesystem::path lexical = (std::filesystem::absolute(folder) / relative).lexically_normal();
+  std::filesystem::path lexical = (std::filesystem::absolute(folder) / relative).lexically_normal();
+  if (!lexical.has_filename()) lexical = lexical.parent_path();  // "a/." names the folder a
   if (!IsWithin(lexical, base) || lexical == base) return refuse();
   std::error_code error;
   const auto realRoot = std::filesystem::weakly_canonical(base, error);
