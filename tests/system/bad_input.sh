@@ -194,4 +194,13 @@ for options in "--frames 99999999999999999999" "--seed -1" "--autoplay 0" "--dat
   grep -qF -- "${option#--input-script}" "$work/err" || { cat "$work/err"; fail "$options: the line does not name it"; }
   echo "$options: $(cat "$work/err")"
 done
+# A relative XDG_DATA_HOME is ignored, as the base-directory rules say: the store goes under HOME.
+mkdir "$work/home"
+game=$(realpath "$townspot")
+content=$(realpath "$assets")
+(cd "$work" && XDG_DATA_HOME=relative HOME="$work/home" "$game" --headless --no-services --frames 2 \
+  --assets "$content" >/dev/null 2>&1) || fail "relative XDG_DATA_HOME: the game did not run"
+[ -f "$work/home/.local/share/townspot/prefs.sqlite3" ] && [ ! -e "$work/relative" ] ||
+  fail "relative XDG_DATA_HOME: the store was not put under HOME"
+echo "relative XDG_DATA_HOME: ignored"
 echo "every bad input gave its one message"

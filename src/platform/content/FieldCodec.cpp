@@ -26,7 +26,8 @@ std::string EnumChoices(const EnumInfo& info) {
 }
 
 void RefuseUnknownKeys(const Json& value, const std::vector<FieldInfo>& fields, ReadContext& context) {
-  for (const auto& [key, ignored] : value.items()) {
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    const std::string& key = it.key();
     const bool known = std::any_of(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
     if (!known) context.Fail("unknown key \"" + key.substr(0, 60) + "\"");
   }
