@@ -21,9 +21,13 @@ for corpus in "$here"/corpus/*/; do
   work="$scratch/$target"
   mkdir -p "$work/corpus" "$work/artifacts"
   cp "$corpus"* "$work/corpus/"
+  # Scene files must reach past the nesting limit (256) and the 70,000-deep values
+  # that once overflowed the stack; the other readers keep libFuzzer's default.
+  max_len=()
+  [[ $target == scene_fuzz ]] && max_len=(-max_len=200000)
   echo "fuzz: $target for ${seconds}s"
   # TMPDIR: a target's own scratch files go with the rest of the scratch folder.
-  if ! TMPDIR="$work" "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! TMPDIR="$work" "$program" "${max_len[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/log" 2>&1; then
     tail -n 60 "$work/log" >&2
     echo "fuzz: FINDING in $target; inputs: $(ls "$work"/artifacts/* 2>/dev/null | tr '\n' ' ')" >&2

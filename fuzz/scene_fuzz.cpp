@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

@@ -47,6 +47,18 @@ void SettingController::DescribeFields(platform::FieldList<SettingController>& f
 }
 
 void RegisterAudioTypes() {
+  using EAudio = AudioData::EAudio;
+  platform::RegisterEnum<EAudio>({{"BackgroundMusic_default", EAudio::BackgroundMusic_default},
+                                  {"SFX_ButtonClick", EAudio::SFX_ButtonClick},
+                                  {"SFX_LevelComplete", EAudio::SFX_LevelComplete},
+                                  {"SFX_LevelFailed", EAudio::SFX_LevelFailed},
+                                  {"SFX_TaskComplete", EAudio::SFX_TaskComplete},
+                                  {"SFX_ItemClicked", EAudio::SFX_ItemClicked},
+                                  {"SFX_WrongTap", EAudio::SFX_WrongTap},
+                                  {"SFX_Miss", EAudio::SFX_Miss},
+                                  {"SFX_Next", EAudio::SFX_Next}});
+  using Button = SettingController::buttonName;
+  platform::RegisterEnum<Button>({{"SFX", Button::SFX}, {"MUSIC", Button::MUSIC}, {"HAPTIC", Button::HAPTIC}});
   platform::RegisterType<AudioManager>("AudioManager");
   platform::RegisterType<AudioPlayer>("AudioPlayer");
   platform::RegisterType<BackGroundMusic>("BackGroundMusic");

@@ -163,3 +163,22 @@ TEST_F(UnwritableServiceRecord, FailSocialInitialisationEachSceneAndWarnOncePerS
 }
 
 }  // namespace
+
+namespace {
+
+// A symlink planted where the record goes must not make the game write elsewhere.
+TEST(ServiceRecordFileTest, DoesNotFollowASymlinkInPlaceOfTheRecord) {
+  const auto folder = std::filesystem::temp_directory_path() / ("townspot-record-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "target") << "keep\n";
+  std::filesystem::create_symlink(folder / "target", folder / "services.log");
+  platform::LogCapture log;
+  platform::ServiceRecordFile record((folder / "services.log").string());
+  EXPECT_FALSE(record.Append("social initialise"));
+  EXPECT_FALSE(record.Append("social activate-app"));
+  std::ifstream target(folder / "target");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "keep\n");
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

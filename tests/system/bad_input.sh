@@ -143,4 +143,64 @@ echo "missing sound: $(grep '^\[warning\]' "$work/err")"
 # The author's check still counts it as a problem of the content.
 "$2" --assets "$work/no_click" check >"$work/out" 2>&1 || true
 grep -q "@sounds/click" "$work/out" || { cat "$work/out"; fail "missing sound: the author's check does not report it"; }
+# ---- Content at the edge: every refusal is one line naming the file and the place ----
+broken_scene unknown_key 'scene["objects"][0]["postion"] = scene["objects"][0].pop("position", [0, 0, 0])'
+run "$townspot" --headless --no-services --frames 5 --assets "$work/unknown_key" --data-dir "$work/d_key"
+expect_one_line_exit_1 "unknown key" "unknown_key/scenes/main.json" "object 'Ground'" 'unknown key "postion"'
+
+broken_scene far_away 'scene["objects"][0]["position"] = [1e300, 0, 0]'
+run "$townspot" --headless --no-services --frames 5 --assets "$work/far_away" --data-dir "$work/d_far"
+expect_one_line_exit_1 "position beyond a float" "far_away/scenes/main.json" "field 'position'" "expected a finite number"
+
+broken_scene many_vehicles '
+manager = next(o for o in scene["objects"] if o["id"] == "game")["components"][0]
+manager["totalVehicleCount"] = 1000000000000'
+run "$townspot" --headless --no-services --frames 5 --assets "$work/many_vehicles" --data-dir "$work/d_many"
+expect_one_line_exit_1 "count beyond its type" "field 'totalVehicleCount'" "expected a whole number from -2147483648"
+
+broken_scene newer_format 'scene["format"] = 2'
+run "$townspot" --headless --no-services --frames 5 --assets "$work/newer_format" --data-dir "$work/d_format"
+expect_one_line_exit_1 "newer format" "newer_format/scenes/main.json" "update the game"
+
+cp -r "$assets" "$work/deep"
+python3 -c 'import sys; open(sys.argv[1], "w").write("[" * 70000 + "]" * 70000)' "$work/deep/scenes/main.json"
+run "$townspot" --headless --no-services --frames 5 --assets "$work/deep" --data-dir "$work/d_deep"
+expect_one_line_exit_1 "nesting 70000 deep" "deep/scenes/main.json" "nested more than 256 deep"
+
+cp -r "$assets" "$work/outside_scene"
+printf '{"scenes": ["../../etc/passwd"]}\n' >"$work/outside_scene/content.json"
+run "$townspot" --headless --no-services --frames 5 --assets "$work/outside_scene" --data-dir "$work/d_outside"
+expect_one_line_exit_1 "scene outside the content folder" "content.json" "is not a path inside the content folder"
+
+cp -r "$assets" "$work/fifo_sound"
+rm "$work/fifo_sound/sounds/click.wav"
+mkfifo "$work/fifo_sound/sounds/click.wav"
+status=0
+timeout 60 "$townspot" --headless --no-services --frames 120 --assets "$work/fifo_sound" --data-dir "$work/d_fifo" \
+  >"$work/out" 2>"$work/err" || status=$?
+expect_one_line_exit_1 "FIFO as a sound" "sounds/click.wav" "not a regular file"
+
+# ---- Options out of range: one line naming the option, exit 2 ----
+mkfifo "$work/moves.fifo"
+for options in "--frames 99999999999999999999" "--seed -1" "--autoplay 0" "--data-dir=" \
+    "--input-script $work/moves.fifo"; do
+  status=0
+  # shellcheck disable=SC2086  # the options are split on purpose
+  timeout 60 "$townspot" --headless --no-services $options >"$work/out" 2>"$work/err" || status=$?
+  option=${options%% *}
+  option=${option%%=*}
+  [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || { cat "$work/err"; fail "$options: exit status $status"; }
+  [ "$(wc -l <"$work/err")" -eq 1 ] || { cat "$work/err"; fail "$options: expected one line on stderr"; }
+  grep -qF -- "${option#--input-script}" "$work/err" || { cat "$work/err"; fail "$options: the line does not name it"; }
+  echo "$options: $(cat "$work/err")"
+done
+# A relative XDG_DATA_HOME is ignored, as the base-directory rules say: the store goes under HOME.
+mkdir "$work/home"
+game=$(realpath "$townspot")
+content=$(realpath "$assets")
+(cd "$work" && XDG_DATA_HOME=relative HOME="$work/home" "$game" --headless --no-services --frames 2 \
+  --assets "$content" >/dev/null 2>&1) || fail "relative XDG_DATA_HOME: the game did not run"
+[ -f "$work/home/.local/share/townspot/prefs.sqlite3" ] && [ ! -e "$work/relative" ] ||
+  fail "relative XDG_DATA_HOME: the store was not put under HOME"
+echo "relative XDG_DATA_HOME: ignored"
 echo "every bad input gave its one message"

@@ -20,6 +20,10 @@ struct GameOptions {
   bool timings = false;                 // --timings
 };
 
+// Beyond these a run is a typing slip: a billion frames is 193 days at 60 per second.
+inline constexpr std::uint64_t kMostFrames = 1'000'000'000;
+inline constexpr std::uint64_t kMostAutoplayLevels = 1'000'000;
+
 // Parses the command line. Returns an exit code when the program should stop at
 // once (--help, --version: 0; a bad option: 2, with one line on stderr).
 std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options);

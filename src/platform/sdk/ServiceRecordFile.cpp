@@ -3,7 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -23,9 +27,16 @@ std::string ServiceRecordFile::UtcTimestamp() {
 }
 
 bool ServiceRecordFile::Append(std::string_view event) {
-  std::ofstream file(path_, std::ios::app);
-  if (file) file << UtcTimestamp() << ' ' << event << '\n' << std::flush;
-  if (file) return true;
+  // O_NOFOLLOW: a symlink planted at the record's place must not redirect the write.
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+  struct stat status {};
+  bool written = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (written) {
+    const std::string line = UtcTimestamp() + ' ' + std::string(event) + '\n';
+    written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  }
+  if (fd >= 0) ::close(fd);
+  if (written) return true;
   if (!warned_) Log::Warning("cannot write the services record " + path_);
   warned_ = true;
   return false;

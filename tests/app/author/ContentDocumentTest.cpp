@@ -27,13 +27,13 @@ namespace {
 // a dormant scene, with the shipped content as the asset library.
 class ContentDocumentTest : public testing::Test {
  protected:
-  // Key order and the unusual "zoom" key show what the writer keeps as read.
+  // Key order and the object's tag written before its components show what the writer keeps as read.
   static constexpr const char* kScene = R"({
   "objects": [
     {
       "name": "Main Camera",
       "id": "cam",
-      "zoom": "kept",
+      "tag": "kept",
       "components": [
         { "type": "Camera", "fieldOfView": 30 },
         { "type": "AudioSource", "loop": true }
@@ -88,7 +88,7 @@ TEST_F(ContentDocumentTest, AChangedFieldIsWrittenInPlaceAndTheRestStaysAsRead) 
     {
       "name": "Top Camera",
       "id": "cam",
-      "zoom": "kept",
+      "tag": "kept",
       "components": [
         {
           "type": "Camera",
@@ -165,7 +165,7 @@ TEST_F(ContentDocumentTest, AnAssetFieldIsWrittenUnderFields) {
   document.SetAssetField(sounds, "AudioDatas", assets_);
   EXPECT_EQ(document.json()["kind"], "data");
   EXPECT_EQ(document.json()["fields"]["AudioDatas"],
-            Json::parse(R"([{"AudioID": 0, "AudioClip": "@sounds/level_failed"}])"));
+            Json::parse(R"([{"AudioID": "BackgroundMusic_default", "AudioClip": "@sounds/level_failed"}])"));
   EXPECT_EQ(document.json().begin().key(), "kind");
 }
 

@@ -83,11 +83,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found 'down'"},
         BadLine{"-4 down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found '-4'"},
         BadLine{"\n2 move 10", "moves.txt:2: missing y"},
-        BadLine{"2 move 10 abc", "moves.txt:1: expected y as a number, found 'abc'"},
-        BadLine{"2 touch-down 1.5 3 4", "moves.txt:1: expected finger id as a whole number of 0 or more, found '1.5'"},
+        BadLine{"2 move 10 abc", "moves.txt:1: expected y as a number from -1000000 to 1000000, found 'abc'"},
+        BadLine{"2 touch-down 1.5 3 4",
+                "moves.txt:1: expected finger id as a whole number from 0 to 2147483647, found '1.5'"},
+        BadLine{"1 down 0 0\n2 touch-down 4294967297 3 4",
+                "moves.txt:2: expected finger id as a whole number from 0 to 2147483647, found '4294967297'"},
+        BadLine{"2 move 3e38 0", "moves.txt:1: expected x as a number from -1000000 to 1000000, found '3e38'"},
+        BadLine{"2 touch-move 0 0 -1000001",
+                "moves.txt:1: expected y as a number from -1000000 to 1000000, found '-1000001'"},
+        BadLine{"2 wheel 1e30", "moves.txt:1: expected wheel notches as a number from -1000 to 1000, found '1e30'"},
         BadLine{"2 wheel", "moves.txt:1: missing wheel notches"},
         BadLine{"2 up 1 2 3", "moves.txt:1: unexpected '3' after the event"},
         BadLine{"7", "moves.txt:1: missing event"}));
+
+TEST(InputScriptFormat, AFifoOrADeviceIsRefusedWithoutReadingIt) {
+  try {
+    InputScript::Load("/dev/zero");
+    FAIL() << "expected an input script error";
+  } catch (const InputScriptError& error) {
+    EXPECT_STREQ(error.what(), "/dev/zero: not a regular file (a FIFO or a device?), not an input script");
+  }
+}
 
 TEST(InputScriptFormat, AnUnreadableFileIsOneClearError) {
   EXPECT_THROW(

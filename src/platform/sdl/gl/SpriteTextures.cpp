@@ -69,6 +69,11 @@ class ViewportKeeper {
 
 }  // namespace
 
+namespace {
+// A UI picture; a larger one would take gigabytes (20000 x 20000 is 1.6 GB of pixels).
+constexpr int kLargestImageSide = 4096;
+}  // namespace
+
 SpriteTextures::SpriteTextures(SceneDrawer& drawer) : drawer_(drawer) {
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = std::make_unique<Texture>(1, 1, white);
@@ -77,9 +82,10 @@ SpriteTextures::SpriteTextures(SceneDrawer& drawer) : drawer_(drawer) {
 Texture& SpriteTextures::TextureFor(const Sprite& sprite) {
   const auto key = std::make_pair(sprite.handle().index, sprite.handle().generation);
   auto& slot = byHandle_[key];
-  if (!slot) {
+  if (!slot && !failed_.count(key)) {
     ViewportKeeper keep;
     slot = Make(sprite);
+    if (!slot && sprite.source != Sprite::Source::Color) failed_.insert(key);
   }
   return slot ? *slot : *white_;
 }
@@ -95,6 +101,12 @@ std::unique_ptr<Texture> SpriteTextures::Make(const Sprite& sprite) {
 
 std::unique_ptr<Texture> SpriteTextures::LoadImageFile(const Sprite& sprite) {
   int width = 0, height = 0, channels = 0;
+  if (stbi_info(sprite.imagePath.c_str(), &width, &height, &channels) &&
+      (width > kLargestImageSide || height > kLargestImageSide)) {
+    Log::Warning("sprite " + sprite.id() + ": image " + sprite.imagePath + " is " + std::to_string(width) + " x " +
+                 std::to_string(height) + " pixels, more than " + std::to_string(kLargestImageSide) + " a side");
+    return nullptr;
+  }
   stbi_uc* pixels = stbi_load(sprite.imagePath.c_str(), &width, &height, &channels, 4);
   if (!pixels) {
     Log::Warning("sprite " + sprite.id() + ": cannot read image " + sprite.imagePath);

@@ -4,6 +4,7 @@
 // view from above, transparent background), a colour sprite is plain white (the
 // sprite's colour tints it when drawn). Needs a current GL context for its whole life.
 #include <map>
+#include <set>
 #include <memory>
 #include <utility>
 
@@ -33,6 +34,8 @@ class SpriteTextures {
   SceneDrawer& drawer_;
   std::unique_ptr<Texture> white_;
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::unique_ptr<Texture>> byHandle_;
+  // Sprites whose picture could not be made: tried (and warned about) once, then drawn white.
+  std::set<std::pair<std::uint32_t, std::uint32_t>> failed_;
 };
 
 }  // namespace platform
