@@ -34,4 +34,5 @@ void Levels::DescribeFields(platform::FieldList<Levels>& fields) {
 void RegisterCatalogueTypes() {
   platform::RegisterType<Item>("Item");
   platform::RegisterType<LevelData>("LevelData");
+  platform::RegisterType<ScriptableObjectFormat>("ScriptableObjectFormat");
 }
