@@ -151,11 +151,16 @@ TEST_F(ContentCheckTest, ReadsPastEachBadValueOfAFile) {
   town.roads["children"][0]["children"][0]["position"] = "here";
   town.carA["object"]["components"][0]["size"] = "big";
   town.components("Vehicle")["speed"] = 3;
-  const std::string text = Lines(Check(town));
+  town.catalogue["levels"][0]["items"][0]["itemPrefab"] = 7;
+  Check(town);
+  WriteFile(folder_ / "data/LevelData.json",  // a second bad field in the asset
+            {{"kind", "data"}, {"type", "LevelData"}, {"fields", {{"levelsList", town.catalogue}, {"owner", "me"}}}});
+  const std::string text = Lines(app::ContentCheck(folder_).Run());
   for (const char* expected : {"main.json: object 'GameManager' (#game): component 'GameManager': field 'totalVehicleCount'",
                                "main.json: object 'p0_0' (#p0_0): field 'position'",
                                "car_a.json: object 'car_a' (#car_a): component 'BoxCollider': field 'size'",
-                               "car_a.json: object 'car_a' (#car_a): component 'Vehicle': field 'speed'"})
+                               "car_a.json: object 'car_a' (#car_a): component 'Vehicle': field 'speed'",
+                               "LevelData.json: field 'levelsList'", "LevelData.json: field 'owner': no such field"})
     EXPECT_NE(text.find(expected), std::string::npos) << "expected '" << expected << "' in" << text;
 }
 

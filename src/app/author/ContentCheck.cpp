@@ -75,6 +75,25 @@ bool LeaveOut(platform::Json& objects, const std::string& file, const std::strin
   return false;
 }
 
+// Reads one field of a data asset as the asset library does: references to assets only.
+class FieldReader : public platform::ReadContext {
+ public:
+  FieldReader(std::string where, platform::AssetLibrary& assets) : where_(std::move(where)), assets_(assets) {}
+  platform::GameObject* FindObject(std::string_view) override { return nullptr; }
+  platform::Object* LoadAsset(std::string_view id, std::type_index kind) override {
+    try {
+      return assets_.Load(id, kind);
+    } catch (const platform::ContentError& error) {
+      Fail(error.what());
+    }
+  }
+  std::string Where() const override { return where_; }
+
+ private:
+  std::string where_;
+  platform::AssetLibrary& assets_;
+};
+
 // References as "@id", to compare two catalogues by what they name.
 class AssetIdWriter : public platform::WriteContext {
  public:
@@ -133,10 +152,11 @@ void ContentCheck::CheckScene(int buildIndex, const std::filesystem::path& file)
       if (!LeaveOut(document["objects"], file.string(), error.what())) return;
       continue;
     }
+    // With values left out, the defaults in their place would only give false alarms.
+    if (problems > 0) return;
     for (const GameManager* manager : scene.FindObjectsOfType<GameManager>(true))
       CheckGameManager(*manager, file.string() + ": GameManager " + Describe(manager->gameObject()), scene,
                        content.assets());
-    checkedTemplates_.clear();  // they belong to this scene's library
     return;
   }
 }
@@ -153,12 +173,8 @@ void ContentCheck::CheckAssetFiles() {
     try {
       const platform::Json document = platform::AssetLibrary::ReadJsonFile(entry->path());
       if (!document.is_object() || !document.contains("kind")) continue;
-      if (document["kind"] == "template") {
-        CheckTemplateFile(entry->path());
-      } else {
-        Content content(folder_);
-        content.assets().Load(id, typeid(void));
-      }
+      if (document["kind"] == "template") CheckTemplateFile(entry->path());
+      else CheckAssetFile(id, entry->path(), document);
     } catch (const platform::ContentError& problem) {
       Report(problem.what());
     }
@@ -171,7 +187,8 @@ void ContentCheck::CheckTemplateFile(const std::filesystem::path& file) {
     Content content(folder_);
     platform::Scene scratch("check", -1, true);
     try {
-      platform::SceneFile::Build(objects, scratch, file.string(), content.assets());
+      const std::vector<platform::GameObject*> roots = platform::SceneFile::Build(objects, scratch, file.string(), content.assets());
+      if (problems == 0) CheckVehicleParts(*roots.front(), file.string());
       return;
     } catch (const platform::ContentError& error) {
       Report(error.what());
@@ -180,10 +197,43 @@ void ContentCheck::CheckTemplateFile(const std::filesystem::path& file) {
   }
 }
 
+void ContentCheck::CheckAssetFile(const std::string& id, const std::filesystem::path& file, const platform::Json& document) {
+  try {
+    Content(folder_).assets().Load(id, typeid(void));
+    return;
+  } catch (const platform::ContentError& error) {
+    Report(error.what());
+    if (document["kind"] != "data" || !document.contains("fields") || !document["fields"].is_object()) return;
+    // Each field alone, for the problems that the first one hid.
+    int problems = 1;
+    for (const auto& [key, value] : document["fields"].items()) {
+      const std::string found = FieldProblem(file, document.value("type", ""), key, value);
+      if (!found.empty() && found != error.what() && problems++ < MaxProblemsPerFile) Report(found);
+    }
+  }
+}
+
+std::string ContentCheck::FieldProblem(const std::filesystem::path& file, const std::string& type, const std::string& key,
+                                       const platform::Json& value) const {
+  const platform::TypeInfo* info = platform::TypeRegistry::Find(type);
+  std::unique_ptr<platform::Object> asset = info && info->create ? info->create() : nullptr;
+  if (!asset) return "";
+  Content content(folder_);
+  FieldReader context(file.string() + ": field '" + key + "'", content.assets());
+  try {
+    const platform::FieldInfo* field = info->FindField(key);
+    if (!field) context.Fail("no such field on " + info->name);
+    field->read(info->selfOf(asset.get()), value, context);
+  } catch (const platform::ContentError& error) {
+    return error.what();
+  }
+  return "";
+}
+
 void ContentCheck::CheckGameManager(const GameManager& manager, const std::string& where, platform::Scene& scene,
                                     platform::AssetLibrary& assets) {
   for (std::size_t i = 0; i < manager.vehicleList_prefab.size(); ++i)
-    CheckVehicleTemplate(manager.vehicleList_prefab[i].get(), where + ": vehicleList_prefab[" + std::to_string(i) + "]");
+    CheckIsVehicle(manager.vehicleList_prefab[i].get(), where + ": vehicleList_prefab[" + std::to_string(i) + "]");
   CheckLevels(manager, where);
   CheckCatalogueAgrees(manager, where, assets);
   const RenameChild* roads = scene.FindObjectOfType<RenameChild>(true);
@@ -194,16 +244,18 @@ void ContentCheck::CheckGameManager(const GameManager& manager, const std::strin
     Report(where + ": the scene has no RenameChild whose paths all have points: no traffic can be spawned");
 }
 
-void ContentCheck::CheckVehicleTemplate(const platform::GameObject* vehicle, const std::string& where) {
+void ContentCheck::CheckIsVehicle(const platform::GameObject* vehicle, const std::string& where) {
   if (!vehicle) return Report(where + ": names no template");
-  if (std::find(checkedTemplates_.begin(), checkedTemplates_.end(), vehicle) != checkedTemplates_.end()) return;
-  checkedTemplates_.push_back(vehicle);
-  const std::string who = where + ": template " + Describe(*vehicle);
-  const Vehicle* driver = vehicle->GetComponent<Vehicle>();
-  if (!driver) return Report(who + " has no Vehicle");
-  if (!vehicle->GetComponent<platform::BoxCollider>()) Report(who + " has no BoxCollider: a tap cannot hit it");
-  if (!vehicle->GetComponent<platform::Rigidbody>()) Report(who + " has no Rigidbody");
-  if (!vehicle->GetComponent<platform::NavMeshAgent>()) Report(who + " has no NavMeshAgent: it cannot drive");
+  if (!vehicle->GetComponent<Vehicle>()) Report(where + ": template " + Describe(*vehicle) + " has no Vehicle");
+}
+
+void ContentCheck::CheckVehicleParts(const platform::GameObject& vehicle, const std::string& where) {
+  const Vehicle* driver = vehicle.GetComponent<Vehicle>();
+  if (!driver) return;
+  const std::string who = where + ": template " + Describe(vehicle);
+  if (!vehicle.GetComponent<platform::BoxCollider>()) Report(who + " has no BoxCollider: a tap cannot hit it");
+  if (!vehicle.GetComponent<platform::Rigidbody>()) Report(who + " has no Rigidbody");
+  if (!vehicle.GetComponent<platform::NavMeshAgent>()) Report(who + " has no NavMeshAgent: it cannot drive");
   if (!driver->agent) Report(who + ": Vehicle field 'agent' names no NavMeshAgent: it cannot drive");
   if (!driver->rb) Report(who + ": Vehicle field 'rb' names no Rigidbody");
   if (!driver->box_collider) Report(who + ": Vehicle field 'box_collider' names no BoxCollider");
@@ -229,7 +281,7 @@ void ContentCheck::CheckLevels(const GameManager& manager, const std::string& wh
       else if (!templates.insert(entry.itemPrefab.get()).second)
         Report(at + ": template " + Describe(*entry.itemPrefab) + " twice in the level");
       else
-        CheckVehicleTemplate(entry.itemPrefab.get(), at + ": itemPrefab");
+        CheckIsVehicle(entry.itemPrefab.get(), at + ": itemPrefab");
       if (!entry.itemImage) Report(at + ": itemImage names no icon");
       if (entry.itemTotalCount < 1)
         Report(at + ": itemTotalCount " + std::to_string(entry.itemTotalCount) + " asks for nothing; at least 1");

@@ -30,9 +30,16 @@ class ContentCheck {
   void CheckScene(int buildIndex, const std::filesystem::path& file);
   void CheckAssetFiles();
   void CheckTemplateFile(const std::filesystem::path& file);
+  void CheckAssetFile(const std::string& id, const std::filesystem::path& file, const platform::Json& document);
+  // The problem of one field of a data asset of type `type`, read alone, or "".
+  std::string FieldProblem(const std::filesystem::path& file, const std::string& type, const std::string& key,
+                           const platform::Json& value) const;
   void CheckGameManager(const GameManager& manager, const std::string& where, platform::Scene& scene,
                         platform::AssetLibrary& assets);
-  void CheckVehicleTemplate(const platform::GameObject* vehicle, const std::string& where);
+  // A template list or entry names a template with a Vehicle.
+  void CheckIsVehicle(const platform::GameObject* vehicle, const std::string& where);
+  // A vehicle template has the parts that taps and driving need; checked once, in its own file.
+  void CheckVehicleParts(const platform::GameObject& vehicle, const std::string& where);
   void CheckLevels(const GameManager& manager, const std::string& where);
   void CheckCatalogueAgrees(const GameManager& manager, const std::string& where, platform::AssetLibrary& assets);
 
@@ -40,7 +47,6 @@ class ContentCheck {
 
   std::filesystem::path folder_;
   std::vector<std::string> problems_;
-  std::vector<const platform::GameObject*> checkedTemplates_;
 };
 
 }  // namespace app
