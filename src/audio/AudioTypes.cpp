@@ -46,6 +46,15 @@ void SettingController::DescribeFields(platform::FieldList<SettingController>& f
 }
 
 void RegisterAudioTypes() {
+  using EAudio = AudioData::EAudio;
+  platform::RegisterEnum<EAudio>({{"BackgroundMusic_default", EAudio::BackgroundMusic_default},
+                                  {"SFX_ButtonClick", EAudio::SFX_ButtonClick},
+                                  {"SFX_LevelComplete", EAudio::SFX_LevelComplete},
+                                  {"SFX_LevelFailed", EAudio::SFX_LevelFailed},
+                                  {"SFX_TaskComplete", EAudio::SFX_TaskComplete},
+                                  {"SFX_ItemClicked", EAudio::SFX_ItemClicked}});
+  using Button = SettingController::buttonName;
+  platform::RegisterEnum<Button>({{"SFX", Button::SFX}, {"MUSIC", Button::MUSIC}, {"HAPTIC", Button::HAPTIC}});
   platform::RegisterType<AudioManager>("AudioManager");
   platform::RegisterType<AudioPlayer>("AudioPlayer");
   platform::RegisterType<BackGroundMusic>("BackGroundMusic");

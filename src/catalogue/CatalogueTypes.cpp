@@ -31,7 +31,19 @@ void Levels::DescribeFields(platform::FieldList<Levels>& fields) {
   fields.Field("items", &Levels::items);
 }
 
+namespace {
+// none, type0 ... type249: the same names as the preference keys use.
+void RegisterItemTypeNames() {
+  using ItemType = Generic::EnumClass::ItemType;
+  platform::EnumInfo info;
+  for (std::int32_t value = 0; value <= 250; ++value)
+    info.values.emplace_back(Generic::ItemTypeName(static_cast<ItemType>(value)), value);
+  platform::TypeRegistry::RegisterEnum(typeid(ItemType), std::move(info));
+}
+}  // namespace
+
 void RegisterCatalogueTypes() {
+  RegisterItemTypeNames();
   platform::RegisterType<Item>("Item");
   platform::RegisterType<LevelData>("LevelData");
   platform::RegisterType<ScriptableObjectFormat>("ScriptableObjectFormat");

@@ -18,6 +18,7 @@ class AssetReferenceWriter : public platform::WriteContext {
     if (id.empty()) return nullptr;
     return "@" + id;
   }
+  bool WritesEnumNames() const override { return false; }
 };
 
 class AssetReferenceReader : public platform::ReadContext {

@@ -37,6 +37,7 @@ int TruncateToInt(float time) {
 class PlainRecordWriter : public platform::WriteContext {
  public:
   platform::Json ReferenceTo(const platform::Object*) override { return nullptr; }
+  bool WritesEnumNames() const override { return false; }
 };
 
 class PlainRecordReader : public platform::ReadContext {

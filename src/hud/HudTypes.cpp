@@ -62,7 +62,19 @@ void UIManager::DescribeFields(platform::FieldList<UIManager>& fields) {
       .Field("ImageParent", &UIManager::ImageParent);
 }
 
+namespace {
+void RegisterEnumNames() {
+  platform::RegisterEnum<AnimationType>({{"None", AnimationType::None},
+                                         {"FromLeftPosition", AnimationType::FromLeftPosition},
+                                         {"FromRightPosition", AnimationType::FromRightPosition},
+                                         {"FromTopPosition", AnimationType::FromTopPosition},
+                                         {"FromBottomPosition", AnimationType::FromBottomPosition},
+                                         {"Scale", AnimationType::Scale}});
+}
+}  // namespace
+
 void RegisterHudTypes() {
+  RegisterEnumNames();
   platform::RegisterType<AnimateMe>("AnimateMe");
   platform::RegisterType<Element>("Element");
   platform::RegisterType<ImageMove>("ImageMove");

@@ -9,6 +9,14 @@
 #include "level/Vehicle.h"
 #include "platform/content/FieldCodec.h"
 
+namespace {
+// Limits of the numbers that size what a level allocates (see assets/README.md):
+// far above any real town, far below what exhausts a machine.
+constexpr std::int32_t kMostVehicles = 1000;
+constexpr std::int32_t kMostLevels = 10000;
+constexpr std::int32_t kWidestGrid = 1000;
+}  // namespace
+
 void GameManager::DescribeFields(platform::FieldList<GameManager>& fields) {
   fields.Field("_uiManger", &GameManager::_uiManger)
       .Field("_levelData", &GameManager::_levelData)
@@ -16,7 +24,7 @@ void GameManager::DescribeFields(platform::FieldList<GameManager>& fields) {
       .Field("vehicle_List", &GameManager::vehicle_List)
       .Field("path_list", &GameManager::path_list)
       .Field("_itemParent", &GameManager::_itemParent)
-      .Field("totalVehicleCount", &GameManager::totalVehicleCount)
+      .Field("totalVehicleCount", &GameManager::totalVehicleCount, 0, kMostVehicles)
       .Field("particleEffect", &GameManager::particleEffect)
       .Field("_currentLvl", &GameManager::_currentLvl)
       .Field("_vehicleName", &GameManager::_vehicleName)
@@ -24,8 +32,8 @@ void GameManager::DescribeFields(platform::FieldList<GameManager>& fields) {
       .Field("parkings", &GameManager::parkings)
       .Field("currentCount", &GameManager::currentCount)
       .Field("totalCount", &GameManager::totalCount)
-      .Field("levelCount", &GameManager::levelCount)
-      .Field("perLevelItemCount", &GameManager::perLevelItemCount)
+      .Field("levelCount", &GameManager::levelCount, 0, kMostLevels)
+      .Field("perLevelItemCount", &GameManager::perLevelItemCount, 0, kMostVehicles)
       .Field("vehicleList_prefab", &GameManager::vehicleList_prefab);
 }
 
@@ -34,8 +42,8 @@ void ItemDetector::DescribeFields(platform::FieldList<ItemDetector>& fields) {
 }
 
 void LevelGenerator::DescribeFields(platform::FieldList<LevelGenerator>& fields) {
-  fields.Field("width", &LevelGenerator::width)
-      .Field("height", &LevelGenerator::height)
+  fields.Field("width", &LevelGenerator::width, 0, kWidestGrid)
+      .Field("height", &LevelGenerator::height, 0, kWidestGrid)
       .Field("wall", &LevelGenerator::wall)
       .Field("player", &LevelGenerator::player);
 }

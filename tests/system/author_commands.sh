@@ -80,11 +80,13 @@ assert sorted(templates) == sorted(gm0["vehicleList_prefab"]), "the templates ar
 assert catalogue == data["fields"]["levelsList"], "both catalogues hold the same levels"
 levels = catalogue["levels"]
 assert len(levels) == gm["levelCount"] == 10, len(levels)
+def model(item_type):  # written as its name ("type0" is model 1) or its number
+    return item_type if isinstance(item_type, int) else 0 if item_type == "none" else int(item_type[4:]) + 1
 for i, level in enumerate(levels):
-    models = [e["itemType"] for e in level["items"]]
+    models = [model(e["itemType"]) for e in level["items"]]
     assert models == [3 * i + 1, 3 * i + 2, 3 * i + 3], (i, models)
     for e in level["items"]:
-        prefab = templates[e["itemType"]]
+        prefab = templates[model(e["itemType"])]
         assert e["itemPrefab"] == prefab, "the template at position t has model t"
         vehicle = next(c for c in json.load(open(copy + "/" + prefab[1:] + ".json"))["object"]["components"]
                        if c["type"] == "Vehicle")

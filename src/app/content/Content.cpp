@@ -1,5 +1,6 @@
 #include "app/content/Content.h"
 
+#include "platform/content/ContentPath.h"
 #include "platform/content/SceneFile.h"
 
 namespace app {
@@ -12,8 +13,17 @@ Content::Content(const std::filesystem::path& folder)
   const platform::Json list = platform::AssetLibrary::ReadJsonFile(listPath);
   if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array() || list["scenes"].empty())
     throw platform::ContentError(listPath.string() + ": expected {\"scenes\": [\"scenes/main\", ...]}");
+  for (const auto& [key, value] : list.items()) {
+    if (key != "scenes" && key != "format")
+      throw platform::ContentError(listPath.string() + ": unknown key \"" + key.substr(0, 60) + "\"");
+  }
   for (const auto& id : list["scenes"]) {
     if (!id.is_string()) throw platform::ContentError(listPath.string() + ": a scene id must be a text");
+    try {
+      platform::ContentPath::Resolve(folder, folder, id.get<std::string>() + ".json");
+    } catch (const platform::ContentError& error) {
+      throw platform::ContentError(listPath.string() + ": scene " + error.what());
+    }
     sceneIds_.push_back(id.get<std::string>());
   }
 }

@@ -1,10 +1,12 @@
 #include "platform/content/AssetLibrary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "platform/content/ContentPath.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "platform/content/SceneFile.h"
@@ -32,12 +34,64 @@ class AssetReadContext : public ReadContext {
   AssetLibrary& assets_;
 };
 
-bool IsSafeId(std::string_view id) {
-  if (id.empty() || id.front() == '/' || id.find('\\') != std::string_view::npos) return false;
-  for (const auto& part : std::filesystem::path(id)) {
-    if (part == ".." || part == ".") return false;
+// Deeper values crash a recursive reader; real content nests less than 20 deep.
+constexpr int kDeepestNesting = 256;
+// The newest content format this game reads.
+constexpr std::int64_t kNewestFormat = 1;
+// Sprites are UI pictures: a side of more pixels is a typing slip.
+constexpr float kLargestSpriteSide = 4096;
+
+// Counts brackets outside strings, before the parser sees the text.
+void RefuseDeepNesting(const std::string& text, const std::filesystem::path& path) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kDeepestNesting)
+        throw ContentError(path.string() + ": values nested more than " + std::to_string(kDeepestNesting) +
+                           " deep");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
   }
-  return true;
+}
+
+// A file without "format" is of format 1.
+void CheckFormat(const Json& document, const std::filesystem::path& path) {
+  if (!document.is_object()) return;
+  auto it = document.find("format");
+  if (it == document.end()) return;
+  if (!it->is_number_integer() || (!it->is_number_unsigned() && it->get<std::int64_t>() < 1))
+    throw ContentError(path.string() + ": \"format\" must be a whole number of 1 or more, found " +
+                       codec_detail::Excerpt(*it));
+  if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(kNewestFormat))
+    throw ContentError(path.string() + ": written in content format " + codec_detail::Excerpt(*it) +
+                       ", newer than this game reads (" + std::to_string(kNewestFormat) +
+                       "); update the game to read it");
+}
+
+// The text under `key`, or "" when it is absent; any other kind of value is an error.
+std::string TextOf(const Json& document, const char* key, const std::filesystem::path& path) {
+  auto it = document.find(key);
+  if (it == document.end()) return "";
+  if (!it->is_string())
+    throw ContentError(path.string() + ": field '" + key + "': expected a text, found " + codec_detail::Excerpt(*it));
+  return it->get<std::string>();
+}
+
+void RefuseUnknownKeys(const Json& document, std::initializer_list<const char*> known,
+                       const std::filesystem::path& path) {
+  for (const auto& [key, ignored] : document.items()) {
+    if (key == "kind" || key == "format") continue;
+    if (std::find(known.begin(), known.end(), key) == known.end())
+      throw ContentError(path.string() + ": unknown key \"" + key.substr(0, 60) + "\"");
+  }
 }
 
 std::uint32_t ReadLittle(const unsigned char* bytes, int count) {
@@ -47,6 +101,7 @@ std::uint32_t ReadLittle(const unsigned char* bytes, int count) {
 }
 
 std::unique_ptr<AudioClip> ReadWaveClip(const std::filesystem::path& path) {
+  ContentPath::RefuseSpecialFile(path);
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto fail = [&](const std::string& problem) -> std::unique_ptr<AudioClip> {
@@ -84,15 +139,23 @@ AssetLibrary::AssetLibrary(std::filesystem::path root) : root_(std::move(root)) 
 AssetLibrary::~AssetLibrary() = default;
 
 Json AssetLibrary::ReadJsonFile(const std::filesystem::path& path) {
+  ContentPath::RefuseSpecialFile(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(path.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
+  std::stringstream stream;
+  stream << in.rdbuf();
+  const std::string text = stream.str();
+  RefuseDeepNesting(text, path);
+  Json document;
   try {
-    return Json::parse(text.str());
+    document = Json::parse(text);
   } catch (const Json::exception& error) {  // also a number beyond the double range
-    throw ContentError(path.string() + ": not valid JSON (" + error.what() + ")");
+    std::string problem = error.what();
+    if (problem.size() > 200) problem = problem.substr(0, 200) + "...";
+    throw ContentError(path.string() + ": not valid JSON (" + problem + ")");
   }
+  CheckFormat(document, path);
+  return document;
 }
 
 Object* AssetLibrary::Load(std::string_view id, std::type_index kind) {
@@ -103,9 +166,15 @@ Object* AssetLibrary::Load(std::string_view id, std::type_index kind) {
 }
 
 Object* AssetLibrary::LoadFromDisk(const std::string& id, std::type_index kind) {
-  if (!IsSafeId(id)) throw ContentError("asset id '" + id + "' is not a path inside the content folder");
-  const std::filesystem::path base = root_ / id;
-  const auto withEnding = [&](const char* ending) { return std::filesystem::path(base.string() + ending); };
+  // Each file is checked with its ending: "x.wav" may be a symlink where "x" is not.
+  const auto withEnding = [&](const char* ending) {
+    try {
+      return ContentPath::Resolve(root_, root_, id + ending);
+    } catch (const ContentError&) {
+      throw ContentError("asset id '" + id.substr(0, 120) + "' is not a path inside the content folder");
+    }
+  };
+  const std::filesystem::path base = withEnding("");
   if (std::filesystem::exists(withEnding(".json"))) return LoadJsonAsset(id, withEnding(".json"));
   if (std::filesystem::exists(withEnding(".png")) && kind == std::type_index(typeid(Sprite))) {
     auto sprite = std::make_unique<Sprite>();
@@ -133,8 +202,10 @@ Object* AssetLibrary::LoadJsonAsset(const std::string& id, const std::filesystem
   } done{id};
 
   const Json document = ReadJsonFile(path);
-  const std::string kind = document.is_object() ? document.value("kind", "") : "";
+  if (!document.is_object()) throw ContentError(path.string() + ": expected an object with a \"kind\"");
+  const std::string kind = TextOf(document, "kind", path);
   if (kind == "template") {
+    RefuseUnknownKeys(document, {"object"}, path);
     if (!document.contains("object")) throw ContentError(path.string() + ": a template needs an \"object\"");
     GameObject* root = SceneFile::Build(Json::array({document["object"]}), templates_, path.string(), *this)[0];
     byId_[id] = root->handle();
@@ -142,14 +213,16 @@ Object* AssetLibrary::LoadJsonAsset(const std::string& id, const std::filesystem
     return root;
   }
   if (kind == "data") {
-    const std::string type = document.value("type", "");
+    RefuseUnknownKeys(document, {"type", "fields"}, path);
+    const std::string type = TextOf(document, "type", path);
     const TypeInfo* info = TypeRegistry::Find(type);
     if (!info || !info->create) throw ContentError(path.string() + ": unknown data asset type '" + type + "'");
     std::unique_ptr<Object> created = info->create();
     auto* asset = dynamic_cast<DataAsset*>(created.get());
     if (!asset) throw ContentError(path.string() + ": '" + type + "' is not a data asset type");
     created.release();
-    Asset& added = Add(id, std::unique_ptr<Asset>(asset));
+    // Registered only once every field is read: a failed read leaves no half asset behind.
+    std::unique_ptr<Asset> owned(asset);
     AssetReadContext context(path.string(), *this);
     if (document.contains("fields")) {
       if (!document["fields"].is_object()) context.Fail("\"fields\" must be an object");
@@ -160,9 +233,10 @@ Object* AssetLibrary::LoadJsonAsset(const std::string& id, const std::filesystem
         field->read(info->selfOf(asset), value, context);
       }
     }
-    return &added;
+    return &Add(id, std::move(owned));
   }
   if (kind == "sprite") {
+    RefuseUnknownKeys(document, {"color", "size", "image", "iconOf"}, path);
     auto sprite = std::make_unique<Sprite>();
     AssetReadContext context(path.string(), *this);
     if (document.contains("color")) {
@@ -172,20 +246,38 @@ Object* AssetLibrary::LoadJsonAsset(const std::string& id, const std::filesystem
     if (document.contains("size")) {
       context.field_ = "size";
       Codec<Vector2>::Read(sprite->size, document["size"], context);
+      if (!(sprite->size.x >= 1 && sprite->size.y >= 1 && sprite->size.x <= kLargestSpriteSide &&
+            sprite->size.y <= kLargestSpriteSide))
+        context.Fail("each side must be from 1 to " + std::to_string(static_cast<int>(kLargestSpriteSide)) +
+                     " pixels");
     }
+    const std::string image = TextOf(document, "image", path);
+    const std::string iconOf = TextOf(document, "iconOf", path);
     if (document.contains("image")) {
+      context.field_ = "image";
       sprite->source = Sprite::Source::ImageFile;
-      sprite->imagePath = (path.parent_path() / document["image"].get<std::string>()).string();
+      sprite->imagePath = InsideContent(path.parent_path(), image, context).string();
+      ContentPath::RefuseSpecialFile(sprite->imagePath);
     } else if (document.contains("iconOf")) {
+      context.field_ = "iconOf";
       sprite->source = Sprite::Source::ModelIcon;
-      sprite->iconTemplate = document["iconOf"].get<std::string>();
+      sprite->iconTemplate = iconOf;
       // Only checked here: the template itself may be the one asking for its icon.
-      if (!IsSafeId(sprite->iconTemplate) || !std::filesystem::exists(root_ / (sprite->iconTemplate + ".json")))
-        throw ContentError(path.string() + ": \"iconOf\" names no template file: " + sprite->iconTemplate);
+      if (!std::filesystem::exists(InsideContent(root_, iconOf + ".json", context)))
+        context.Fail("names no template file: " + iconOf.substr(0, 120));
     }
     return &Add(id, std::move(sprite));
   }
   throw ContentError(path.string() + ": unknown asset kind '" + kind + "' (template, data or sprite)");
+}
+
+std::filesystem::path AssetLibrary::InsideContent(const std::filesystem::path& folder, const std::string& written,
+                                                  ReadContext& context) const {
+  try {
+    return ContentPath::Resolve(root_, folder, written);
+  } catch (const ContentError& error) {
+    context.Fail(error.what());
+  }
 }
 
 Asset& AssetLibrary::Add(std::string id, std::unique_ptr<Asset> asset) {

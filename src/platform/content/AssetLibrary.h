@@ -51,12 +51,15 @@ class AssetLibrary {
   std::string IdOf(const Object* object) const;
   Scene& templates() { return templates_; }
 
-  // Reads a JSON file; a missing or malformed file is a ContentError naming it.
+  // Reads a JSON file; a missing, malformed, special (FIFO, device) or too deeply
+  // nested file, or one of a newer "format" than this game reads, is a ContentError naming it.
   static Json ReadJsonFile(const std::filesystem::path& path);
 
  private:
   Object* LoadFromDisk(const std::string& id, std::type_index kind);
   Object* LoadJsonAsset(const std::string& id, const std::filesystem::path& path);
+  std::filesystem::path InsideContent(const std::filesystem::path& folder, const std::string& written,
+                                      ReadContext& context) const;
   Object* AddSilentClip(const std::string& id, const std::filesystem::path& missingFile);
   std::filesystem::path root_;
   bool missingSoundsSilent_ = false;

@@ -1,10 +1,15 @@
 #pragma once
 // How each kind of authored value is read from a file, written back and copied
-// into a clone. Supported: bool, integers, enumerations (as their integer),
+// into a clone. Supported: bool, integers (range-checked against their type),
+// enumerations (by name or number; written by name),
 // floats, text, vectors, rotations (Euler degrees in files), colours, lists,
 // references (Ref<T>), optional values (null when absent) and records that
 // describe their own fields.
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 #include <concepts>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -58,6 +63,23 @@ class FieldList {
     fields_.push_back(std::move(info));
     return *this;
   }
+  // A number that sizes an allocation or a loop: a value outside [lowest, highest]
+  // is a content error, so a typing slip cannot ask for gigabytes.
+  template <class F, class Owner>
+    requires std::is_base_of_v<Owner, Self> && std::is_arithmetic_v<F>
+  FieldList& Field(const char* name, F Owner::*member, std::type_identity_t<F> lowest,
+                   std::type_identity_t<F> highest) {
+    Field(name, member);
+    auto read = std::move(fields_.back().read);
+    fields_.back().read = [read, member, lowest, highest](void* self, const Json& value, ReadContext& context) {
+      read(self, value, context);
+      const F got = static_cast<Self*>(self)->*member;
+      if (got < lowest || got > highest)
+        context.Fail("must be from " + std::to_string(lowest) + " to " + std::to_string(highest) + ", found " +
+                     std::to_string(got));
+    };
+    return *this;
+  }
   std::vector<FieldInfo> Take() { return std::move(fields_); }
 
  private:
@@ -78,21 +100,67 @@ struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 
-inline float ReadNumber(const Json& value, ReadContext& context) {
-  if (!value.is_number()) context.Fail("expected a number, found " + value.dump());
-  return value.get<float>();
+// The start of a value's text, for messages: a bad value may be megabytes long.
+std::string Excerpt(const Json& value);
+std::string EnumChoices(const EnumInfo& info);
+
+// A number that fits T; a float must also be finite (1e300 is no position).
+template <class T>
+T ReadArithmetic(const Json& value, ReadContext& context) {
+  if constexpr (std::is_integral_v<T>) {
+    if (!value.is_number_integer()) context.Fail("expected a whole number, found " + Excerpt(value));
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                          : std::in_range<T>(value.get<std::int64_t>());
+    if (!fits)
+      context.Fail("expected a whole number from " + std::to_string(std::numeric_limits<T>::lowest()) + " to " +
+                   std::to_string(std::numeric_limits<T>::max()) + ", found " + Excerpt(value));
+    return value.get<T>();
+  } else {
+    if (!value.is_number()) context.Fail("expected a number, found " + Excerpt(value));
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<T>::max()))
+      context.Fail("expected a finite number, found " + Excerpt(value));
+    return static_cast<T>(number);
+  }
+}
+
+inline float ReadNumber(const Json& value, ReadContext& context) { return ReadArithmetic<float>(value, context); }
+
+// An enumeration from its name or its number; either must be one of its values.
+template <class E>
+E ReadEnum(const Json& value, ReadContext& context) {
+  const EnumInfo* info = TypeRegistry::FindEnum(typeid(E));
+  if (!info) context.Fail("this enumeration has no registered values");
+  std::int64_t number = 0;
+  if (value.is_string()) {
+    const std::int64_t* found = info->ValueOf(value.get_ref<const std::string&>());
+    if (!found) context.Fail("expected one of " + EnumChoices(*info) + ", found " + Excerpt(value));
+    number = *found;
+  } else if (value.is_number_integer() &&
+             (!value.is_number_unsigned() || std::in_range<std::int64_t>(value.get<std::uint64_t>()))) {
+    number = value.get<std::int64_t>();
+    if (!info->NameOf(number)) context.Fail("expected one of " + EnumChoices(*info) + ", found " + Excerpt(value));
+  } else {
+    context.Fail("expected one of " + EnumChoices(*info) + ", found " + Excerpt(value));
+  }
+  return static_cast<E>(number);
 }
 
 template <int N>
 std::array<float, N> ReadFloats(const Json& value, ReadContext& context) {
   if (!value.is_array() || value.size() != N)
-    context.Fail("expected a list of " + std::to_string(N) + " numbers, found " + value.dump());
+    context.Fail("expected a list of " + std::to_string(N) + " numbers, found " + codec_detail::Excerpt(value));
   std::array<float, N> out{};
   for (int i = 0; i < N; ++i) out[i] = ReadNumber(value[i], context);
   return out;
 }
 
 Color ReadColor(const Json& value, ReadContext& context);
+// "Box, Cylinder, ..." (shortened for long lists), for messages.
+std::string EnumChoices(const EnumInfo& info);
+// Fails on a key of `value` that names none of `fields`.
+void RefuseUnknownKeys(const Json& value, const std::vector<FieldInfo>& fields, ReadContext& context);
 Json WriteColor(const Color& color);
 Object* ResolveReference(const Json& value, ReadContext& context, std::type_index kind, bool wantsComponent);
 }  // namespace codec_detail
@@ -103,16 +171,14 @@ struct Codec {
     if constexpr (std::is_same_v<T, bool>) {
       if (value.is_boolean()) out = value.get<bool>();
       else if (value.is_number_integer() && (value == 0 || value == 1)) out = value.get<int>() == 1;
-      else context.Fail("expected true or false, found " + value.dump());
+      else context.Fail("expected true or false, found " + codec_detail::Excerpt(value));
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-      if (!value.is_number_integer()) context.Fail("expected a whole number, found " + value.dump());
-      if constexpr (std::is_enum_v<T>) out = static_cast<T>(value.get<std::underlying_type_t<T>>());
-      else out = value.get<T>();
+      if constexpr (std::is_enum_v<T>) out = codec_detail::ReadEnum<T>(value, context);
+      else out = codec_detail::ReadArithmetic<T>(value, context);
     } else if constexpr (std::is_floating_point_v<T>) {
-      if (!value.is_number()) context.Fail("expected a number, found " + value.dump());
-      out = value.get<T>();
+      out = codec_detail::ReadArithmetic<T>(value, context);
     } else if constexpr (std::is_same_v<T, std::string>) {
-      if (!value.is_string()) context.Fail("expected a text, found " + value.dump());
+      if (!value.is_string()) context.Fail("expected a text, found " + codec_detail::Excerpt(value));
       out = value.get<std::string>();
     } else if constexpr (std::is_same_v<T, Vector2>) {
       auto f = codec_detail::ReadFloats<2>(value, context);
@@ -129,7 +195,7 @@ struct Codec {
     } else if constexpr (std::is_same_v<T, Color>) {
       out = codec_detail::ReadColor(value, context);
     } else if constexpr (codec_detail::IsVector<T>::value) {
-      if (!value.is_array()) context.Fail("expected a list, found " + value.dump());
+      if (!value.is_array()) context.Fail("expected a list, found " + codec_detail::Excerpt(value));
       out.clear();
       out.resize(value.size());
       for (std::size_t i = 0; i < value.size(); ++i) Codec<typename T::value_type>::Read(out[i], value[i], context);
@@ -156,7 +222,8 @@ struct Codec {
         out = typed;
       }
     } else if constexpr (DescribesFields<T>) {
-      if (!value.is_object()) context.Fail("expected an object, found " + value.dump());
+      if (!value.is_object()) context.Fail("expected an object, found " + codec_detail::Excerpt(value));
+      codec_detail::RefuseUnknownKeys(value, CachedFieldsOf<T>(), context);
       for (const FieldInfo& field : CachedFieldsOf<T>()) {
         auto it = value.find(field.name);
         if (it != value.end()) field.read(&out, *it, context);
@@ -170,7 +237,10 @@ struct Codec {
     if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
       return Json(in);
     } else if constexpr (std::is_enum_v<T>) {
-      return Json(static_cast<std::underlying_type_t<T>>(in));
+      const auto number = static_cast<std::int64_t>(in);
+      const EnumInfo* info = context.WritesEnumNames() ? TypeRegistry::FindEnum(typeid(T)) : nullptr;
+      const std::string* name = info ? info->NameOf(number) : nullptr;
+      return name ? Json(*name) : Json(number);
     } else if constexpr (std::is_same_v<T, Vector2>) {
       return Json::array({in.x, in.y});
     } else if constexpr (std::is_same_v<T, Vector3>) {
@@ -227,6 +297,15 @@ struct Codec {
     return info ? info->name : std::string("value of the expected kind");
   }
 };
+
+// Registers the values of an authored enumeration with the names files may use.
+template <class E>
+  requires std::is_enum_v<E>
+void RegisterEnum(std::initializer_list<std::pair<const char*, E>> values) {
+  EnumInfo info;
+  for (const auto& [name, value] : values) info.values.emplace_back(name, static_cast<std::int64_t>(value));
+  TypeRegistry::RegisterEnum(typeid(E), std::move(info));
+}
 
 // Registers T under its C++ name ("platform::Camera"; files use the part after
 // the namespace). Registering a type again does nothing, so every list of types

@@ -37,6 +37,9 @@ class WriteContext {
   virtual ~WriteContext() = default;
   // "#id" for an object of the file being written, "@id" for an asset; null when neither.
   virtual Json ReferenceTo(const Object* object) = 0;
+  // Content files name enumeration values so that a person can read them; stored
+  // records keep their numbers, which older readers expect.
+  virtual bool WritesEnumNames() const { return true; }
 };
 
 }  // namespace platform

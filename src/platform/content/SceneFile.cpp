@@ -10,6 +10,8 @@ namespace platform {
 namespace {
 
 const std::set<std::string> kReservedComponentKeys = {"type", "enabled"};
+const std::set<std::string, std::less<>> kObjectKeys = {"id",    "name",       "tag",     "active",  "position",
+                                                        "rotation", "scale", "components", "children"};
 
 // Names where in the file a value is being read, for error messages.
 class BuildContext : public ReadContext {
@@ -70,7 +72,7 @@ std::string OptionalText(const Json& description, const char* key, const std::st
   if (it == description.end()) return fallback;
   if (!it->is_string()) {
     context.AtField(key);
-    context.Fail("expected a text, found " + it->dump());
+    context.Fail("expected a text, found " + codec_detail::Excerpt(*it));
   }
   return it->get<std::string>();
 }
@@ -86,10 +88,13 @@ void ReadPose(const Json& description, const char* key, T& out, BuildContext& co
 
 void CreateObject(const Json& description, Scene& scene, Transform* parent, BuildContext& context,
                   std::vector<MadeObject>& made) {
-  if (!description.is_object()) context.Fail("expected an object description, found " + description.dump());
+  if (!description.is_object())
+    context.Fail("expected an object description, found " + codec_detail::Excerpt(description));
   const std::string id = OptionalText(description, "id", "", context);
   const std::string name = OptionalText(description, "name", id.empty() ? "GameObject" : id, context);
   context.At(name, id);
+  for (const auto& [key, ignored] : description.items())
+    if (!kObjectKeys.count(key)) context.Fail("unknown key \"" + key.substr(0, 60) + "\"");
   GameObject& object = scene.CreateGameObject(name, parent);
   if (!id.empty()) {
     object.SetFileId(id);
@@ -111,17 +116,17 @@ void CreateObject(const Json& description, Scene& scene, Transform* parent, Buil
     if (!components->is_array()) context.Fail("\"components\" must be a list");
     for (const Json& component : *components) {
       if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
-        context.Fail("a component needs a \"type\" text, found " + component.dump());
+        context.Fail("a component needs a \"type\" text, found " + codec_detail::Excerpt(component));
       const std::string type = component["type"].get<std::string>();
       context.AtComponent(type);
       const TypeInfo* info = TypeRegistry::Find(type);
       if (!info || !info->create) context.Fail("unknown component type");
+      bool enabled = true;
+      ReadPose(component, "enabled", enabled, context);
       std::unique_ptr<Object> created = info->create();
       auto* typed = dynamic_cast<Component*>(created.get());
       if (!typed) context.Fail("not a component type");
       created.release();
-      bool enabled = true;
-      ReadPose(component, "enabled", enabled, context);
       object.AddComponent(std::unique_ptr<Component>(typed));
       typed->SetEnabled(enabled);
     }
@@ -235,8 +240,15 @@ void SceneFile::LoadScene(const std::filesystem::path& path, Scene& scene, Asset
 
 Json SceneFile::ReadSceneDocument(const std::filesystem::path& path) {
   Json document = AssetLibrary::ReadJsonFile(path);
-  if (!document.is_object() || document.value("kind", "") != "scene" || !document.contains("objects"))
+  const auto kind = document.is_object() ? document.find("kind") : document.end();
+  if (!document.is_object() || kind == document.end() || *kind != "scene" || !document.contains("objects"))
     throw ContentError(path.string() + ": not a scene file (expected {\"kind\": \"scene\", \"objects\": [...]})");
+  for (const auto& [key, value] : document.items()) {
+    if (key != "kind" && key != "format" && key != "name" && key != "objects")
+      throw ContentError(path.string() + ": unknown key \"" + key.substr(0, 60) + "\"");
+  }
+  if (document.contains("name") && !document["name"].is_string())
+    throw ContentError(path.string() + ": field 'name': expected a text, found " + codec_detail::Excerpt(document["name"]));
   return document;
 }
 

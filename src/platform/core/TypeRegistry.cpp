@@ -14,6 +14,7 @@ struct Registry {
   std::vector<TypeInfo> types;  // stable indices; looked up by name and by C++ type
   std::unordered_map<std::string, std::size_t> byName;
   std::unordered_map<std::type_index, std::size_t> byType;
+  std::unordered_map<std::type_index, EnumInfo> enums;
 };
 
 Registry& TheRegistry() {
@@ -52,6 +53,16 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) {
   Registry& registry = TheRegistry();
   auto it = registry.byType.find(type);
   return it == registry.byType.end() ? nullptr : &registry.types[it->second];
+}
+
+void TypeRegistry::RegisterEnum(std::type_index type, EnumInfo info) {
+  TheRegistry().enums.emplace(type, std::move(info));
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::type_index type) {
+  Registry& registry = TheRegistry();
+  auto it = registry.enums.find(type);
+  return it == registry.enums.end() ? nullptr : &it->second;
 }
 
 const TypeInfo* TypeRegistry::OfObject(const Object& object) { return Find(std::type_index(typeid(object))); }

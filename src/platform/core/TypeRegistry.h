@@ -2,6 +2,7 @@
 // The registry of described kinds: every component, record and data asset that
 // content files can name, with its authored fields. Reading and writing the
 // fields needs platform/content; the registry itself needs only their signatures.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -53,8 +54,27 @@ struct TypeInfo {
   }
 };
 
+// The values of an authored enumeration, with the names files may use for them.
+struct EnumInfo {
+  std::vector<std::pair<std::string, std::int64_t>> values;
+
+  const std::string* NameOf(std::int64_t value) const {
+    for (const auto& [name, number] : values)
+      if (number == value) return &name;
+    return nullptr;
+  }
+  const std::int64_t* ValueOf(std::string_view name) const {
+    for (const auto& [known, number] : values)
+      if (known == name) return &number;
+    return nullptr;
+  }
+};
+
 class TypeRegistry {
  public:
+  // Registering the values of an enumeration again does nothing.
+  static void RegisterEnum(std::type_index type, EnumInfo info);
+  static const EnumInfo* FindEnum(std::type_index type);
   // A type registered before is left as it is; a second type under a taken name
   // is a programming error and aborts.
   static void Register(TypeInfo info);

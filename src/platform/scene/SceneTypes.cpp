@@ -43,7 +43,7 @@ void MeshFilter::DescribeFields(FieldList<MeshFilter>& fields) {
 }
 
 void ParticleBurst::DescribeFields(FieldList<ParticleBurst>& fields) {
-  fields.Field("particleCount", &ParticleBurst::particleCount)
+  fields.Field("particleCount", &ParticleBurst::particleCount, 0, 10000)
       .Field("lifetime", &ParticleBurst::lifetime)
       .Field("speed", &ParticleBurst::speed)
       .Field("upwardSpeed", &ParticleBurst::upwardSpeed)
@@ -66,6 +66,13 @@ void ShapeRenderer::DescribeFields(FieldList<ShapeRenderer>& fields) {
 }
 
 void RegisterSceneTypes() {
+  RegisterEnum<Shape::Kind>({{"Box", Shape::Kind::Box}, {"Cylinder", Shape::Kind::Cylinder},
+                             {"Sphere", Shape::Kind::Sphere}, {"Cone", Shape::Kind::Cone},
+                             {"Wheel", Shape::Kind::Wheel}});
+  RegisterEnum<AnimatorParameter::Kind>({{"Float", AnimatorParameter::Kind::Float},
+                                         {"Int", AnimatorParameter::Kind::Int},
+                                         {"Bool", AnimatorParameter::Kind::Bool},
+                                         {"Trigger", AnimatorParameter::Kind::Trigger}});
   RegisterType<platform::AnimatorParameter>("platform::AnimatorParameter");
   RegisterType<platform::Animator>("platform::Animator");
   RegisterType<platform::Camera>("platform::Camera");

@@ -79,6 +79,17 @@ void Text::DescribeFields(FieldList<Text>& fields) {
 }
 
 void RegisterUiTypes() {
+  RegisterEnum<Image::Type>({{"Simple", Image::Type::Simple}, {"HorizontalFill", Image::Type::HorizontalFill}});
+  RegisterEnum<Image::FillOrigin>({{"Left", Image::FillOrigin::Left}, {"Right", Image::FillOrigin::Right}});
+  RegisterEnum<Scrollbar::Direction>({{"LeftToRight", Scrollbar::Direction::LeftToRight},
+                                      {"RightToLeft", Scrollbar::Direction::RightToLeft},
+                                      {"BottomToTop", Scrollbar::Direction::BottomToTop},
+                                      {"TopToBottom", Scrollbar::Direction::TopToBottom}});
+  RegisterEnum<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+                            {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+                            {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+                            {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+                            {"LowerRight", TextAnchor::LowerRight}});
   RegisterType<platform::Button>("platform::Button");
   RegisterType<platform::Canvas>("platform::Canvas");
   RegisterType<platform::EventSystem>("platform::EventSystem");

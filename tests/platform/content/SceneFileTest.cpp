@@ -10,8 +10,18 @@ using platform::Json;
 
 namespace {
 
+struct TestSeal {
+  int strength = 0;
+  static void DescribeFields(platform::FieldList<TestSeal>& fields) { fields.Field("strength", &TestSeal::strength); }
+};
+
 class TestCargo : public platform::Component {
  public:
+  enum class Size { Small = 0, Large = 4 };
+  Size size = Size::Small;
+  std::uint8_t shelf = 0;
+  int crates = 0;  // sizes an allocation: at most 100
+  TestSeal seal;
   int count = 7;
   float weight = 0;
   bool fragile = false;
@@ -24,7 +34,11 @@ class TestCargo : public platform::Component {
   platform::Ref<platform::GameObject> model;  // a template
 
   static void DescribeFields(platform::FieldList<TestCargo>& fields) {
-    fields.Field("count", &TestCargo::count)
+    fields.Field("size", &TestCargo::size)
+        .Field("shelf", &TestCargo::shelf)
+        .Field("crates", &TestCargo::crates, 0, 100)
+        .Field("seal", &TestCargo::seal)
+        .Field("count", &TestCargo::count)
         .Field("weight", &TestCargo::weight)
         .Field("fragile", &TestCargo::fragile)
         .Field("label", &TestCargo::label)
@@ -39,7 +53,10 @@ class TestCargo : public platform::Component {
 
 class SceneFileTest : public testing_support::EngineFixture {
  protected:
-  SceneFileTest() { platform::RegisterType<TestCargo>("TestCargo"); }
+  SceneFileTest() {
+    platform::RegisterType<TestCargo>("TestCargo");
+    platform::RegisterEnum<TestCargo::Size>({{"Small", TestCargo::Size::Small}, {"Large", TestCargo::Size::Large}});
+  }
   std::vector<platform::GameObject*> Build(const char* objects) {
     return platform::SceneFile::Build(Json::parse(objects), scene(), "town.json", assets_);
   }
@@ -70,6 +87,16 @@ TEST_F(SceneFileTest, EveryKindOfAuthoredValueIsReadAndReferencesResolveInTheFil
   EXPECT_EQ(cargo->partner.get(), lid.GetComponent<TestCargo>());
   EXPECT_FALSE(lid.activeSelf());
   EXPECT_EQ(lid.GetComponent<TestCargo>()->count, 7) << "fields left out keep their defaults";
+}
+
+TEST_F(SceneFileTest, EnumsAreReadByNameOrNumberAndWrittenByName) {
+  EmptyScene();
+  auto roots = Build(R"([{"id": "a", "components": [{"type": "TestCargo", "size": "Large"}]},
+                         {"id": "b", "components": [{"type": "TestCargo", "size": 4}]}])");
+  EXPECT_EQ(roots[0]->GetComponent<TestCargo>()->size, TestCargo::Size::Large);
+  EXPECT_EQ(roots[1]->GetComponent<TestCargo>()->size, TestCargo::Size::Large);
+  const Json written = platform::SceneFile::Write(roots, assets_);
+  EXPECT_EQ(written[1]["components"][0]["size"], "Large");
 }
 
 TEST_F(SceneFileTest, TemplatesAreLoadedOnceFromTheContentFolderAndCloneIntoTheScene) {
@@ -128,7 +155,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"([{"id": "x"}, {"id": "x"}])", "the id #x is used twice"},
         BadFile{R"([{"id": "x", "position": [0, "up", 0]}])", "field 'position': expected a number"},
         BadFile{R"([{"id": "x", "components": [{"type": "TestCargo", "partner": "#y"}]}, {"id": "y"}])",
-                "object #y has no TestCargo"}));
+                "object #y has no TestCargo"},
+        BadFile{R"([{"id": "x", "postion": [1, 2, 3]}])", "object 'x' (#x): unknown key \"postion\""},
+        BadFile{R"([{"id": "x", "components": [{"type": "TestCargo", "seal": {"strenght": 1}}]}])",
+                "field 'seal': unknown key \"strenght\""},
+        BadFile{R"([{"id": "x", "components": [{"type": "TestCargo", "count": 4000000000}]}])",
+                "field 'count': expected a whole number from -2147483648 to 2147483647, found 4000000000"},
+        BadFile{R"([{"id": "x", "components": [{"type": "TestCargo", "shelf": -1}]}])",
+                "field 'shelf': expected a whole number from 0 to 255"},
+        BadFile{R"([{"id": "x", "components": [{"type": "TestCargo", "count": 18446744073709551615}]}])",
+                "field 'count': expected a whole number from"},
+        BadFile{R"([{"id": "x", "components": [{"type": "TestCargo", "weight": 1e300}]}])",
+                "field 'weight': expected a finite number"},
+        BadFile{R"([{"id": "x", "position": [1e300, 0, 0]}])", "field 'position': expected a finite number"},
+        BadFile{R"([{"id": "x", "components": [{"type": "TestCargo", "size": 9}]}])",
+                "field 'size': expected one of Small, Large (or their numbers), found 9"},
+        BadFile{R"([{"id": "x", "components": [{"type": "TestCargo", "size": "Huge"}]}])",
+                "field 'size': expected one of Small, Large"},
+        BadFile{R"([{"id": "x", "components": [{"type": "TestCargo", "size": 1.5}]}])", "field 'size': expected one of"},
+        BadFile{R"([{"id": "x", "components": [{"type": "TestCargo", "crates": 200000000}]}])",
+                "field 'crates': must be from 0 to 100, found 200000000"},
+        BadFile{R"([{"id": "x", "components": [{"type": "TestCargo", "enabled": "yes"}]}])",
+                "field 'enabled': expected true or false"}));
+
+// A bad value may be megabytes long; the message quotes only its start.
+TEST_F(SceneFileTest, AnErrorQuotesOnlyAShortExcerptOfTheBadValue) {
+  EmptyScene();
+  const std::string longText(1'000'000, 'z');
+  try {
+    Build(("[{\"id\": \"x\", \"components\": [{\"type\": \"TestCargo\", \"count\": \"" + longText + "\"}]}]").c_str());
+    FAIL() << "expected a content error";
+  } catch (const platform::ContentError& error) {
+    EXPECT_LT(std::string(error.what()).size(), 300u);
+    EXPECT_NE(std::string(error.what()).find("\"zzzz"), std::string::npos) << error.what();
+  }
+}
 
 TEST_F(SceneFileTest, AMalformedFileIsNamedWithItsParseError) {
   const auto path = std::filesystem::temp_directory_path() / "townspot-malformed.json";
