@@ -1594,11 +1594,40 @@ def content_text(document):
     return json.dumps(document, indent=1, ensure_ascii=False) + "\n"
 
 
+# Enumerations are written by name, so that a person can read the files; the
+# names are the game's own, by value. Keys are unique to their enumeration.
+TEXT_ANCHORS = ["UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                "LowerLeft", "LowerCenter", "LowerRight"]
+ENUM_NAMES = {
+    "kind": ["Box", "Cylinder", "Sphere", "Cone", "Wheel"],  # of a shape; a file's own "kind" is a text
+    "itemType": ["none"] + [f"type{n}" for n in range(250)],
+    "AudioID": ["BackgroundMusic_default", "SFX_ButtonClick", "SFX_LevelComplete", "SFX_LevelFailed",
+                "SFX_TaskComplete", "SFX_ItemClicked"],
+    "btnType": ["SFX", "MUSIC", "HAPTIC"],
+    "alignment": TEXT_ANCHORS,
+    "childAlignment": TEXT_ANCHORS,
+    "imageType": ["Simple", "HorizontalFill"],
+    "fillOrigin": ["Left", "Right"],
+    "direction": ["LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"],
+    "animationType": ["None", "FromLeftPosition", "FromRightPosition", "FromTopPosition", "FromBottomPosition",
+                      "Scale"],
+}
+
+
+def named_enums(value):
+    if isinstance(value, list):
+        return [named_enums(v) for v in value]
+    if isinstance(value, dict):
+        return {k: ENUM_NAMES[k][v] if k in ENUM_NAMES and type(v) is int else named_enums(v)
+                for k, v in value.items()}
+    return value
+
+
 def write_json(root, relative, document):
     path = os.path.join(root, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="\n") as out:
-        out.write(content_text(dict({"format": CONTENT_FORMAT}, **tidy(document))))
+        out.write(content_text(dict({"format": CONTENT_FORMAT}, **named_enums(tidy(document)))))
 
 
 def main():

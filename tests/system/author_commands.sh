@@ -182,15 +182,16 @@ echo "minimal diffs: create-level changed $changed scene lines, all inside the G
 chmod 640 "$fscene"
 "$author" --assets "$fresh" rename-child scenes/main paths >/dev/null
 [ "$(stat -c %a "$fscene")" = 640 ] || fail "the scene lost its permission bits: $(stat -c %a "$fscene")"
-mv "$fscene" "$work/real_main.json" && ln -s "$work/real_main.json" "$fscene"
+real=$fresh/scenes/real_main.json   # a link inside the content folder; one that leaves it is refused
+mv "$fscene" "$real" && ln -s real_main.json "$fscene"
 "$author" --assets "$fresh" get-child-all scenes/main >/dev/null
 [ -L "$fscene" ] || fail "the symlinked scene was replaced by a file"
-chmod 444 "$work/real_main.json"
-cp "$work/real_main.json" "$work/readonly.json"
+chmod 444 "$real"
+cp "$real" "$work/readonly.json"
 copy=$fresh expect_error "read-only scene" rename-child scenes/main paths
 grep -q "read-only" "$work/err" || fail "the message does not say the scene is read-only"
-cmp -s "$work/real_main.json" "$work/readonly.json" || fail "the read-only scene was changed"
-chmod 644 "$work/real_main.json"
+cmp -s "$real" "$work/readonly.json" || fail "the read-only scene was changed"
+chmod 644 "$real"
 
 # check finds a scene whose catalogue disagrees with its catalogue asset, as a run
 # killed between the two renames of create-level would leave it.
