@@ -1674,6 +1674,33 @@ def add_motion_effects(objects):
 
 
 # ---------------------------------------------------------------------------
+# Scene 1: the grid generator demo, with its wall and player templates
+
+def generator_templates():
+    wall = [box((0, 0, 0), (2, 2, 2), "#8c5a3c"), box((0, 1.02, 0), (2.04, 0.04, 2.04), "#b07a52")]
+    blue = "#2f8fe0"
+    player = [cylinder((0, 0, 0), (1, 1.5, 1), blue, 0.4), sphere((0, 0.75, 0), (1, 1, 1), blue),
+              sphere((0, -0.75, 0), (1, 1, 1), blue)]
+    for s in player[1:]:
+        s["shininess"] = 0.4
+    return {name: {"kind": "template", "object": {"id": name, "name": name.capitalize(), "components": [renderer(shapes)]}}
+            for name, shapes in (("wall", wall), ("player", player))}
+
+
+def generator_scene():
+    ground = {"id": "ground", "name": "Ground",
+              "components": [renderer([box((0, -0.05, 0), (14, 0.1, 14), "#c8b99a")], casts_shadow=False)]}
+    camera = {"id": "main_camera", "name": "MainCamera", "tag": "MainCamera", "position": [0, 22, -16],
+              "rotation": [54, 0, 0],
+              "components": [{"type": "Camera", "fieldOfView": 40, "nearClipPlane": 1, "farClipPlane": 200,
+                              "backgroundColor": "#30343c"}]}
+    generator = {"id": "generator", "name": "LevelGenerator",
+                 "components": [{"type": "LevelGenerator", "width": 10, "height": 10,
+                                 "wall": "@templates/generator/wall", "player": "@templates/generator/player"}]}
+    return {"kind": "scene", "name": "LevelGenerator", "objects": [ground, camera, generator]}
+
+
+# ---------------------------------------------------------------------------
 # Output
 
 def tidy(value):
@@ -1690,15 +1717,50 @@ def tidy(value):
     return value
 
 
-def write_json(root, relative, document, compact=False):
+# The number of the content format; the game refuses files of a newer one.
+CONTENT_FORMAT = 1
+
+
+def content_text(document):
+    """The one layout of content files, shared with townspot-author (ContentDocument):
+    1-space indentation, keys in order, text as UTF-8, a final newline."""
+    return json.dumps(document, indent=1, ensure_ascii=False) + "\n"
+
+
+# Enumerations are written by name, so that a person can read the files; the
+# names are the game's own, by value. Keys are unique to their enumeration.
+TEXT_ANCHORS = ["UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                "LowerLeft", "LowerCenter", "LowerRight"]
+ENUM_NAMES = {
+    "kind": ["Box", "Cylinder", "Sphere", "Cone", "Wheel"],  # of a shape; a file's own "kind" is a text
+    "itemType": ["none"] + [f"type{n}" for n in range(250)],
+    "AudioID": ["BackgroundMusic_default", "SFX_ButtonClick", "SFX_LevelComplete", "SFX_LevelFailed",
+                "SFX_TaskComplete", "SFX_ItemClicked", "SFX_WrongTap", "SFX_Miss", "SFX_Next"],
+    "btnType": ["SFX", "MUSIC", "HAPTIC"],
+    "alignment": TEXT_ANCHORS,
+    "childAlignment": TEXT_ANCHORS,
+    "imageType": ["Simple", "HorizontalFill"],
+    "fillOrigin": ["Left", "Right"],
+    "direction": ["LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"],
+    "animationType": ["None", "FromLeftPosition", "FromRightPosition", "FromTopPosition", "FromBottomPosition",
+                      "Scale"],
+}
+
+
+def named_enums(value):
+    if isinstance(value, list):
+        return [named_enums(v) for v in value]
+    if isinstance(value, dict):
+        return {k: ENUM_NAMES[k][v] if k in ENUM_NAMES and type(v) is int else named_enums(v)
+                for k, v in value.items()}
+    return value
+
+
+def write_json(root, relative, document):
     path = os.path.join(root, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    if compact:
-        text = json.dumps(tidy(document), separators=(",", ":"))
-    else:
-        text = json.dumps(tidy(document), indent=1)
     with open(path, "w", encoding="utf-8", newline="\n") as out:
-        out.write(text + "\n")
+        out.write(content_text(dict({"format": CONTENT_FORMAT}, **named_enums(tidy(document)))))
 
 
 def main():
@@ -1719,7 +1781,10 @@ def main():
     write_json(out, "scenes/main.json", scene_document(model_ids, levels))
     write_settings_assets(out)
     write_hud_templates(out)
-    # Scene 0 is the game; scene 1 is the hand-made grid generator demo.
+    for name, document in generator_templates().items():
+        write_json(out, f"templates/generator/{name}.json", document)
+    write_json(out, "scenes/level_generator.json", generator_scene())
+    # Scene 0 is the game; scene 1 is the grid generator demo.
     write_json(out, "content.json", {"scenes": ["scenes/main", "scenes/level_generator"]})
 
 

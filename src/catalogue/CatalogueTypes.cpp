@@ -48,4 +48,5 @@ void RegisterCatalogueTypes() {
   RegisterItemTypeNames();
   platform::RegisterType<Item>("Item");
   platform::RegisterType<LevelData>("LevelData");
+  platform::RegisterType<ScriptableObjectFormat>("ScriptableObjectFormat");
 }

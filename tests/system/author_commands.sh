@@ -11,6 +11,7 @@ copy=$work/content
 cp -r "$assets" "$copy"
 scene=$copy/scenes/main.json
 cp "$scene" "$work/main.original.json"
+scene_shipped=$assets/scenes/main.json
 cp "$copy/data/LevelData.json" "$work/LevelData.original.json"
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -26,7 +27,7 @@ children = {c["id"]: c for c in paths["children"]}
 children["path3"]["name"] = "north lane"
 children["path5"]["components"][0]["pathPoints"].reverse()
 children["path9"]["components"][0]["pathPoints"] = []
-json.dump(doc, open(path, "w"), indent=1)
+open(path, "w").write(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
 PY
 
 "$author" --assets "$copy" rename-child scenes/main paths
@@ -42,21 +43,16 @@ assert children["path5"]["components"][0]["pathPoints"][0] == "#path5_p4", "get-
 PY
 "$author" --assets "$copy" get-child-all "$scene"          # by file path
 
-python3 - "$scene" "$work/main.original.json" <<'PY'
-import json, sys
-text = open(sys.argv[1]).read()
-assert text.endswith("}\n") and text.startswith('{\n  "kind"'), "2-space indentation and a final newline"
-now, before = json.loads(text), json.load(open(sys.argv[2]))
-assert now == before, "after the repairs the scene equals the original in every value"
-assert list(now) == list(before), "key order kept"
-print("road authoring: repaired, everything else unchanged")
-PY
+# The tool writes the generator's layout, so the repaired file is the original byte for byte.
+diff -u "$work/main.original.json" "$scene" | head -20
+cmp -s "$work/main.original.json" "$scene" || fail "after the repairs the scene differs from the original"
+echo "road authoring: repaired, the file is the original again"
 "$author" --assets "$copy" check
 
 # Author errors: one line, non-zero, nothing written.
 expect_error() {
   local what=$1; shift
-  set +e; "$author" --assets "$copy" "$@" >"$work/out" 2>"$work/err"; local status=$?; set -e
+  set +e; "$author" --assets "${copy}" "$@" >"$work/out" 2>"$work/err"; local status=$?; set -e
   [ "$status" -ne 0 ] || fail "$what: exit status 0"
   [ "$(wc -l <"$work/err")" -eq 1 ] || { cat "$work/err"; fail "$what: not one line"; }
   echo "error as expected ($what): $(cat "$work/err")"
@@ -148,7 +144,7 @@ doc = json.load(open(path))
 doc["objects"].append({"id": "test_car", "name": "TestCar", "position": [-67, 0.05, -73.75], "rotation": [0, 90, 0],
   "components": [{"type": "Vehicle", "agent": "#test_car", "destionation": "#path0_p4"},
                  {"type": "NavMeshAgent", "speed": 4}, {"type": "BoxCollider"}, {"type": "Rigidbody"}]})
-json.dump(doc, open(path, "w"), indent=1)
+open(path, "w").write(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
 PY
 cp "$scene" "$work/before-drive.json"
 "$author" --assets "$copy" start-movement scenes/main TestCar --seconds 12 | tee "$work/drive"
@@ -156,4 +152,93 @@ grep -q "^arrived after" "$work/drive" || fail "the vehicle did not arrive"
 [ "$(grep -c ' s: (' "$work/drive")" -eq 12 ] || fail "expected one position a second"
 cmp -s "$scene" "$work/before-drive.json" || fail "start-movement changed the scene file"
 expect_error "not a vehicle" start-movement scenes/main ground
+# Edits change only the lines they mean to: on a fresh copy of the shipped content
+# a no-op rename-child leaves the file as it was, get-child on one path whose points
+# were reversed changes only the lines of that list, and create-level changes only
+# the catalogue and template order of the scene and the catalogue of the asset.
+fresh=$work/fresh
+cp -r "$assets" "$fresh"
+fscene=$fresh/scenes/main.json
+"$author" --assets "$fresh" rename-child scenes/main paths >/dev/null
+cmp -s "$scene_shipped" "$fscene" || fail "a no-op rename-child rewrote the scene"
+python3 - "$fscene" <<'PY'
+import sys
+lines = open(sys.argv[1]).read().split("\n")
+at = lines.index('     "id": "path5",')
+start = next(i for i in range(at, len(lines)) if lines[i].endswith('"pathPoints": ['))
+points = lines[start + 1:start + 6]
+assert all('"#path5_p' in p for p in points), points
+stripped = [p.rstrip(",") for p in points][::-1]
+lines[start + 1:start + 6] = [p + "," for p in stripped[:-1]] + [stripped[-1]]
+open(sys.argv[1], "w").write("\n".join(lines))
+PY
+"$author" --assets "$fresh" get-child scenes/main path5 >/dev/null
+cmp -s "$scene_shipped" "$fscene" || fail "get-child changed more than the path's points"
+"$author" --assets "$fresh" create-level scenes/main --seed 11 >/dev/null
+changed_outside() {  # lines changed in $2 against $1 outside the lines from $3 to $4 of the old file
+  diff --unchanged-line-format= --old-line-format='%dn
+' --new-line-format= "$1" "$2" | awk -v from="$3" -v to="$4" '$1 < from || $1 > to' | wc -l
+}
+first=$(grep -n '"id": "game",' "$scene_shipped" | cut -d: -f1)
+last=$(grep -n '"id": "services",' "$scene_shipped" | cut -d: -f1)
+changed=$(diff "$scene_shipped" "$fscene" | grep -c '^[<>]' || true)
+[ "$changed" -gt 0 ] || fail "create-level changed nothing"
+[ "$(changed_outside "$scene_shipped" "$fscene" "$first" "$last")" -eq 0 ] ||
+  fail "create-level changed scene lines outside the GameManager"
+[ "$(changed_outside "$assets/data/LevelData.json" "$fresh/data/LevelData.json" 7 100000)" -eq 0 ] ||
+  fail "create-level changed the asset's lines before its catalogue"
+echo "minimal diffs: create-level changed $changed scene lines, all inside the GameManager"
+
+# The file itself: permission bits kept, a symlinked scene edited through its link,
+# a read-only scene refused with one line and left alone.
+chmod 640 "$fscene"
+"$author" --assets "$fresh" rename-child scenes/main paths >/dev/null
+[ "$(stat -c %a "$fscene")" = 640 ] || fail "the scene lost its permission bits: $(stat -c %a "$fscene")"
+real=$fresh/scenes/real_main.json   # a link inside the content folder; one that leaves it is refused
+mv "$fscene" "$real" && ln -s real_main.json "$fscene"
+"$author" --assets "$fresh" get-child-all scenes/main >/dev/null
+[ -L "$fscene" ] || fail "the symlinked scene was replaced by a file"
+chmod 444 "$real"
+cp "$real" "$work/readonly.json"
+copy=$fresh expect_error "read-only scene" rename-child scenes/main paths
+grep -q "read-only" "$work/err" || fail "the message does not say the scene is read-only"
+cmp -s "$real" "$work/readonly.json" || fail "the read-only scene was changed"
+chmod 644 "$real"
+
+# check finds a scene whose catalogue disagrees with its catalogue asset, as a run
+# killed between the two renames of create-level would leave it.
+cp "$fresh/data/LevelData.json" "$work/LevelData.fresh.json"
+cp "$assets/data/LevelData.json" "$fresh/data/LevelData.json"
+set +e; "$author" --assets "$fresh" check 2>"$work/err"; status=$?; set -e
+[ "$status" -ne 0 ] && grep -q "_levelList' disagrees with @data/LevelData" "$work/err" ||
+  { cat "$work/err"; fail "check did not find the catalogues disagreeing"; }
+cp "$work/LevelData.fresh.json" "$fresh/data/LevelData.json"
+
+# New assets and the catalogue's stored text.
+"$author" --assets "$fresh" new-asset SoundData data/MoreSounds
+"$author" --assets "$fresh" new-asset LevelData data/Spare
+"$author" --assets "$fresh" new-asset ScriptableObjectFormat data/Data
+copy=$fresh expect_error "asset that exists" new-asset LevelData data/Spare
+copy=$fresh expect_error "unknown asset type" new-asset Vehicle data/Nope
+copy=$fresh expect_error "id outside the folder" new-asset LevelData ../outside
+"$author" --assets "$fresh" export-catalogue >"$work/catalogue.txt"
+[ "$(wc -l <"$work/catalogue.txt")" -eq 1 ] || fail "the stored text is not one compact line"
+"$author" --assets "$fresh" import-catalogue --asset data/Spare "$work/catalogue.txt"
+"$author" --assets "$fresh" export-catalogue --asset data/Spare | cmp -s - "$work/catalogue.txt" ||
+  fail "a catalogue imported and exported again differs"
+python3 - "$fresh" <<'PY'
+import json, sys
+spare = json.load(open(sys.argv[1] + "/data/Spare.json"))
+shipped = json.load(open(sys.argv[1] + "/data/LevelData.json"))
+assert spare["format"] == 1 and spare["type"] == "LevelData", spare
+assert spare["fields"]["levelsList"] == shipped["fields"]["levelsList"], "the imported catalogue differs"
+sounds = json.load(open(sys.argv[1] + "/data/MoreSounds.json"))
+assert sounds == {"format": 1, "kind": "data", "type": "SoundData", "fields": {"AudioDatas": []}}, sounds
+PY
+echo '{"levels": [{"items": 3}]}' >"$work/bad.txt"
+cp "$fresh/data/Spare.json" "$work/Spare.before.json"
+copy=$fresh expect_error "text that is not a catalogue" import-catalogue --asset data/Spare "$work/bad.txt"
+cmp -s "$fresh/data/Spare.json" "$work/Spare.before.json" || fail "a refused import changed the asset"
+"$author" --assets "$fresh" check
+echo "new assets and the stored catalogue text: made, moved both ways, checked"
 echo "author command checks passed"

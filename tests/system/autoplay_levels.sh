@@ -36,8 +36,9 @@ def level_list(scene):
             if c["type"] == "GameManager":
                 return c["_levelList"]["levels"]
 
-def key(entry):
-    return "type%dItemCount" % (entry["itemType"] - 1)
+def key(entry):  # the model is written by name ("type0") or by number (1)
+    model = entry["itemType"]
+    return (model if isinstance(model, str) else "type%d" % (model - 1)) + "ItemCount"
 PY
 
 catalogue=$assets/scenes/main.json
@@ -106,7 +107,9 @@ db = sqlite3.connect(sys.argv[1])
 db.execute("INSERT OR REPLACE INTO prefs VALUES ('currentLevel', 'int', ?)", (len(levels) - 1,))
 for level in levels:
     for e in level["items"]:
-        db.execute("INSERT OR REPLACE INTO prefs VALUES (?, 'int', 99)", ("type%dItemCount" % (e["itemType"] - 1),))
+        model = e["itemType"]  # by name ("type0") or by number (1)
+        name = model if isinstance(model, str) else "type%d" % (model - 1)
+        db.execute("INSERT OR REPLACE INTO prefs VALUES (?, 'int', 99)", (name + "ItemCount",))
 db.commit()
 PY
 play "$work/wrap" --seed 10 --autoplay 2 --state-out "$work/wrap.json"

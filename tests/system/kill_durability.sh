@@ -43,7 +43,8 @@ levels = find_level_list(json.load(open(scene_file)))
 assert levels, "no GameManager level list in " + scene_file
 # The store's key of a model's found count: model N is "type{N-1}".
 def count_key(entry):
-    return "type%dItemCount" % (entry["itemType"] - 1)
+    model = entry["itemType"]  # its name ("type0") or its number (1)
+    return (model if isinstance(model, str) else "type%d" % (model - 1)) + "ItemCount"
 
 memory = json.load(open(memory_file)) if os.path.exists(memory_file) else {"counts": {}, "level": 0}
 

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <glm/geometric.hpp>
 #include <vector>
 
 #include "app/author/AuthorError.h"
 #include "app/content/Content.h"
+#include "app/author/ContentCheck.h"
 #include "app/author/ContentDocument.h"
 #include "app/author/HeadlessScene.h"
+#include "app/author/WholeEdit.h"
 #include "catalogue/EnumClass.h"
+#include "catalogue/LevelData.h"
 #include "level/GameManager.h"
 #include "level/LevelDifficulty.h"
 #include "level/LevelGenerator.h"
@@ -20,6 +25,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/core/Random.h"
 #include "platform/content/SceneFile.h"
+#include "platform/core/ServiceLocator.h"
 
 namespace app {
 namespace {
@@ -64,12 +70,13 @@ void RequireFileId(const platform::GameObject& object, const std::filesystem::pa
 // in the document what it changed; then writes the file back.
 template <class Edit>
 void EditSceneFile(const std::filesystem::path& folder, const std::filesystem::path& file, Edit edit) {
+  AuthorTool::FinishInterruptedEdit(folder);
   Content content(folder);
   ContentDocument document(file);
   platform::Scene scene("author", 0, true);
   platform::SceneFile::LoadScene(file, scene, content.assets());
   edit(scene, document, content.assets());
-  ContentDocument::SaveAll({&document});
+  ContentDocument::SaveAll(AuthorTool::JournalOf(folder), {&document});
 }
 
 // "Get Child" on one path, recorded in the document.
@@ -173,6 +180,15 @@ void PrintGrid(const LevelGenerator& generator) {
 
 }  // namespace
 
+std::filesystem::path AuthorTool::JournalOf(const std::filesystem::path& folder) {
+  return folder / ".townspot-author.journal";
+}
+
+void AuthorTool::FinishInterruptedEdit(const std::filesystem::path& folder) {
+  if (WholeEdit::FinishInterrupted(JournalOf(folder)))
+    std::printf("%s: finished an edit that an earlier run left half done\n", folder.c_str());
+}
+
 std::filesystem::path AuthorTool::ScenePath(const std::string& scene) const {
   std::error_code error;
   if (std::filesystem::is_regular_file(scene, error)) return scene;
@@ -182,39 +198,59 @@ std::filesystem::path AuthorTool::ScenePath(const std::string& scene) const {
 }
 
 int AuthorTool::Check() const {
-  int problems = 0;
-  const auto report = [&](const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    ++problems;
-  };
-  try {
-    Content content(folder_);
-    for (std::size_t i = 0; i < content.sceneIds().size(); ++i) {
-      platform::Scene scene("check", static_cast<int>(i), true);  // dormant: loads without running hooks
-      try {
-        platform::SceneFile::LoadScene(content.ScenePath(static_cast<int>(i)), scene, content.assets());
-      } catch (const platform::ContentError& error) {
-        report(error.what());
-      }
-    }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
-      if (entry.path().extension() != ".json" || entry.path().filename() == "content.json") continue;
-      const auto relative = std::filesystem::relative(entry.path(), folder_);
-      if (relative.begin()->string() == "scenes") continue;
-      std::string id = relative.string();
-      id.resize(id.size() - 5);
-      try {
-        const auto document = platform::AssetLibrary::ReadJsonFile(entry.path());
-        if (document.is_object() && document.contains("kind"))
-          content.assets().Load(id, document["kind"] == "template" ? typeid(platform::GameObject) : typeid(void));
-      } catch (const platform::ContentError& error) {
-        report(error.what());
-      }
-    }
-  } catch (const platform::ContentError& error) {
-    report(error.what());
-  }
-  return problems;
+  const std::vector<std::string> problems = ContentCheck(folder_).Run();
+  for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  return static_cast<int>(problems.size());
+}
+
+void AuthorTool::NewAsset(const std::string& type, const std::string& id) const {
+  const platform::TypeInfo* info = platform::TypeRegistry::Find(type);
+  std::unique_ptr<platform::Object> made = info && info->create ? info->create() : nullptr;
+  if (!dynamic_cast<platform::DataAsset*>(made.get()))
+    throw AuthorError("no data asset type '" + type + "' (LevelData, SoundData, ScriptableObjectFormat, YourScriptableObject)");
+  const std::filesystem::path file = AssetFile(id);
+  for (const char* ending : {".json", ".png", ".wav"})
+    if (std::filesystem::exists(folder_ / (id + ending)))
+      throw AuthorError((folder_ / (id + ending)).string() + ": the asset @" + id + " exists already");
+  Content content(folder_);
+  const platform::Json document = {{"format", 1}, {"kind", "data"}, {"type", info->name},
+                                   {"fields", ContentDocument::AuthoredFields(*made, content.assets())}};
+  WholeEdit::Create(file, ContentDocument::TextOf(document));
+  std::printf("wrote %s: a %s asset, @%s\n", file.c_str(), info->name.c_str(), id.c_str());
+}
+
+std::string AuthorTool::ExportCatalogue(const std::string& id) const {
+  Content content(folder_);
+  platform::ScopedService<platform::AssetLibrary> assets(content.assets());
+  return LevelData::ToJsonText(LoadCatalogue(content, id).levelsList);
+}
+
+void AuthorTool::ImportCatalogue(const std::string& id, const std::string& text) const {
+  FinishInterruptedEdit(folder_);
+  Content content(folder_);
+  platform::ScopedService<platform::AssetLibrary> assets(content.assets());
+  LevelData& catalogue = LoadCatalogue(content, id);
+  ContentDocument document(AssetFile(id));
+  catalogue.levelsList = LevelData::FromJsonText(text);
+  document.SetAssetField(catalogue, "levelsList", content.assets());
+  ContentDocument::SaveAll(JournalOf(folder_), {&document});
+  const std::size_t levels = catalogue.levelsList ? catalogue.levelsList->levels.size() : 0;
+  std::printf("%s: %zu levels\n", document.path().c_str(), levels);
+}
+
+std::filesystem::path AuthorTool::AssetFile(const std::string& id) const {
+  const std::filesystem::path relative(id);
+  const bool inside = !id.empty() && relative.is_relative() &&
+                      std::none_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".." || part == "."; });
+  if (!inside) throw AuthorError("asset id '" + id + "' is not a path inside the content folder (like data/LevelData)");
+  return folder_ / (id + ".json");
+}
+
+LevelData& AuthorTool::LoadCatalogue(Content& content, const std::string& id) const {
+  AssetFile(id);
+  auto* catalogue = dynamic_cast<LevelData*>(content.assets().Load(id, typeid(LevelData)));
+  if (!catalogue) throw AuthorError("@" + id + " is not a LevelData asset");
+  return *catalogue;
 }
 
 void AuthorTool::RenameChild(const std::string& scene, const std::string& object) const {
@@ -254,6 +290,7 @@ void AuthorTool::GetChildAll(const std::string& scene) const {
 
 void AuthorTool::CreateLevel(const std::string& scene, std::uint64_t seed) const {
   const std::filesystem::path file = ScenePath(scene);
+  FinishInterruptedEdit(folder_);
   Content content(folder_);
   ContentDocument sceneDocument(file);
   HeadlessScene running(content, file);
@@ -271,7 +308,7 @@ void AuthorTool::CreateLevel(const std::string& scene, std::uint64_t seed) const
   sceneDocument.SetComponentField(manager, "_levelList", content.assets());
   sceneDocument.SetComponentField(manager, "vehicleList_prefab", content.assets());
   catalogueDocument.SetAssetField(catalogue, "levelsList", content.assets());
-  ContentDocument::SaveAll({&sceneDocument, &catalogueDocument});
+  ContentDocument::SaveAll(JournalOf(folder_), {&sceneDocument, &catalogueDocument});
 
   std::printf("%s: %zu levels (seed %llu)\n", file.c_str(), manager._levelList.levels.size(),
               static_cast<unsigned long long>(seed));

@@ -7,14 +7,18 @@
 #include <filesystem>
 #include <string>
 
+class LevelData;
+
 namespace app {
+
+class Content;
 
 class AuthorTool {
  public:
   explicit AuthorTool(std::filesystem::path contentFolder) : folder_(std::move(contentFolder)) {}
 
-  // Loads every scene and every asset file of the folder; prints one line per
-  // problem. Returns the number of problems.
+  // Loads every scene and every asset file of the folder and checks what the game
+  // relies on (see ContentCheck); prints one line per problem. Returns the number of problems.
   int Check() const;
 
   // "renameChild" on the object's RenameChild; writes the scene file back.
@@ -33,8 +37,24 @@ class AuthorTool {
   // Plays the first frame of scene 1 (the level generator scene) and prints its grid.
   void GenerateLevel(std::uint64_t seed) const;
 
+  // Writes a new data asset <id>.json of the data asset type `type` (LevelData,
+  // SoundData, ScriptableObjectFormat, ...) with every field at its default.
+  void NewAsset(const std::string& type, const std::string& id) const;
+  // The catalogue of the LevelData asset `id` in its stored text form (one compact line).
+  std::string ExportCatalogue(const std::string& id) const;
+  // Replaces the catalogue of the LevelData asset `id` with the one of a stored text; writes the asset file.
+  void ImportCatalogue(const std::string& id, const std::string& text) const;
+
+  // Where an edit of the folder keeps its journal while it replaces files.
+  static std::filesystem::path JournalOf(const std::filesystem::path& folder);
+  // Completes an edit that a killed run left half done, saying so; every editing command starts with it.
+  static void FinishInterruptedEdit(const std::filesystem::path& folder);
+
  private:
   std::filesystem::path ScenePath(const std::string& scene) const;
+  // The file of an asset id; an id that leaves the folder is refused.
+  std::filesystem::path AssetFile(const std::string& id) const;
+  LevelData& LoadCatalogue(Content& content, const std::string& id) const;
 
   std::filesystem::path folder_;
 };

@@ -1,11 +1,9 @@
 #include "app/author/ContentDocument.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
-#include <vector>
 
 #include "app/author/AuthorError.h"
+#include "app/author/WholeEdit.h"
 #include "platform/core/GameObject.h"
 
 namespace app {
@@ -92,34 +90,22 @@ void ContentDocument::SetAssetField(const platform::Object& asset, const std::st
   (*json_)["fields"][field] = CurrentValue(asset, field, assets);
 }
 
-std::string ContentDocument::Text() const { return json_->dump(2) + "\n"; }
+// The generator's own layout (tools/make_content.py), so that an edit changes only the lines it means to.
+std::string ContentDocument::Text() const { return TextOf(*json_); }
 
-void ContentDocument::SaveAll(std::initializer_list<const ContentDocument*> documents) {
-  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> staged;
-  const auto discard = [&] {
-    std::error_code ignored;
-    for (const auto& [temporary, target] : staged) std::filesystem::remove(temporary, ignored);
-  };
-  for (const ContentDocument* document : documents) {
-    std::filesystem::path temporary = document->path_;
-    temporary += ".tmp" + std::to_string(::getpid());
-    staged.emplace_back(temporary, document->path_);
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << document->Text();
-    out.close();
-    if (!out) {
-      discard();
-      throw AuthorError(document->path_.string() + ": cannot write the file (" + temporary.string() + ")");
-    }
-  }
-  for (const auto& [temporary, target] : staged) {
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-      discard();
-      throw AuthorError(target.string() + ": cannot replace the file: " + error.message());
-    }
-  }
+std::string ContentDocument::TextOf(const platform::Json& document) { return document.dump(1, ' ', false) + "\n"; }
+
+platform::Json ContentDocument::AuthoredFields(const platform::Object& owner, platform::AssetLibrary& assets) {
+  platform::Json fields = platform::Json::object();
+  if (const platform::TypeInfo* info = platform::TypeRegistry::OfObject(owner))
+    for (const platform::FieldInfo& field : info->fields) fields[field.name] = CurrentValue(owner, field.name, assets);
+  return fields;
+}
+
+void ContentDocument::SaveAll(const std::filesystem::path& journal, std::initializer_list<const ContentDocument*> documents) {
+  WholeEdit edit(journal);
+  for (const ContentDocument* document : documents) edit.Replace(document->path_, document->Text());
+  edit.Commit();
 }
 
 }  // namespace app

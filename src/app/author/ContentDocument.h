@@ -1,7 +1,8 @@
 #pragma once
 // A content file (scene or data asset) as the author tool edits it: the JSON as
-// read, changed field by field, and written back whole with 2-space indentation
-// and a final newline. Keys keep their order; what no command touched stays as read.
+// read, changed field by field, and written back whole in the generator's layout
+// (1-space indentation, text as UTF-8, a final newline). Keys keep their order; what
+// no command touched stays as read, line for line.
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -32,9 +33,13 @@ class ContentDocument {
   void SetAssetField(const platform::Object& asset, const std::string& field, platform::AssetLibrary& assets);
 
   std::string Text() const;
-  // Writes every document to a temporary file beside it, then renames them all
-  // into place, so a failed write leaves each original file whole.
-  static void SaveAll(std::initializer_list<const ContentDocument*> documents);
+  // A JSON document in the layout of content files.
+  static std::string TextOf(const platform::Json& document);
+  // Every authored field of `owner` at its current value, as a content file writes it.
+  static platform::Json AuthoredFields(const platform::Object& owner, platform::AssetLibrary& assets);
+  // Writes every document back as one whole edit (see WholeEdit), with its
+  // journal at `journal`: after a failure or a kill, either all or none are replaced.
+  static void SaveAll(const std::filesystem::path& journal, std::initializer_list<const ContentDocument*> documents);
 
  private:
   platform::Json& ObjectDescription(const std::string& fileId);

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <optional>
 
 #include "GameTypes.h"
@@ -18,6 +21,13 @@ namespace {
 std::uint64_t SeedOrClock(const std::optional<std::uint64_t>& seed) {
   if (seed) return *seed;
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+std::string ReadText(const std::string& file) {
+  if (file == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw app::AuthorError(file + ": cannot be read");
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
@@ -47,6 +57,15 @@ int main(int argc, char** argv) {
     command->add_option("OBJECT", object, "Object id or name")->required();
   for (auto* command : {createLevel, generateLevel})
     command->add_option("--seed", seed, "Seed of the shared random source (default: from the clock)");
+  std::string assetType, assetId, catalogueId = "data/LevelData", textFile;
+  auto* newAsset = cli.add_subcommand("new-asset", "Write a new data asset of a type with every field at its default");
+  newAsset->add_option("KIND", assetType, "Data asset type: LevelData, SoundData, ScriptableObjectFormat, ...")->required();
+  newAsset->add_option("ID", assetId, "Asset id, the file's path in the content folder without .json")->required();
+  auto* exportCatalogue = cli.add_subcommand("export-catalogue", "Print a level catalogue as its stored JSON text");
+  auto* importCatalogue = cli.add_subcommand("import-catalogue", "Replace a level catalogue with the one of a stored JSON text");
+  importCatalogue->add_option("FILE", textFile, "File holding the text, or - for standard input")->required();
+  for (auto* command : {exportCatalogue, importCatalogue})
+    command->add_option("--asset", catalogueId, "The LevelData asset (default data/LevelData)");
   startMovement->add_option("--seconds", seconds, "Seconds of play")->check(CLI::Range(1, 3600));
 
   try {
@@ -68,6 +87,9 @@ int main(int argc, char** argv) {
     if (createLevel->parsed()) tool.CreateLevel(scene, SeedOrClock(seed));
     if (startMovement->parsed()) tool.StartMovement(scene, object, seconds);
     if (generateLevel->parsed()) tool.GenerateLevel(SeedOrClock(seed));
+    if (newAsset->parsed()) tool.NewAsset(assetType, assetId);
+    if (exportCatalogue->parsed()) std::printf("%s\n", tool.ExportCatalogue(catalogueId).c_str());
+    if (importCatalogue->parsed()) tool.ImportCatalogue(catalogueId, ReadText(textFile));
   } catch (const app::AuthorError& error) {
     std::fprintf(stderr, "townspot-author: %s\n", error.what());
     return 1;

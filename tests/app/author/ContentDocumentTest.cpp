@@ -84,35 +84,35 @@ TEST_F(ContentDocumentTest, AChangedFieldIsWrittenInPlaceAndTheRestStaysAsRead) 
   document.SetObjectName(camera());
   document.SetObjectName(button());  // its name is its id, which the file leaves out
   EXPECT_EQ(document.Text(), R"({
-  "objects": [
+ "objects": [
+  {
+   "name": "Top Camera",
+   "id": "cam",
+   "tag": "kept",
+   "components": [
     {
-      "name": "Top Camera",
-      "id": "cam",
-      "tag": "kept",
-      "components": [
-        {
-          "type": "Camera",
-          "fieldOfView": 20.0
-        },
-        {
-          "type": "AudioSource",
-          "loop": true,
-          "volume": 1.0
-        }
-      ]
+     "type": "Camera",
+     "fieldOfView": 20.0
     },
     {
-      "id": "button",
-      "components": [
-        {
-          "type": "Image"
-        },
-        {
-          "type": "Button"
-        }
-      ]
+     "type": "AudioSource",
+     "loop": true,
+     "volume": 1.0
     }
-  ]
+   ]
+  },
+  {
+   "id": "button",
+   "components": [
+    {
+     "type": "Image"
+    },
+    {
+     "type": "Button"
+    }
+   ]
+  }
+ ]
 }
 )");
 }
@@ -166,7 +166,7 @@ TEST_F(ContentDocumentTest, AnAssetFieldIsWrittenUnderFields) {
   EXPECT_EQ(document.json()["kind"], "data");
   EXPECT_EQ(document.json()["fields"]["AudioDatas"],
             Json::parse(R"([{"AudioID": "BackgroundMusic_default", "AudioClip": "@sounds/level_failed"}])"));
-  EXPECT_EQ(document.json().begin().key(), "kind");
+  EXPECT_EQ(std::next(document.json().begin()).key(), "kind") << "keys stay in the order read";
 }
 
 TEST_F(ContentDocumentTest, SaveAllReplacesEveryFileOrLeavesEveryOriginalWhole) {
@@ -176,9 +176,9 @@ TEST_F(ContentDocumentTest, SaveAllReplacesEveryFileOrLeavesEveryOriginalWhole) 
   ContentDocument other(second);
   first.json()["objects"][0]["zoom"] = "changed";
   other.json()["objects"] = Json::array({"x"});
-  ContentDocument::SaveAll({&first, &other});
+  ContentDocument::SaveAll(folder_ / ".journal", {&first, &other});
   EXPECT_EQ(Read(scenePath_), first.Text());
-  EXPECT_EQ(Read(second), "{\n  \"objects\": [\n    \"x\"\n  ]\n}\n");
+  EXPECT_EQ(Read(second), "{\n \"objects\": [\n  \"x\"\n ]\n}\n");
 
   // The second file's folder is gone, so it cannot be written: the first stays as it was.
   const std::string before = Read(scenePath_);
@@ -188,7 +188,7 @@ TEST_F(ContentDocumentTest, SaveAllReplacesEveryFileOrLeavesEveryOriginalWhole) 
   ContentDocument lost(gone / "lost.json");
   std::filesystem::remove_all(gone);
   first.json()["objects"][0]["zoom"] = "changed again";
-  EXPECT_THROW(ContentDocument::SaveAll({&first, &lost}), app::AuthorError);
+  EXPECT_THROW(ContentDocument::SaveAll(folder_ / ".journal", {&first, &lost}), app::AuthorError);
   EXPECT_EQ(Read(scenePath_), before);
   for (const auto& entry : std::filesystem::directory_iterator(folder_))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
