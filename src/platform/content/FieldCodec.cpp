@@ -10,7 +10,7 @@ namespace codec_detail {
 std::string Excerpt(const Json& value) {
   constexpr std::size_t kLongest = 60;
   std::string text = value.dump();
-  if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+  if (text.size() > kLongest) text.replace(kLongest, std::string::npos, "...");
   return text;
 }
 
