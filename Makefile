@@ -41,7 +41,8 @@ fuzz: deps
 # A Release .deb in the games layout (/usr/games, /usr/share/games/townspot), in build/package.
 package: deps
 	@cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-		-DTOWNSPOT_GAMES_LAYOUT=ON -DTOWNSPOT_TESTS=OFF >/dev/null
+		-DTOWNSPOT_GAMES_LAYOUT=ON -DTOWNSPOT_FALLBACK_ASSETS_DIR=/usr/share/games/townspot/assets \
+		-DTOWNSPOT_TESTS=OFF >/dev/null
 	@cmake --build build/package -j 4
 	@cd build/package && cpack -G DEB
 

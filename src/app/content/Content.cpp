@@ -36,7 +36,7 @@ std::filesystem::path Content::DefaultFolder() {
   if (!error) {
     if (auto installed = InstalledFolder(self.parent_path())) return *installed;
   }
-  return kSourceAssetsDirectory;
+  return kFallbackAssetsDirectory;
 }
 
 std::optional<std::filesystem::path> Content::InstalledFolder(const std::filesystem::path& programFolder) {

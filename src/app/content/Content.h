@@ -24,7 +24,7 @@ class Content {
   // is kept for the next load of the same scene.
   platform::Engine::SceneBuilder SceneBuilder();
 
-  // The content installed beside the running program, else the source tree's assets/.
+  // The content installed beside the running program, else the build's fallback folder.
   static std::filesystem::path DefaultFolder();
   // The content folder of an installed tree whose programs are in `programFolder`.
   static std::optional<std::filesystem::path> InstalledFolder(const std::filesystem::path& programFolder);
