@@ -14,7 +14,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 app=io.github.townspot.Townspot
 for file in bin/townspot bin/townspot-author share/townspot/assets/content.json \
     share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
-    share/man/man6/townspot.6.gz share/man/man6/townspot-author.6.gz share/doc/townspot/copyright; do
+    share/man/man6/townspot.6.gz share/man/man6/townspot-author.6.gz share/doc/townspot/copyright \
+    share/doc/townspot/changelog.gz; do
   [ -s "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 # Each hicolor icon is a PNG of the size its folder names.
