@@ -4,7 +4,7 @@ PRESET ?= $(if $(CI),ci,dev)
 BUILD_DIR = build/$(PRESET)
 ARGS ?=
 
-.PHONY: run test test-asan bench fuzz deps configure build clean
+.PHONY: run test test-asan bench fuzz package deps configure build clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -37,6 +37,18 @@ fuzz: deps
 		-DTOWNSPOT_FUZZ=ON -DTOWNSPOT_TESTS=OFF >/dev/null
 	@cmake --build build/fuzz --target townspot_fuzz -j 4
 	@bash fuzz/run.sh build/fuzz 15
+
+# A Release .deb in the games layout (/usr/games, /usr/share/games/townspot), in build/package,
+# compiled and linked with Debian's hardening flags.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: deps
+	@cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+		-DTOWNSPOT_GAMES_LAYOUT=ON -DTOWNSPOT_FALLBACK_ASSETS_DIR=/usr/share/games/townspot/assets \
+		-DTOWNSPOT_TESTS=OFF >/dev/null
+	@cmake --build build/package -j 4
+	@cd build/package && cpack -G DEB
 
 clean:
 	rm -rf build

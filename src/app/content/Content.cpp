@@ -41,14 +41,25 @@ platform::Engine::SceneBuilder Content::SceneBuilder() {
 }
 
 std::filesystem::path Content::DefaultFolder() {
-  // Next to an installed binary first (../share/townspot/assets), then the source tree.
   std::error_code error;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
-    const auto installed = self.parent_path().parent_path() / "share" / "townspot" / "assets";
-    if (std::filesystem::exists(installed / "content.json")) return installed;
+    if (auto installed = InstalledFolder(self.parent_path())) return *installed;
   }
-  return kSourceAssetsDirectory;
+  return kFallbackAssetsDirectory;
+}
+
+std::optional<std::filesystem::path> Content::InstalledFolder(const std::filesystem::path& programFolder) {
+  // This build's own layout first, then the other one, so that a tree copied
+  // between the plain and the games layout still finds its content.
+  const std::filesystem::path candidates[] = {
+      kInstalledAssetsFromBinary, "../share/townspot/assets", "../share/games/townspot/assets"};
+  for (const auto& relative : candidates) {
+    const auto folder = (programFolder / relative).lexically_normal();
+    std::error_code error;
+    if (std::filesystem::is_regular_file(folder / "content.json", error)) return folder;
+  }
+  return std::nullopt;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // The content folder: its asset library and its list of scenes (content.json).
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ class Content {
   // is kept for the next load of the same scene.
   platform::Engine::SceneBuilder SceneBuilder();
 
-  // The folder given by --assets, else the installed or source assets/.
+  // The content installed beside the running program, else the build's fallback folder.
   static std::filesystem::path DefaultFolder();
+  // The content folder of an installed tree whose programs are in `programFolder`.
+  static std::optional<std::filesystem::path> InstalledFolder(const std::filesystem::path& programFolder);
 
  private:
   std::filesystem::path folder_;
