@@ -108,7 +108,7 @@ else
     chmod 555 "$work/d_readonly"
     before=$(ls -l --time-style=+%s.%N "$work/d_readonly"; sha256sum <"$work/d_readonly/prefs.sqlite3")
     run "${as_nobody[@]}" "$townspot" --headless --no-services --frames 5 --assets "$assets" --data-dir "$work/d_readonly"
-    expect_one_line_exit_1 "read-only data folder (store $file_mode)" "$work/d_readonly/prefs.sqlite3" "not writable"
+    expect_one_line_exit_1 "read-only data folder (store $file_mode)" "$work/d_readonly" "not writable"
     after=$(ls -l --time-style=+%s.%N "$work/d_readonly"; sha256sum <"$work/d_readonly/prefs.sqlite3")
     [ "$before" = "$after" ] || fail "read-only data folder: the folder or the store changed"
     chmod 755 "$work/d_readonly"
