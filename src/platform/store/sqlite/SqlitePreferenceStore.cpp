@@ -263,6 +263,10 @@ void SqlitePreferenceStore::ConfigureDurability() {
   bool wal = SameWord(ColumnText(journal.get(), 0), "wal");
   if (wal) {
     Execute("PRAGMA synchronous=NORMAL");
+    // The log is copied back every few dozen commits and cut back after, so that on a
+    // small disk it never grows to fill it; the copy's sync comes that seldom.
+    Execute("PRAGMA wal_autocheckpoint=32");
+    Execute("PRAGMA journal_size_limit=131072");
   } else {
     // Without WAL (a file system without shared memory) only FULL keeps the rollback journal safe.
     Log::Info("preference store " + path_ + ": write-ahead log unavailable, syncing every write");
@@ -530,6 +534,10 @@ std::set<std::uint64_t> SqlitePreferenceStore::CommitPending() {
     }
     if (IsPassing(code) || failing == pending_.size()) {
       ReportWaiting(code, error);
+      // The write-ahead log only grows until it is copied back; on a small disk that
+      // alone can fill it, and copying it back frees its room for the retry.
+      if ((code & 0xff) == SQLITE_FULL)
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
       return refused;
     }
     const Unit& dropped = pending_[failing];
@@ -563,10 +571,13 @@ int SqlitePreferenceStore::WriteChange(const Change& change) {
   return sqlite3_step(upsert_);
 }
 
-// The player hears of it once, and again only when the reason changes.
+// The player hears of it once, until the writes are stored again.
 void SqlitePreferenceStore::ReportWaiting(int code, const std::string& error) {
   const int reason = code & 0xff;
-  if (reason == waitingReason_) return;
+  if (waitingReason_ != 0) {
+    if (reason != waitingReason_) Log::Debug("preference store " + path_ + ": still waiting: " + error);
+    return;
+  }
   waitingReason_ = reason;
   std::string why = reason == SQLITE_FULL                              ? std::string("disk full")
                     : reason == SQLITE_BUSY || reason == SQLITE_LOCKED ? "the store is locked by another program"
