@@ -2,7 +2,8 @@
 # The store in trouble during play never loses a find: the built-in player plays
 # while the store is locked by another program, while the disk is full, and after
 # the store file is deleted. Each time the game plays on, says so once, and at exit
-# the store holds exactly the level and counts the game ended with.
+# the store holds exactly the level and counts the game ended with. A game started
+# on a full disk says so in one line.
 # Usage: store_trouble.sh TOWNSPOT TOWNSPOT_AUTHOR ASSETS
 set -euo pipefail
 townspot=$1
@@ -98,3 +99,13 @@ finish "full disk" "$disk"
 [ "$(grep -c 'progress cannot be saved: disk full' "$work/err")" -eq 1 ] ||
   { cat "$work/err"; fail "full disk: expected the player to be told once"; }
 grep -q "progress saved again" "$work/err" || { cat "$work/err"; fail "full disk: the waiting writes were not stored"; }
+
+# ---- A full disk at start: one line, exit 1, the store untouched ----
+dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null || true
+before=$(sha256sum <"$disk/prefs.sqlite3")
+status=0
+"$townspot" --headless --no-services --frames 5 --assets "$assets" --data-dir "$disk" >/dev/null 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "prefs.sqlite3: .*(the disk is full)" "$work/err" ||
+  { cat "$work/err"; fail "full disk at start: expected one line naming the full disk, exit 1 (status $status)"; }
+[ "$before" = "$(sha256sum <"$disk/prefs.sqlite3")" ] || fail "full disk at start: the store changed"
+echo "full disk at start: $(cat "$work/err")"

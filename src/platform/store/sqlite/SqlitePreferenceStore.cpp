@@ -381,7 +381,10 @@ void SqlitePreferenceStore::Execute(const char* sql) {
 }
 
 void SqlitePreferenceStore::Fail(std::string_view what) const {
-  throw std::runtime_error("cannot open preference store " + path_ + ": " + std::string(what));
+  // SQLite calls a full disk at open an I/O error; the player needs the real cause.
+  const bool diskFull = db_ && sqlite3_system_errno(db_) == ENOSPC;
+  throw std::runtime_error("cannot open preference store " + path_ + ": " + std::string(what) +
+                           (diskFull ? " (the disk is full)" : ""));
 }
 
 // ---- Reads: from memory, which holds the file's rows and every write since ----
