@@ -347,9 +347,13 @@ void SqlitePreferenceStore::RecreateDeletedFile() {
                  " was deleted while the game ran; writing the progress it held to a new store");
   }
   Close();
+  // What the game holds wins over whatever a file put in the old one's place holds.
+  auto held = std::move(rows_);
   try {
     OpenConnection();
+    rows_ = std::move(held);
   } catch (const std::exception& problem) {
+    rows_ = std::move(held);
     Close();
     Log::Debug(std::string("preference store: no new store yet: ") + problem.what());
     return;
