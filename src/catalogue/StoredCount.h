@@ -1,5 +1,7 @@
 #pragma once
 // An integer in the preference store that is created as 0 on its first read.
+// Safe to write back: the store answers HasKey from the rows it holds, so a key
+// reads as missing only when it truly is, never after a failed read.
 #include <cstdint>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #include "level/GameManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "audio/GameFeedback.h"
@@ -327,12 +328,18 @@ void GameManager::RunLater(float seconds, bool ignoreTimeScale, std::function<vo
 
 void GameManager::CheckForLevelComplete() {
   GameFeedback::Pulse(platform::HapticsService::HeavyImpact);
-  currentCount = 0;
-  totalCount = 0;
+  // Summed wide: two counts near the int limit (a hand-edited store) must not wrap negative.
+  std::int64_t found = 0;
+  std::int64_t wanted = 0;
   for (const Items_data& entry : _currentLvl.items) {
-    currentCount += entry.ItemCurrentCount();
-    totalCount += entry.itemTotalCount;
+    found += entry.ItemCurrentCount();
+    wanted += entry.itemTotalCount;
   }
+  const auto narrow = [](std::int64_t sum) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+  };
+  currentCount = narrow(found);
+  totalCount = narrow(wanted);
   if (currentCount >= totalCount) {
     MoveOnToNextLevel();
     platform::Time::SetTimeScale(0);

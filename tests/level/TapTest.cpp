@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "PlayTown.h"
 #include "hud/Element.h"
 #include "platform/scene/CameraShake.h"
@@ -129,6 +132,16 @@ TEST_F(Taps, TheFindingTapStoresTheNextLevelStopsTimeAndShowsThePanel) {
   platform::Time::SetTimeScale(1);
   Wait(2.0f);
   EXPECT_EQ(Label("Found"), "unchanged");
+}
+
+// Counts near the integer limit (a hand-edited store) add up without wrapping negative:
+// the level is complete and the progress shows the largest count it can.
+TEST_F(Taps, CountsAtTheIntegerLimitAddUpWithoutWrapping) {
+  StoreFound("type0", INT_MAX);
+  StoreFound("type1", INT_MAX);
+  LoadSpreadOut();
+  EXPECT_EQ(Label("Found"), std::to_string(INT_MAX));
+  EXPECT_EQ(StoredLevel(), 1);
 }
 
 TEST_F(Taps, FinishingTheLastLevelStartsAgainAtTheFirst) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Input a player or author can break gets one clear line, never a crash and
-# never a lost store: broken scene files, a garbage store, a read-only data
-# folder, no usable font, a missing sound.
+# never a lost store: broken scene files, a garbage store, a second game on one
+# data folder, a read-only data folder, no usable font, a missing sound.
 # Usage: bad_input.sh TOWNSPOT TOWNSPOT_AUTHOR ASSETS
 set -euo pipefail
 townspot=$1
@@ -87,6 +87,22 @@ python3 -c "import sqlite3, sys; sqlite3.connect(sys.argv[1]).execute('SELECT co
   "$work/d_garbage/prefs.sqlite3" || fail "garbage store: no new store was started"
 echo "garbage store: $(grep '^\[warning\]' "$work/err")"
 
+# ---- A second game on a data folder in use: one line, exit 1, the first plays on ----
+mkdir "$work/d_shared"
+"$townspot" --headless --no-services --frames 1000000 --assets "$assets" --data-dir "$work/d_shared" \
+  >/dev/null 2>"$work/first_err" &
+first=$!
+for _ in $(seq 400); do grep -q "navigation: built mesh" "$work/first_err" && break; sleep 0.05; done
+before=$(sha256sum <"$work/d_shared/prefs.sqlite3")
+run "$townspot" --headless --no-services --frames 5 --assets "$assets" --data-dir "$work/d_shared"
+kill -0 "$first" 2>/dev/null || fail "second game: the first game stopped"
+kill "$first"
+wait "$first" || true
+expect_one_line_exit_1 "second game on one data folder" "another townspot is already playing" "$work/d_shared"
+[ "$before" = "$(sha256sum <"$work/d_shared/prefs.sqlite3")" ] || fail "second game: the store changed"
+run "$townspot" --headless --no-services --frames 5 --assets "$assets" --data-dir "$work/d_shared"
+[ "$status" -eq 0 ] || { cat "$work/err"; fail "second game: the folder stayed locked after the first ended"; }
+
 # ---- A read-only data folder: one line, exit 1, the store untouched ----
 as_nobody=()
 if setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
@@ -108,7 +124,7 @@ else
     chmod 555 "$work/d_readonly"
     before=$(ls -l --time-style=+%s.%N "$work/d_readonly"; sha256sum <"$work/d_readonly/prefs.sqlite3")
     run "${as_nobody[@]}" "$townspot" --headless --no-services --frames 5 --assets "$assets" --data-dir "$work/d_readonly"
-    expect_one_line_exit_1 "read-only data folder (store $file_mode)" "$work/d_readonly/prefs.sqlite3" "not writable"
+    expect_one_line_exit_1 "read-only data folder (store $file_mode)" "$work/d_readonly" "not writable"
     after=$(ls -l --time-style=+%s.%N "$work/d_readonly"; sha256sum <"$work/d_readonly/prefs.sqlite3")
     [ "$before" = "$after" ] || fail "read-only data folder: the folder or the store changed"
     chmod 755 "$work/d_readonly"

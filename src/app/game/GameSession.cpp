@@ -35,6 +35,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   platform::Time::Reset();
 
   const auto dataDirectory = ResolveDataDirectory(options_.dataDirectory);
+  folderLock_ = std::make_unique<platform::DataFolderLock>(dataDirectory);
   store_ = platform::OpenSqlitePreferenceStore((dataDirectory / "prefs.sqlite3").string());
   content_ = std::make_unique<Content>(options_.assetsDirectory.empty() ? Content::DefaultFolder()
                                                                          : std::filesystem::path(options_.assetsDirectory));
@@ -110,6 +111,7 @@ bool GameSession::NextFrame() {
   }
   QueueScriptedEvents();
   engine_->RunFrame(step);
+  store_->RetryPendingWrites();
   if (options_.timings) {
     timings_.FrameEnded();
     if (window_ && framesRun_ == 0) LoadTimings::PrintFirstFramePresented();

@@ -16,6 +16,7 @@
 #include "platform/input/InputState.h"
 #include "platform/sdk/LocalAnalyticsSdk.h"
 #include "platform/sdk/LocalSocialSdk.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/PlayerPrefsService.h"
 #include "platform/audio/VoiceAudioService.h"
 #include "platform/headless/InputScript.h"
@@ -31,7 +32,7 @@ namespace app {
 class GameSession {
  public:
   // Throws platform::ContentError for unusable content, std::runtime_error for an
-  // unusable data folder or a missing display.
+  // unusable data folder (or one another game holds) or a missing display.
   explicit GameSession(const GameOptions& options);
   ~GameSession();
 
@@ -50,6 +51,7 @@ class GameSession {
   void Finish();
 
   GameOptions options_;
+  std::unique_ptr<platform::DataFolderLock> folderLock_;  // held until the store is closed
   std::unique_ptr<platform::PlayerPrefsService> store_;
   std::unique_ptr<Content> content_;
   std::unique_ptr<platform::SdlWindow> window_;

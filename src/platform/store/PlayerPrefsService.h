@@ -1,9 +1,16 @@
 #pragma once
 // The persistent preference store: integers and texts under string keys.
-// Every write is durable when the call returns. A key holds one kind at a time;
-// reading it as the other kind gives the caller's default.
+// A read gives what was last written, whether the file holds it yet or not. A write
+// that returns is kept: committed to the file (which then survives the process being
+// killed; a power cut may lose the last commits but never damages the file), or, when
+// the file cannot take it now (another program holds its lock, the disk is full), kept
+// in memory and committed, in order, on a later retry. Writes still waiting when the
+// process dies are lost; the store says so in the log while they wait.
+// A key holds one kind at a time; reading it as the other kind gives the caller's
+// default (the file store warns once per key) and leaves the stored row as it is.
 // Called from the main thread only. Required (see ServiceLocator.h); the game
 // reads and writes it through PlayerPrefs.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,9 +33,15 @@ class PlayerPrefsService {
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
   // Commits every write of `batch` at once: when it returns true all of them are
-  // durable; when it returns false (the store refused one, the disk is full) none
-  // is stored, and the store has logged one error line naming the batch's keys.
+  // kept (stored, or waiting together for a retry); when it returns false the store
+  // refused one of them, none is kept, and the store has logged one error line naming
+  // the batch's keys.
   virtual bool WriteBatch(const PreferenceBatch& batch) = 0;
+  // Commits the writes that wait for the file, if it takes them now. Cheap and never
+  // blocking; the game calls it once a frame.
+  virtual void RetryPendingWrites() {}
+  // How many calls' writes are still waiting for the file.
+  virtual std::size_t PendingWrites() const { return 0; }
 };
 
 // Opens (or creates) the SQLite store at `path`. A file that is not a readable

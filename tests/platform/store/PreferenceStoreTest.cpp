@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -289,7 +292,8 @@ TEST_F(SqlitePreferenceStoreTest, ABatchThatFailsMidwayLeavesEveryKeyAsItWas) {
   EXPECT_THAT(errors[0], HasSubstr("currentLevel, type0ItemCount, refused, after"));
   EXPECT_THAT(errors[0], HasSubstr("no room"));
   store->SetInt("currentLevel", 5);
-  EXPECT_EQ(reopened->GetInt("currentLevel"), 5) << "the store writes on after a failed batch";
+  EXPECT_EQ(store->PendingWrites(), 0u) << "a refused batch is dropped, not queued";
+  EXPECT_EQ(Open()->GetInt("currentLevel"), 5) << "the store writes on after a failed batch";
 }
 
 TEST_F(SqlitePreferenceStoreTest, FileHoldsExactlyThePrefsTable) {
@@ -392,6 +396,168 @@ TEST_F(SqlitePreferenceStoreTest, UnwritableFolderThrowsNamingThePath) {
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
   if (access(locked.c_str(), W_OK) == 0) GTEST_SKIP() << "this user can write into read-only folders";
   ExpectOpenFailsNaming(locked / "prefs.sqlite3");
+}
+
+int CountContaining(const LogCapture& log, LogLevel level, const std::string& text) {
+  std::vector<std::string> lines = log.Texts(level);
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                        [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
+// Another program's connection to the store file, for tests that hold its lock or
+// plant rows the game never writes.
+class OtherConnection {
+ public:
+  explicit OtherConnection(const fs::path& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK); }
+  ~OtherConnection() { sqlite3_close(db_); }
+  OtherConnection(const OtherConnection&) = delete;
+  OtherConnection& operator=(const OtherConnection&) = delete;
+  void Run(const std::string& sql) { ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Several copies of the game opening one fresh folder at once: each opens the store,
+// none is refused, and none takes the others' live file for a damaged one.
+TEST_F(SqlitePreferenceStoreTest, StoresOpenedAtOnceOnAFreshFolderAllOpenAndNoneIsMovedAside) {
+  constexpr int kRounds = 20;
+  constexpr int kOpeners = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    const fs::path path = folder_.Path() / ("round" + std::to_string(round)) / "prefs.sqlite3";
+    std::vector<pid_t> children;
+    for (int opener = 0; opener < kOpeners; ++opener) {
+      pid_t child = fork();
+      ASSERT_NE(child, -1);
+      if (child == 0) {
+        Log::SetEnabled(false);
+        try {
+          OpenSqlitePreferenceStore(path.string())->SetInt("opener" + std::to_string(opener), 1);
+        } catch (...) {
+          _exit(2);
+        }
+        _exit(0);
+      }
+      children.push_back(child);
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    EXPECT_THAT(KeptCopies(path.parent_path()), ::testing::IsEmpty()) << "round " << round;
+    auto store = OpenSqlitePreferenceStore(path.string());
+    for (int opener = 0; opener < kOpeners; ++opener) EXPECT_TRUE(store->HasKey("opener" + std::to_string(opener)));
+  }
+}
+
+// Another program holds the store's write lock: writes wait in memory, in order, the
+// player is told once, and everything lands as soon as the lock is gone.
+TEST_F(SqlitePreferenceStoreTest, WritesWhileAnotherProgramHoldsTheLockWaitAndLandInOrder) {
+  auto store = Open();
+  store->SetInt("type0ItemCount", 2);
+  LogCapture log;
+  {
+    OtherConnection other(StorePath());
+    other.Run("BEGIN EXCLUSIVE");
+    store->SetInt("type0ItemCount", 3);
+    store->SetInt("type0ItemCount", 4);
+    EXPECT_TRUE(store->WriteBatch(PreferenceBatch{}.SetInt("currentLevel", 1).SetInt("type0ItemCount", 0)));
+    store->SetInt("type0ItemCount", 1);
+    store->RetryPendingWrites();
+    EXPECT_EQ(store->PendingWrites(), 4u);
+    EXPECT_EQ(store->GetInt("type0ItemCount"), 1) << "reads give what is queued";
+    EXPECT_EQ(store->GetInt("currentLevel"), 1);
+    EXPECT_EQ(CountContaining(log, LogLevel::Error, "progress cannot be saved: the store is locked by another program"), 1);
+    other.Run("ROLLBACK");
+  }
+  EXPECT_EQ(Open()->GetInt("type0ItemCount"), 2) << "nothing is stored while the lock is held";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  store->RetryPendingWrites();
+  EXPECT_EQ(store->PendingWrites(), 0u);
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("type0ItemCount"), 1);
+  EXPECT_EQ(reopened->GetInt("currentLevel"), 1);
+  EXPECT_EQ(CountContaining(log, LogLevel::Info, "progress saved again"), 1);
+}
+
+// Writes still waiting when the game closes get a last chance at close.
+TEST_F(SqlitePreferenceStoreTest, WritesStillWaitingAreStoredWhenTheStoreCloses) {
+  auto store = Open();
+  {
+    OtherConnection other(StorePath());
+    other.Run("BEGIN EXCLUSIVE");
+    store->SetInt("found", 7);
+    other.Run("ROLLBACK");
+  }
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("found"), 7);
+}
+
+// The file is deleted while the game runs: the next write, or the next retry, puts
+// every value the game holds into a new file, with one warning.
+TEST_F(SqlitePreferenceStoreTest, AStoreDeletedDuringPlayIsWrittenAfreshWithOneWarning) {
+  for (bool writeAfterDeleting : {true, false}) {
+    SCOPED_TRACE(writeAfterDeleting ? "a write follows" : "no write follows");
+    fs::remove_all(folder_.Path());
+    auto store = Open();
+    store->SetInt("type0ItemCount", 3);
+    store->SetString("LevelData", "[1,2]");
+    LogCapture log;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(StorePath().string() + suffix);
+    if (writeAfterDeleting) store->SetInt("type1ItemCount", 1);
+    store->RetryPendingWrites();
+    ASSERT_TRUE(fs::exists(StorePath()));
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("type0ItemCount"), 3);
+    EXPECT_EQ(reopened->GetString("LevelData"), "[1,2]");
+    EXPECT_EQ(reopened->GetInt("type1ItemCount", -1), writeAfterDeleting ? 1 : -1);
+    EXPECT_EQ(CountContaining(log, LogLevel::Warning, "was deleted while the game ran"), 1);
+    store->SetInt("type0ItemCount", 4);
+    EXPECT_EQ(Open()->GetInt("type0ItemCount"), 4) << "the store writes on into the new file";
+  }
+}
+
+// Rows the game never writes (edited by hand, or by another version): the read gives
+// the default with one warning naming the key, and the row stays as it was.
+TEST_F(SqlitePreferenceStoreTest, AValueOfTheWrongKindWarnsOnceAndStaysUntouched) {
+  struct Odd {
+    const char* name;
+    const char* sqlValue;
+  };
+  const Odd kOdd[] = {
+      {"text", "'int', '3'"}, {"real", "'int', 2.5"}, {"blob", "'int', x'0102'"},
+      {"wider than int", "'int', 1099511627776"}, {"string kind", "'string', 3"},
+  };
+  for (const Odd& odd : kOdd) {
+    SCOPED_TRACE(odd.name);
+    fs::remove_all(folder_.Path());
+    Open()->SetInt("type0ItemCount", 1);
+    OtherConnection(StorePath()).Run(std::string("INSERT OR REPLACE INTO prefs VALUES ('currentLevel', ") +
+                                      odd.sqlValue + ")");
+    const std::string before = ReadFile(StorePath());
+    LogCapture log;
+    {
+      auto store = Open();
+      EXPECT_TRUE(store->HasKey("currentLevel"));
+      EXPECT_EQ(store->GetInt("currentLevel", -1), -1);
+      EXPECT_EQ(store->GetInt("currentLevel", -1), -1);
+      std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_THAT(warnings[0], HasSubstr("currentLevel"));
+      store->SetInt("type0ItemCount", 2);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT quote(value) FROM prefs WHERE key = 'currentLevel'", -1, &row, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    std::string quoted = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    EXPECT_THAT(odd.sqlValue, HasSubstr(quoted == "X'0102'" ? "x'0102'" : quoted));
+  }
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include <stdexcept>
 #include <strings.h>
 #include <system_error>
+#include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <variant>
 
 #include "platform/core/Log.h"
@@ -20,11 +23,18 @@ namespace platform {
 namespace {
 
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL)";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL)";
 constexpr const char* kIntKind = "int";
 constexpr const char* kStringKind = "string";
-// Another copy of the game may hold the write lock for a moment; wait rather than fail.
-constexpr int kBusyTimeoutMilliseconds = 2000;
+// Opening may wait for another program's write to end; it happens before the first frame.
+constexpr int kOpenBusyTimeoutMilliseconds = 2000;
+// During play a write never holds the frame: one that would wait longer is queued.
+constexpr int kPlayBusyTimeoutMilliseconds = 2;
+// How often queued writes are tried again, and the file checked for having been deleted.
+constexpr std::chrono::milliseconds kRetryInterval{250};
+constexpr int kJournalModeAttempts = 200;
+// At exit, queued writes get one last, longer chance.
+constexpr int kExitBusyTimeoutMilliseconds = 1000;
 // Files SQLite keeps beside the database; they travel with it when it is moved aside.
 constexpr std::array<const char*, 3> kSidecarSuffixes = {"-wal", "-shm", "-journal"};
 
@@ -34,9 +44,26 @@ class NotAStore : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-bool IsCorruption(int code) {
-  int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+// Only SQLite's own verdict moves a file aside: a busy or locked file is someone
+// else's live store, never a damaged one.
+bool IsDamaged(int code) { return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT; }
+
+// Failures that pass: the file is locked, the disk is full or the file went away. A
+// write refused for any other reason (a constraint) would be refused again.
+bool IsPassing(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOMEM:
+      return true;
+    default:
+      return false;
+  }
 }
 
 struct ExpectedColumn {
@@ -124,7 +151,17 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path) : path_(std::move
   }
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  // The last finds of a run may still wait, or the file may have been deleted since.
+  if (db_) sqlite3_busy_timeout(db_, kExitBusyTimeoutMilliseconds);
+  nextRetry_ = {};
+  RetryPendingWrites();
+  if (!pending_.empty()) {
+    Log::Error("preference store " + path_ + ": " + std::to_string(pending_.size()) +
+               " writes could not be saved before the game closed");
+  }
+  Close();
+}
 
 void SqlitePreferenceStore::Open() {
   std::filesystem::path parent = std::filesystem::path(path_).parent_path();
@@ -152,14 +189,22 @@ void SqlitePreferenceStore::OpenConnection() {
   int result = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (result != SQLITE_OK) Fail(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(result));
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+  sqlite3_busy_timeout(db_, kOpenBusyTimeoutMilliseconds);
   // SQLite quietly opens a write-protected file read-only; every later write would be lost.
   if (sqlite3_db_readonly(db_, "main") == 1) Fail("the file is read-only");
   CheckReadable();
+  // One read transaction, so that a table another program creates meanwhile is seen
+  // by both looks or by neither.
+  Execute("BEGIN");
   bool hasTable = CheckSchema();
+  Execute("COMMIT");
   ConfigureDurability();
+  // Another program may create the table between the check and here; that is no fault.
   if (!hasTable) Execute(kCreateTable);
+  LoadRows();
   PrepareStatements();
+  RememberFileIdentity();
+  sqlite3_busy_timeout(db_, kPlayBusyTimeoutMilliseconds);
 }
 
 // A store is a handful of small rows, so a full page check at start-up costs nothing
@@ -169,7 +214,7 @@ void SqlitePreferenceStore::CheckReadable() {
   int result = sqlite3_step(check.get());
   if (result == SQLITE_ROW && ColumnText(check.get(), 0) == "ok") return;
   if (result == SQLITE_ROW) throw NotAStore(OneLine(ColumnText(check.get(), 0)));
-  if (IsCorruption(result)) throw NotAStore(sqlite3_errmsg(db_));
+  if (IsDamaged(result)) throw NotAStore(sqlite3_errmsg(db_));
   Fail(sqlite3_errmsg(db_));
 }
 
@@ -185,15 +230,16 @@ bool SqlitePreferenceStore::CheckSchema() {
               MatchesExpectedColumn(tableInfo.get(), kExpectedColumns[columns]);
     ++columns;
   }
-  if (IsCorruption(result)) throw NotAStore(sqlite3_errmsg(db_));
+  if (IsDamaged(result)) throw NotAStore(sqlite3_errmsg(db_));
   if (result != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   if (columns != 0) {
     if (!matches || columns != kExpectedColumns.size()) throw NotAStore("the prefs table has another layout");
     return true;
   }
   OneOffStatement objects(Prepare("SELECT count(*) FROM sqlite_master"));
-  bool empty = sqlite3_step(objects.get()) == SQLITE_ROW && sqlite3_column_int(objects.get(), 0) == 0;
-  if (!empty) throw NotAStore("the database has no prefs table");
+  result = sqlite3_step(objects.get());
+  if (result != SQLITE_ROW) Fail(sqlite3_errmsg(db_));
+  if (sqlite3_column_int(objects.get(), 0) != 0) throw NotAStore("the database has no prefs table");
   return false;
 }
 
@@ -205,9 +251,22 @@ bool SqlitePreferenceStore::CheckSchema() {
 // write, which preferences written during play cannot afford.
 void SqlitePreferenceStore::ConfigureDurability() {
   OneOffStatement journal(Prepare("PRAGMA journal_mode=WAL"));
-  bool wal = sqlite3_step(journal.get()) == SQLITE_ROW && SameWord(ColumnText(journal.get(), 0), "wal");
+  // Changing the mode needs the file to itself, and SQLite does not wait for that;
+  // another program opening the same new file holds it for a moment.
+  int result = sqlite3_step(journal.get());
+  for (int attempt = 0; attempt < kJournalModeAttempts && (result & 0xff) == SQLITE_BUSY; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    sqlite3_reset(journal.get());
+    result = sqlite3_step(journal.get());
+  }
+  if (result != SQLITE_ROW) Fail(sqlite3_errmsg(db_));
+  bool wal = SameWord(ColumnText(journal.get(), 0), "wal");
   if (wal) {
     Execute("PRAGMA synchronous=NORMAL");
+    // The log is copied back every few dozen commits and cut back after, so that on a
+    // small disk it never grows to fill it; the copy's sync comes that seldom.
+    Execute("PRAGMA wal_autocheckpoint=32");
+    Execute("PRAGMA journal_size_limit=131072");
   } else {
     // Without WAL (a file system without shared memory) only FULL keeps the rollback journal safe.
     Log::Info("preference store " + path_ + ": write-ahead log unavailable, syncing every write");
@@ -215,22 +274,36 @@ void SqlitePreferenceStore::ConfigureDurability() {
   }
 }
 
+void SqlitePreferenceStore::LoadRows() {
+  OneOffStatement all(Prepare("SELECT key, kind, value FROM prefs"));
+  int result;
+  while ((result = sqlite3_step(all.get())) == SQLITE_ROW) {
+    Row row;
+    row.kind = ColumnText(all.get(), 1);
+    row.type = sqlite3_column_type(all.get(), 2);
+    if (row.type == SQLITE_INTEGER) row.integer = sqlite3_column_int64(all.get(), 2);
+    else if (row.type == SQLITE_FLOAT) row.real = sqlite3_column_double(all.get(), 2);
+    else if (const void* bytes = sqlite3_column_blob(all.get(), 2))
+      row.bytes.assign(static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(all.get(), 2)));
+    rows_.insert_or_assign(ColumnText(all.get(), 0), std::move(row));
+  }
+  if (IsDamaged(result)) throw NotAStore(sqlite3_errmsg(db_));
+  if (result != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+}
+
 void SqlitePreferenceStore::PrepareStatements() {
-  hasKey_ = Prepare("SELECT 1 FROM prefs WHERE key = ?1");
-  selectValue_ = Prepare("SELECT kind, value FROM prefs WHERE key = ?1");
   upsert_ = Prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
   deleteKey_ = Prepare("DELETE FROM prefs WHERE key = ?1");
   deleteAll_ = Prepare("DELETE FROM prefs");
-  // IMMEDIATE takes the write lock up front, so a batch never fails at its first write
-  // because another copy of the game began writing meanwhile.
+  // IMMEDIATE takes the write lock up front, so a commit never fails halfway because
+  // another program began writing meanwhile.
   begin_ = Prepare("BEGIN IMMEDIATE");
   commit_ = Prepare("COMMIT");
   rollback_ = Prepare("ROLLBACK");
 }
 
 void SqlitePreferenceStore::Close() {
-  for (sqlite3_stmt** statement : {&hasKey_, &selectValue_, &upsert_, &deleteKey_, &deleteAll_, &begin_, &commit_,
-                                     &rollback_}) {
+  for (sqlite3_stmt** statement : {&upsert_, &deleteKey_, &deleteAll_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
@@ -252,12 +325,52 @@ std::string SqlitePreferenceStore::MoveAside() const {
   return kept;
 }
 
+void SqlitePreferenceStore::RememberFileIdentity() {
+  struct stat file {};
+  if (stat(path_.c_str(), &file) != 0) return;
+  fileDevice_ = file.st_dev;
+  fileInode_ = file.st_ino;
+}
+
+// SQLite goes on writing into a deleted file without complaint, so the store looks.
+bool SqlitePreferenceStore::FileWasReplaced() const {
+  struct stat file {};
+  if (stat(path_.c_str(), &file) != 0) return errno == ENOENT;
+  return file.st_dev != fileDevice_ || file.st_ino != fileInode_;
+}
+
+// Writes every value the game holds into a new file in place of the deleted one.
+void SqlitePreferenceStore::RecreateDeletedFile() {
+  if (!fileLost_) {
+    fileLost_ = true;
+    Log::Warning("preference store " + path_ +
+                 " was deleted while the game ran; writing the progress it held to a new store");
+  }
+  Close();
+  // What the game holds wins over whatever a file put in the old one's place holds.
+  auto held = std::move(rows_);
+  try {
+    OpenConnection();
+    rows_ = std::move(held);
+  } catch (const std::exception& problem) {
+    rows_ = std::move(held);
+    Close();
+    Log::Debug(std::string("preference store: no new store yet: ") + problem.what());
+    return;
+  }
+  pending_.clear();
+  Unit everything{{}, "every key", ++lastUnitId_};
+  for (const auto& [key, row] : rows_) everything.changes.push_back({key, row, false});
+  pending_.push_back(std::move(everything));
+  fileLost_ = false;
+}
+
 sqlite3_stmt* SqlitePreferenceStore::Prepare(const char* sql) {
   sqlite3_stmt* statement = nullptr;
   int result = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
   if (result == SQLITE_OK) return statement;
   std::string error = sqlite3_errmsg(db_);
-  if (IsCorruption(result)) throw NotAStore(error);
+  if (IsDamaged(result)) throw NotAStore(error);
   Fail(error);
 }
 
@@ -267,120 +380,231 @@ void SqlitePreferenceStore::Execute(const char* sql) {
   std::string error = message ? message : sqlite3_errstr(result);
   sqlite3_free(message);
   if (result == SQLITE_OK) return;
-  if (IsCorruption(result)) throw NotAStore(error);
+  if (IsDamaged(result)) throw NotAStore(error);
   Fail(error);
 }
 
 void SqlitePreferenceStore::Fail(std::string_view what) const {
-  throw std::runtime_error("cannot open preference store " + path_ + ": " + std::string(what));
+  // SQLite calls a full disk at open an I/O error; the player needs the real cause.
+  const bool diskFull = db_ && sqlite3_system_errno(db_) == ENOSPC;
+  throw std::runtime_error("cannot open preference store " + path_ + ": " + std::string(what) +
+                           (diskFull ? " (the disk is full)" : ""));
 }
 
-bool SqlitePreferenceStore::HasKey(std::string_view key) const {
-  StatementUse use(hasKey_);
-  BindText(hasKey_, 1, key);
-  return sqlite3_step(hasKey_) == SQLITE_ROW;
+// ---- Reads: from memory, which holds the file's rows and every write since ----
+
+const SqlitePreferenceStore::Row* SqlitePreferenceStore::Find(std::string_view key, const char* wanted) const {
+  auto found = rows_.find(key);
+  if (found == rows_.end()) return nullptr;
+  const Row& row = found->second;
+  bool usable = row.kind == wanted && (row.kind == kIntKind ? row.type == SQLITE_INTEGER &&
+                                                                  row.integer >= std::numeric_limits<int>::min() &&
+                                                                  row.integer <= std::numeric_limits<int>::max()
+                                                            : row.type == SQLITE_TEXT);
+  if (usable) return &row;
+  WarnOddRow(key, row, wanted);
+  return nullptr;
 }
+
+void SqlitePreferenceStore::WarnOddRow(std::string_view key, const Row& row, const char* wanted) const {
+  if (!warnedKeys_.emplace(key).second) return;
+  static const std::map<int, const char*> kTypeNames = {
+      {SQLITE_INTEGER, "an integer"}, {SQLITE_FLOAT, "a real"}, {SQLITE_TEXT, "a text"}, {SQLITE_BLOB, "a blob"}};
+  std::string held = row.type == SQLITE_INTEGER ? "the integer " + std::to_string(row.integer)
+                                                : kTypeNames.count(row.type) ? kTypeNames.at(row.type) : "a null";
+  Log::Warning("preference store " + path_ + ": " + std::string(key) + " holds " + held + " of kind '" + row.kind +
+               "', not " + (std::string_view(wanted) == kIntKind ? "an int" : "a string") +
+               "; the game uses its default and leaves the stored value as it is");
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) const { return rows_.find(key) != rows_.end(); }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-  StatementUse use(selectValue_);
-  BindText(selectValue_, 1, key);
-  if (sqlite3_step(selectValue_) != SQLITE_ROW) return defaultValue;
-  if (ColumnText(selectValue_, 0) != kIntKind || sqlite3_column_type(selectValue_, 1) != SQLITE_INTEGER) {
-    return defaultValue;
-  }
-  sqlite3_int64 value = sqlite3_column_int64(selectValue_, 1);
-  // A row edited by hand may hold a wider number than the game ever writes.
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return defaultValue;
-  return static_cast<int>(value);
-}
-
-void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-  StatementUse use(upsert_);
-  BindText(upsert_, 1, key);
-  sqlite3_bind_text(upsert_, 2, kIntKind, -1, SQLITE_STATIC);
-  sqlite3_bind_int(upsert_, 3, value);
-  Write(upsert_, "write", key);
+  const Row* row = Find(key, kIntKind);
+  return row ? static_cast<int>(row->integer) : defaultValue;
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  StatementUse use(selectValue_);
-  BindText(selectValue_, 1, key);
-  if (sqlite3_step(selectValue_) != SQLITE_ROW) return std::string(defaultValue);
-  if (ColumnText(selectValue_, 0) != kStringKind || sqlite3_column_type(selectValue_, 1) != SQLITE_TEXT) {
-    return std::string(defaultValue);
-  }
-  return ColumnText(selectValue_, 1);
+  const Row* row = Find(key, kStringKind);
+  return row ? row->bytes : std::string(defaultValue);
+}
+
+// ---- Writes: memory at once, the file as soon as it takes them ----
+
+namespace {
+
+SqlitePreferenceStore::Row IntRow(int value) {
+  SqlitePreferenceStore::Row row;
+  row.kind = kIntKind;
+  row.type = SQLITE_INTEGER;
+  row.integer = value;
+  return row;
+}
+
+SqlitePreferenceStore::Row StringRow(std::string_view value) {
+  SqlitePreferenceStore::Row row;
+  row.kind = kStringKind;
+  row.type = SQLITE_TEXT;
+  row.bytes = std::string(value);
+  return row;
+}
+
+}  // namespace
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+  Submit({{{std::string(key), IntRow(value), false}}, std::string(key)});
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-  StatementUse use(upsert_);
-  BindText(upsert_, 1, key);
-  sqlite3_bind_text(upsert_, 2, kStringKind, -1, SQLITE_STATIC);
-  BindText(upsert_, 3, value);
-  Write(upsert_, "write", key);
+  Submit({{{std::string(key), StringRow(value), false}}, std::string(key)});
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-  StatementUse use(deleteKey_);
-  BindText(deleteKey_, 1, key);
-  Write(deleteKey_, "delete", key);
+  Submit({{{std::string(key), std::nullopt, false}}, std::string(key)});
 }
 
-void SqlitePreferenceStore::DeleteAll() {
-  StatementUse use(deleteAll_);
-  Write(deleteAll_, "delete", "every key");
-}
-
-// A failed write (disk full, store locked too long) must not stop the game; the log says
-// which key was not saved.
-void SqlitePreferenceStore::Write(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
-  if (sqlite3_step(statement) == SQLITE_DONE) return;
-  Log::Error("preference store " + path_ + ": could not " + std::string(action) + " " + std::string(key) + ": " +
-             sqlite3_errmsg(db_));
-}
+void SqlitePreferenceStore::DeleteAll() { Submit({{{std::string(), std::nullopt, true}}, "every key"}); }
 
 bool SqlitePreferenceStore::WriteBatch(const PreferenceBatch& batch) {
   if (batch.empty()) return true;
-  {
-    StatementUse use(begin_);
-    if (sqlite3_step(begin_) != SQLITE_DONE) return FinishBatch(false, batch);
-  }
-  bool allWritten = true;
+  Unit unit;
   for (const PreferenceBatch::Write& write : batch.writes()) {
-    allWritten = Upsert(write);
-    if (!allWritten) break;
+    const int* number = std::get_if<int>(&write.value);
+    unit.changes.push_back({write.key, number ? IntRow(*number) : StringRow(std::get<std::string>(write.value)), false});
+    unit.keys += (unit.keys.empty() ? "" : ", ") + write.key;
   }
-  return FinishBatch(allWritten, batch);
+  return Submit(std::move(unit));
 }
 
-bool SqlitePreferenceStore::Upsert(const PreferenceBatch::Write& write) {
+void SqlitePreferenceStore::Apply(const Change& change) {
+  if (change.everyKey) rows_.clear();
+  else if (change.row) rows_.insert_or_assign(change.key, *change.row);
+  else if (auto found = rows_.find(change.key); found != rows_.end()) rows_.erase(found);
+  if (change.everyKey) warnedKeys_.clear();
+  else if (auto warned = warnedKeys_.find(change.key); warned != warnedKeys_.end()) warnedKeys_.erase(warned);
+}
+
+// Queues the unit behind any that wait and commits what the file takes now. False
+// only when the file refused the unit for good; it is then dropped, not applied.
+bool SqlitePreferenceStore::Submit(Unit unit) {
+  unit.id = ++lastUnitId_;
+  const std::uint64_t id = unit.id;
+  std::vector<Change> changes = unit.changes;
+  pending_.push_back(std::move(unit));
+  if (!fileLost_ && FileWasReplaced()) {
+    for (const Change& change : changes) Apply(change);
+    RecreateDeletedFile();
+    if (db_) CommitPending();
+    return true;
+  }
+  if (db_ && CommitPending().count(id)) return false;
+  for (const Change& change : changes) Apply(change);
+  return true;
+}
+
+// Commits every waiting unit in one transaction, so each stays whole and all land in
+// order. A unit the file refuses for good is logged and dropped and the rest tried
+// again; returns the ids of the dropped ones.
+std::set<std::uint64_t> SqlitePreferenceStore::CommitPending() {
+  std::set<std::uint64_t> refused;
+  while (!pending_.empty()) {
+    int code = SQLITE_OK;
+    size_t failing = pending_.size();
+    {
+      StatementUse use(begin_);
+      code = sqlite3_step(begin_);
+    }
+    if (code == SQLITE_DONE) {
+      for (size_t unit = 0; unit < pending_.size() && failing == pending_.size(); ++unit) {
+        for (const Change& change : pending_[unit].changes) {
+          code = WriteChange(change);
+          if (code != SQLITE_DONE) {
+            failing = unit;
+            break;
+          }
+        }
+      }
+      if (failing == pending_.size()) {
+        StatementUse use(commit_);
+        code = sqlite3_step(commit_);
+        if (code == SQLITE_DONE) {
+          ReportStoredAgain();
+          pending_.clear();
+          return refused;
+        }
+      }
+    }
+    std::string error = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) {
+      StatementUse use(rollback_);
+      sqlite3_step(rollback_);
+    }
+    if (IsPassing(code) || failing == pending_.size()) {
+      ReportWaiting(code, error);
+      // The write-ahead log only grows until it is copied back; on a small disk that
+      // alone can fill it, and copying it back frees its room for the retry.
+      if ((code & 0xff) == SQLITE_FULL)
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      return refused;
+    }
+    const Unit& dropped = pending_[failing];
+    Log::Error("preference store " + path_ + ": could not write " + dropped.keys +
+               (dropped.changes.size() > 1 ? " together, none of them was stored: " : ": ") + error);
+    refused.insert(dropped.id);
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(failing));
+  }
+  return refused;
+}
+
+int SqlitePreferenceStore::WriteChange(const Change& change) {
+  if (change.everyKey) {
+    StatementUse use(deleteAll_);
+    return sqlite3_step(deleteAll_);
+  }
+  if (!change.row) {
+    StatementUse use(deleteKey_);
+    BindText(deleteKey_, 1, change.key);
+    return sqlite3_step(deleteKey_);
+  }
+  const Row& row = *change.row;
   StatementUse use(upsert_);
-  BindText(upsert_, 1, write.key);
-  if (const int* number = std::get_if<int>(&write.value)) {
-    sqlite3_bind_text(upsert_, 2, kIntKind, -1, SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 3, *number);
-  } else {
-    sqlite3_bind_text(upsert_, 2, kStringKind, -1, SQLITE_STATIC);
-    BindText(upsert_, 3, std::get<std::string>(write.value));
-  }
-  return sqlite3_step(upsert_) == SQLITE_DONE;
+  BindText(upsert_, 1, change.key);
+  BindText(upsert_, 2, row.kind);
+  if (row.type == SQLITE_INTEGER) sqlite3_bind_int64(upsert_, 3, row.integer);
+  else if (row.type == SQLITE_FLOAT) sqlite3_bind_double(upsert_, 3, row.real);
+  else if (row.type == SQLITE_BLOB)
+    sqlite3_bind_blob(upsert_, 3, row.bytes.data(), static_cast<int>(row.bytes.size()), SQLITE_TRANSIENT);
+  else BindText(upsert_, 3, row.bytes);
+  return sqlite3_step(upsert_);
 }
 
-bool SqlitePreferenceStore::FinishBatch(bool allWritten, const PreferenceBatch& batch) {
-  if (allWritten) {
-    StatementUse use(commit_);
-    if (sqlite3_step(commit_) == SQLITE_DONE) return true;
+// The player hears of it once, until the writes are stored again.
+void SqlitePreferenceStore::ReportWaiting(int code, const std::string& error) {
+  const int reason = code & 0xff;
+  if (waitingReason_ != 0) {
+    if (reason != waitingReason_) Log::Debug("preference store " + path_ + ": still waiting: " + error);
+    return;
   }
-  std::string error = sqlite3_errmsg(db_);
-  if (!sqlite3_get_autocommit(db_)) {
-    StatementUse use(rollback_);
-    sqlite3_step(rollback_);
-  }
-  std::string keys;
-  for (const PreferenceBatch::Write& write : batch.writes()) keys += (keys.empty() ? "" : ", ") + write.key;
-  Log::Error("preference store " + path_ + ": could not write " + keys + " together, none of them was stored: " +
-             error);
-  return false;
+  waitingReason_ = reason;
+  std::string why = reason == SQLITE_FULL                              ? std::string("disk full")
+                    : reason == SQLITE_BUSY || reason == SQLITE_LOCKED ? "the store is locked by another program"
+                                                                        : error;
+  Log::Error("progress cannot be saved: " + why + " (" + path_ + "); the game keeps it and tries again");
+}
+
+void SqlitePreferenceStore::ReportStoredAgain() {
+  if (waitingReason_ == 0) return;
+  waitingReason_ = 0;
+  Log::Info("preference store " + path_ + ": progress saved again, " + std::to_string(pending_.size()) +
+            " waiting writes stored");
+}
+
+void SqlitePreferenceStore::RetryPendingWrites() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextRetry_) return;
+  nextRetry_ = now + kRetryInterval;
+  if (fileLost_ || FileWasReplaced()) RecreateDeletedFile();
+  if (db_ && !pending_.empty()) CommitPending();
 }
 
 std::unique_ptr<PlayerPrefsService> OpenSqlitePreferenceStore(const std::string& path) {
