@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ShapeRenderer.h"
+#include "platform/scene/ViewFrustum.h"
 #include "platform/sdl/gl/GizmoLines.h"
 #include "platform/sdl/gl/RenderTarget.h"
 #include "platform/sdl/gl/SceneDrawer.h"
@@ -105,7 +106,7 @@ void GlRenderer::RenderFrame() {
   rendered_ = true;
 }
 
-void GlRenderer::CollectScene(const Scene& scene) {
+void GlRenderer::CollectScene(const Scene& scene, const BatchView& view) {
   const Vector3 sun = SceneDrawer::SunDirection();
   for (const auto& object : scene.objects()) {
     if (object->destroyRequested() || !object->activeInHierarchy()) continue;
@@ -113,18 +114,25 @@ void GlRenderer::CollectScene(const Scene& scene) {
     if (renderers.empty()) continue;
     const Matrix4 toWorld = object->transform().localToWorldMatrix();
     for (const ShapeRenderer* renderer : renderers)
-      if (renderer->enabled()) batch_->Add(*renderer, toWorld, sun);
+      if (renderer->enabled()) batch_->Add(*renderer, toWorld, sun, &view);
   }
 }
 
 int GlRenderer::DrawScene(const Camera& camera) {
   batch_->Clear();
+  const ViewFrustum frustum(camera);
+  BatchView seen;
+  seen.frustum = culling_ ? &frustum : nullptr;
+  seen.eye = camera.transform().position();
+  if (levelOfDetail_ && !camera.orthographic)
+    seen.focalPixels = camera.ProjectionMatrix()[1][1] * Camera::ScreenSize().y / 2;
   if (Engine* engine = Engine::Current()) {
-    if (engine->hasScene()) CollectScene(engine->activeScene());
-    CollectScene(engine->persistentScene());
+    if (engine->hasScene()) CollectScene(engine->activeScene(), seen);
+    CollectScene(engine->persistentScene(), seen);
   }
   stats_.shapeCount = batch_->instanceCount();
   stats_.shadowCount = batch_->shadows().size();
+  stats_.farWheelCount = batch_->farWheels().size();
 
   SceneView view;
   view.view = camera.ViewMatrix();
@@ -136,7 +144,9 @@ int GlRenderer::DrawScene(const Camera& camera) {
   const float groundDistance = forward.y < -0.05f ? view.eye.y / -forward.y : camera.farClipPlane * 0.5f;
   view.fogStart = groundDistance * 1.4f;
   view.fogEnd = std::max(groundDistance * 4.0f, view.fogStart + 1);
-  return sceneDrawer_->Draw(*batch_, view);
+  const int drawCalls = sceneDrawer_->Draw(*batch_, view);
+  stats_.triangles = sceneDrawer_->trianglesDrawn();
+  return drawCalls;
 }
 
 int GlRenderer::DrawGizmos(const Camera& camera) {

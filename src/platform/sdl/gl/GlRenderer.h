@@ -31,12 +31,15 @@ class SpriteTextures;
 class GlUiPainter;
 class UiPainter;
 class RenderTarget;
+struct BatchView;
 
 struct RenderStats {
   int sceneDrawCalls = 0;   // solids, shadows and gizmos
   int uiDrawCalls = 0;
   std::size_t shapeCount = 0;
   std::size_t shadowCount = 0;
+  std::size_t farWheelCount = 0;  // wheels drawn with the coarse mesh (inside shapeCount)
+  std::size_t triangles = 0;      // solids and shadows sent to the GPU
   int drawCalls() const { return sceneDrawCalls + uiDrawCalls; }
 };
 
@@ -68,11 +71,15 @@ class GlRenderer : public FrameSystem {
   const RenderStats& lastFrameStats() const { return stats_; }
   long framesPresented() const { return framesPresented_; }
   void SetVignette(bool enabled) { vignette_ = enabled; }
+  // Leaves out of the frame whatever lies outside the camera's view (on by default).
+  void SetCulling(bool enabled) { culling_ = enabled; }
+  // Draws far wheels with a coarse mesh (on by default).
+  void SetLevelOfDetail(bool enabled) { levelOfDetail_ = enabled; }
 
  private:
   void EnsureFrameTarget(int width, int height);
   int DrawScene(const Camera& camera);
-  void CollectScene(const Scene& scene);
+  void CollectScene(const Scene& scene, const BatchView& view);
   int DrawGizmos(const Camera& camera);
   void DrawVignette();
 
@@ -89,6 +96,8 @@ class GlRenderer : public FrameSystem {
   std::function<void(UiPainter&)> uiPass_;
   RenderStats stats_;
   bool vignette_ = true;
+  bool culling_ = true;
+  bool levelOfDetail_ = true;
   bool rendered_ = false;
   bool skippedLast_ = false;
   long framesPresented_ = 0;

@@ -169,6 +169,8 @@ TEST_F(WindowTest, ATownSeenFromAboveShowsItsSkyRoadsAndEveryCarColour) {
 
 TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
   AddCamera({0, 60, -60}, 45);
+  renderer_->SetCulling(false);  // every car counts, on screen or not
+  renderer_->SetLevelOfDetail(false);
   auto drawCallsWith = [&](int cars) {
     for (int i = static_cast<int>(scene().objectCount()) - 1; i < cars; ++i)
       AddSolids("Car", {static_cast<float>(i % 40) * 1.5f - 30, 0, static_cast<float>(i / 40) * 2.4f - 30},
@@ -183,6 +185,41 @@ TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
   EXPECT_EQ(thousand.shadowCount, 1000u);
   EXPECT_EQ(ten.sceneDrawCalls, thousand.sceneDrawCalls);
   EXPECT_EQ(thousand.sceneDrawCalls, 3);  // boxes, wheels, shadows
+}
+
+TEST_F(WindowTest, AFrameWhoseCarsAreAllOffScreenSendsNoCar) {
+  AddSolids("Ground", {0, 0, 0}, {Solid(Shape::Kind::Box, {0, -0.05f, 0}, {44, 0.1f, 70}, {0.56f, 0.82f, 0.42f, 1})}, false);
+  AddCamera({0, 24, -30}, 50);
+  // Behind the camera, far to either side and beyond the far end of the view.
+  for (const Vector3 place : {Vector3(0, 0, -60), Vector3(-80, 0, 0), Vector3(80, 0, 10), Vector3(0, 0, 2000)})
+    AddSolids("Car", place, CarShapes({0.9f, 0.3f, 0.2f, 1}));
+  Step();
+  EXPECT_EQ(renderer_->lastFrameStats().shapeCount, 1u) << "only the ground";
+  EXPECT_EQ(renderer_->lastFrameStats().shadowCount, 0u);
+  renderer_->SetCulling(false);
+  Step();
+  EXPECT_EQ(renderer_->lastFrameStats().shapeCount, 25u) << "the same frame sends every car without culling";
+}
+
+TEST_F(WindowTest, CullingLeavesThePictureUnchanged) {
+  BuildTown();
+  // A field of cars reaching past every edge of the view, so some stand half on screen
+  // and some cast a shadow over the edge from just outside.
+  for (int x = -30; x <= 30; x += 3)
+    for (int z = -50; z <= 60; z += 4)
+      AddSolids("Car", {static_cast<float>(x) + 0.4f, 0.05f, static_cast<float>(z)}, CarShapes({0.2f, 0.45f, 0.95f, 1}));
+  Step(2);
+  const Picture culled = Screenshot("window_culled");
+  const std::size_t sentCulled = renderer_->lastFrameStats().shapeCount;
+  renderer_->SetCulling(false);
+  Step();
+  const Picture whole = Screenshot("window_unculled");
+  const std::size_t sentWhole = renderer_->lastFrameStats().shapeCount;
+  EXPECT_LT(sentCulled, sentWhole * 3 / 4) << "culling left out a good share of the cars";
+  ASSERT_EQ(culled.rgba.size(), whole.rgba.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += culled.rgba[i] != whole.rgba[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0u);
 }
 
 // The frame that replaces the scene would draw it before its Start steps ran (as
@@ -300,8 +337,8 @@ TEST(WindowWithoutDisplay, SaysThereIsNoDisplay) {
 
 class UnitMeshTest : public ::testing::TestWithParam<Shape::Kind> {};
 
-TEST_P(UnitMeshTest, FillsTheUnitBoxWithOutwardNormalsAndFrontFacingTriangles) {
-  const MeshData mesh = UnitMeshes::Build(GetParam());
+
+void ExpectFillsTheUnitBoxFacingOutwards(const MeshData& mesh) {
   Vector3 low(1e9f), high(-1e9f);
   for (const MeshVertex& vertex : mesh.vertices) {
     low = glm::min(low, vertex.position);
@@ -323,6 +360,16 @@ TEST_P(UnitMeshTest, FillsTheUnitBoxWithOutwardNormalsAndFrontFacingTriangles) {
     // The triangle's centre lies on the outer side of the solid's centre.
     ASSERT_GT(glm::dot(facing, (a.position + b.position + c.position) / 3.0f), 0) << "triangle " << i / 3;
   }
+}
+
+TEST_P(UnitMeshTest, FillsTheUnitBoxWithOutwardNormalsAndFrontFacingTriangles) {
+  ExpectFillsTheUnitBoxFacingOutwards(UnitMeshes::Build(GetParam()));
+}
+
+TEST(UnitMeshes, TheFarWheelIsAWholeWheelOfAFewTriangles) {
+  const MeshData far = UnitMeshes::FarWheel();
+  ExpectFillsTheUnitBoxFacingOutwards(far);
+  EXPECT_LE(far.indices.size() * 4, UnitMeshes::Build(Shape::Kind::Wheel).indices.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, UnitMeshTest,
@@ -363,6 +410,25 @@ TEST_F(ShapeBatchTest, SortsSolidsByKindWithTheirWorldPlacement) {
   EXPECT_EQ(Vector3(body.model * Vector4(0.5f, 0.5f, 0.5f, 0)), Vector3(0.9f, 0.35f, 2));
   EXPECT_EQ(body.color, Vector4(1, 0, 0, 1));
   EXPECT_FLOAT_EQ(body.shininess, 0.7f);
+}
+
+TEST_F(ShapeBatchTest, WheelsSmallOnScreenTakeTheFarMesh) {
+  struct Case {
+    float distance, focalPixels;
+    bool far;
+  };
+  // A 0.7 wide wheel seen with 800 pixels per unit at one unit's distance.
+  const Case cases[] = {{10, 800, false}, {35, 800, false}, {45, 800, true}, {300, 800, true}, {300, 0, false}};
+  for (const Case& c : cases) {
+    ShapeBatch batch;
+    BatchView view;
+    view.focalPixels = c.focalPixels;
+    view.eye = {0, 0, -c.distance};
+    batch.Add(Renderer(CarShapes({1, 0, 0, 1})), Matrix4(1), overhead_, &view);
+    EXPECT_EQ(batch.farWheels().size(), c.far ? 4u : 0u) << c.distance << " away";
+    EXPECT_EQ(batch.instances(Shape::Kind::Wheel).size(), c.far ? 0u : 4u) << c.distance << " away";
+    EXPECT_EQ(batch.instanceCount(), 6u);
+  }
 }
 
 TEST_F(ShapeBatchTest, OnlyStandingShadowCastersGetAContactShadowAtTheirBase) {
