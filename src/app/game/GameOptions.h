@@ -18,6 +18,8 @@ struct GameOptions {
   std::string stateOutPath;             // --state-out
   std::optional<int> autoplayLevels;    // --autoplay
   bool timings = false;                 // --timings
+  std::optional<int> antialiasingSamples;  // --antialiasing (off 1, 2x 2, 4x 4; unset: by the GL driver)
+  float resolutionScale = 1;            // --resolution-scale
 };
 
 // Parses the command line. Returns an exit code when the program should stop at

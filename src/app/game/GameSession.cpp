@@ -78,7 +78,8 @@ void GameSession::OpenWindow() {
   } catch (const std::runtime_error& error) {
     throw std::runtime_error(std::string(error.what()) + "; run with --headless to play without a window");
   }
-  renderer_ = std::make_unique<platform::GlRenderer>(*window_);
+  renderer_ = std::make_unique<platform::GlRenderer>(
+      *window_, platform::RenderSettings{options_.antialiasingSamples, options_.resolutionScale});
   renderer_->SetUiPass([](platform::UiPainter& painter) { platform::UiRenderer::Paint(painter); });
   auto input = std::make_unique<platform::SdlInput>();
   sdlInput_ = input.get();

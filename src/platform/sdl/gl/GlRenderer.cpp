@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
@@ -30,7 +31,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kFrameSamples = 4;
+constexpr int kGpuSamples = 4;
 constexpr Color kNoCameraColor{0.55f, 0.78f, 0.95f, 1};
 
 // A darkening towards the corners, drawn stretched over the whole view.
@@ -46,9 +47,22 @@ std::unique_ptr<Texture> MakeVignette() {
   return std::make_unique<Texture>(kSize, kSize, pixels.data());
 }
 
+bool SoftwareGl() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (renderer.find(software) != std::string::npos) return true;
+  return false;
+}
+
+int ChosenSamples(const RenderSettings& settings) {
+  if (settings.antialiasingSamples) return std::clamp(*settings.antialiasingSamples, 1, kGpuSamples);
+  return SoftwareGl() ? 1 : kGpuSamples;
+}
+
 }  // namespace
 
-GlRenderer::GlRenderer(SdlWindow& window)
+GlRenderer::GlRenderer(SdlWindow& window, RenderSettings settings)
     : window_(window),
       sceneDrawer_(std::make_unique<SceneDrawer>()),
       gizmoLines_(std::make_unique<GizmoLines>()),
@@ -56,7 +70,9 @@ GlRenderer::GlRenderer(SdlWindow& window)
       sprites_(std::make_unique<SpriteTextures>(*sceneDrawer_)),
       painter_(std::make_unique<GlUiPainter>(*sprites_, *text_)),
       batch_(std::make_unique<ShapeBatch>()),
-      vignetteTexture_(MakeVignette()) {}
+      vignetteTexture_(MakeVignette()),
+      samples_(ChosenSamples(settings)),
+      resolutionScale_(std::clamp(settings.resolutionScale, 0.25f, 1.0f)) {}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -80,13 +96,15 @@ void GlRenderer::Tick() {
 void GlRenderer::EnsureFrameTarget(int width, int height) {
   if (frame_ && frame_->width() == width && frame_->height() == height) return;
   frame_.reset();
-  frame_ = std::make_unique<RenderTarget>(width, height, kFrameSamples);
+  frame_ = std::make_unique<RenderTarget>(width, height, samples_);
+  samples_ = frame_->samples();
 }
 
 void GlRenderer::RenderFrame() {
   const Vector2 size = window_.drawableSize();
   Camera::SetScreenSize(size);
-  EnsureFrameTarget(static_cast<int>(size.x), static_cast<int>(size.y));
+  EnsureFrameTarget(std::max(1, static_cast<int>(std::lround(size.x * resolutionScale_))),
+                    std::max(1, static_cast<int>(std::lround(size.y * resolutionScale_))));
   frame_->BindForDrawing();
   const Camera* camera = Camera::main();
   const Color background = camera ? camera->backgroundColor : kNoCameraColor;
@@ -125,7 +143,7 @@ int GlRenderer::DrawScene(const Camera& camera) {
   seen.frustum = culling_ ? &frustum : nullptr;
   seen.eye = camera.transform().position();
   if (levelOfDetail_ && !camera.orthographic)
-    seen.focalPixels = camera.ProjectionMatrix()[1][1] * Camera::ScreenSize().y / 2;
+    seen.focalPixels = camera.ProjectionMatrix()[1][1] * static_cast<float>(frame_->height()) / 2;
   if (Engine* engine = Engine::Current()) {
     if (engine->hasScene()) CollectScene(engine->activeScene(), seen);
     CollectScene(engine->persistentScene(), seen);

@@ -15,6 +15,7 @@
 #include "platform/core/FrameSystem.h"
 #include "platform/scene/GizmoDrawer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/gl/RenderSettings.h"
 
 namespace platform {
 
@@ -46,7 +47,7 @@ struct RenderStats {
 class GlRenderer : public FrameSystem {
  public:
   // Throws std::runtime_error when the GL driver or the font is missing.
-  explicit GlRenderer(SdlWindow& window);
+  explicit GlRenderer(SdlWindow& window, RenderSettings settings = {});
   ~GlRenderer() override;
 
   // Renders the frame and swaps the window's buffers; skips the frame in which the
@@ -70,6 +71,8 @@ class GlRenderer : public FrameSystem {
 
   const RenderStats& lastFrameStats() const { return stats_; }
   long framesPresented() const { return framesPresented_; }
+  // Samples a pixel of the frame, after the driver's limit; 1 without multisampling.
+  int frameSamples() const { return samples_; }
   void SetVignette(bool enabled) { vignette_ = enabled; }
   // Leaves out of the frame whatever lies outside the camera's view (on by default).
   void SetCulling(bool enabled) { culling_ = enabled; }
@@ -96,6 +99,8 @@ class GlRenderer : public FrameSystem {
   std::function<void(UiPainter&)> uiPass_;
   RenderStats stats_;
   bool vignette_ = true;
+  int samples_ = 1;
+  float resolutionScale_ = 1;
   bool culling_ = true;
   bool levelOfDetail_ = true;
   bool rendered_ = false;

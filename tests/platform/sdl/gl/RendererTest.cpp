@@ -1,5 +1,6 @@
 // The SDL window and OpenGL renderer, drawing real frames. Needs a display
 // (tests/system/window_render.sh runs these under Xvfb); skipped without one.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -220,6 +221,25 @@ TEST_F(WindowTest, CullingLeavesThePictureUnchanged) {
   std::size_t differing = 0;
   for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += culled.rgba[i] != whole.rgba[i] ? 1 : 0;
   EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(WindowTest, MultisamplingIsOffOnSoftwareGlUnlessAskedForAndTheFrameScalesDown) {
+  const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (driver.find("llvmpipe") != std::string::npos) {
+    EXPECT_EQ(renderer_->frameSamples(), 1) << "software GL pays every sample in rasteriser time";
+  }
+  drawing_.Reset();
+  renderer_ = std::make_unique<GlRenderer>(*window_, RenderSettings{.antialiasingSamples = 4, .resolutionScale = 0.5f});
+  renderer_->SetVignette(false);
+  drawing_ = engine_.AddSystem(FramePhase::Render, *renderer_);
+  BuildTown();
+  Step(2);
+  EXPECT_EQ(renderer_->frameSamples(), 4);
+  const Picture half = Screenshot("window_half_scale");
+  EXPECT_EQ(half.width, 270);
+  EXPECT_EQ(half.height, 480);
+  EXPECT_TRUE(half.Near(half.width / 2, 1, kSky));
+  EXPECT_GT(half.Count([](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; }), 75) << "red car";
 }
 
 // The frame that replaces the scene would draw it before its Start steps ran (as
