@@ -116,6 +116,8 @@ void GlRenderer::RenderFrame() {
     stats_.sceneDrawCalls += DrawScene(*camera);
     if (window_.debugViewEnabled()) stats_.sceneDrawCalls += DrawGizmos(*camera);
   }
+  // Icons wait for the first frame on screen, then come one a frame so none stalls.
+  sprites_->BeginFrame(framesPresented_ > 0 ? 1 : 0);
   painter_->Begin(size);
   if (vignette_) painter_->DrawTexture(Rect{0, 0, size.x, size.y}, *vignetteTexture_, Color{});
   if (uiPass_) uiPass_(*painter_);

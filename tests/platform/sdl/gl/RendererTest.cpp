@@ -318,6 +318,42 @@ TEST_F(WindowTest, AModelIconShowsTheModelOnATransparentBackgroundAndIsMadeOnce)
   EXPECT_GT(shot.Count(red), 540 * 540 / 10) << "the model fills a good part of its icon";
 }
 
+TEST_F(WindowTest, ModelIconsAreMadeAfterTheFirstFrameIsShownOneAFrame) {
+  AddCamera({0, 10, -10}, 45);
+  Json car = {{"name", "IconCar"},
+              {"components",
+               {{{"type", "ShapeRenderer"},
+                 {"shapes", {{{"kind", 0}, {"center", {0, 0.6, 0}}, {"size", {1.8, 0.8, 4}}, {"color", "#e03030"}}}}}}}};
+  assets_.AddTemplate("templates/icon_car", car);
+  Sprite left, right;
+  for (Sprite* icon : {&left, &right}) {
+    icon->source = Sprite::Source::ModelIcon;
+    icon->iconTemplate = "templates/icon_car";
+    icon->size = {128, 128};
+  }
+  renderer_->SetUiPass([&](UiPainter& painter) {
+    painter.DrawSprite({0, 0, 270, 270}, left, {0, 0, 1, 1}, {1, 1, 1, 1});
+    painter.DrawSprite({270, 0, 270, 270}, right, {0, 0, 1, 1}, {1, 1, 1, 1});
+  });
+  auto red = [](const std::uint8_t* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; };
+  auto redIn = [&](const Picture& shot, int left) {
+    int count = 0;
+    for (int y = shot.height - 270; y < shot.height; ++y)
+      for (int x = left; x < left + 270; ++x) count += red(shot.At(x, y));
+    return count;
+  };
+  Step();
+  const Picture first = Screenshot("window_icons_first");
+  EXPECT_EQ(first.Count(red), 0) << "the first frame shows placeholders";
+  EXPECT_FALSE(first.Near(135, first.height - 135, kSky, 3)) << "a faint placeholder shows over the sky";
+  Step();
+  const Picture second = Screenshot("window_icons_second");
+  EXPECT_GT(redIn(second, 0), 270 * 270 / 10);
+  EXPECT_EQ(redIn(second, 270), 0) << "one icon a frame";
+  Step();
+  EXPECT_GT(redIn(Screenshot("window_icons_third"), 270), 270 * 270 / 10);
+}
+
 class GizmoLine : public Component {
  public:
   void OnDrawGizmos(GizmoDrawer& drawer) override {
