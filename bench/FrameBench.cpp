@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,8 @@
 #include "platform/core/Time.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/audio/SilentAudio.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/gl/GlRenderer.h"
 
 namespace {
 
@@ -217,6 +221,41 @@ void BM_FrameAgainstCrowd(benchmark::State& state) {
   state.counters["frame_over_floor"] = frameMedian / floorMedian;
 }
 
+// The window frame (simulation and drawing, Mesa's software GL under Xvfb) on the
+// town with N driving vehicles (0: the level's own traffic), and the triangles it
+// sends. `drawn_as_before` 1 draws every instance with the near meshes (no culling,
+// no level of detail) and 4x multisampling, as the renderer did before both. The
+// last frame of each is saved as townspot-window-N[-before].png in the temp folder.
+// Needs a display: run under xvfb-run.
+void BM_WindowFrame(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) return state.SkipWithError("no display");
+  Town& town = TownWith(static_cast<int>(state.range(0)));
+  platform::SdlWindow window(platform::WindowSettings{.vsync = false});
+  const bool asBefore = state.range(1) != 0;
+  platform::GlRenderer renderer(window, platform::RenderSettings{asBefore ? std::optional(4) : std::nullopt});
+  renderer.SetCulling(!asBefore);
+  renderer.SetLevelOfDetail(!asBefore);
+  platform::SystemRegistration drawing = town.engine().AddSystem(platform::FramePhase::Render, renderer);
+  for (int frame = 0; frame < 5; ++frame) town.engine().RunFrame(kFrame);  // shaders compiled, icons made
+  std::vector<double> frames;
+  for (auto _ : state) {
+    frames.push_back(SecondsOf([&] {
+      window.PumpEvents();
+      town.engine().RunFrame(kFrame);
+    }));
+    state.SetIterationTime(frames.back());
+  }
+  // The last frame, to look at against the one drawn as before.
+  renderer.SaveScreenshot((std::filesystem::temp_directory_path() /
+                           ("townspot-window-" + std::to_string(state.range(0)) + (asBefore ? "-before" : "") + ".png"))
+                              .string());
+  const platform::RenderStats& stats = renderer.lastFrameStats();
+  state.counters["frame_ms"] = Median(frames) * 1e3;
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+  state.counters["instances"] = static_cast<double>(stats.shapeCount);
+  state.counters["samples"] = renderer.frameSamples();
+}
+
 // Screen points of filler vehicles that a tap would hit (not hidden behind a building).
 std::vector<platform::Vector3> TappableVehicles(platform::Scene& scene, const platform::Camera& camera) {
   std::vector<platform::Vector3> points;
@@ -314,6 +353,14 @@ int main(int argc, char** argv) {
     if (vehicles == 1000)
       benchmark::RegisterBenchmark("BM_Tap", BM_Tap)->Arg(vehicles)->Iterations(2000)->Unit(benchmark::kMicrosecond);
   }
+  for (int vehicles : {0, 1000})
+    for (int asBefore : {1, 0})
+      benchmark::RegisterBenchmark("BM_WindowFrame", BM_WindowFrame)
+          ->Args({vehicles, asBefore})
+          ->ArgNames({"vehicles", "drawn_as_before"})
+          ->UseManualTime()
+          ->Iterations(60)
+          ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_PreferenceWrite", BM_PreferenceWrite)->Unit(benchmark::kMicrosecond);
   for (int sqlite : {0, 1})
     benchmark::RegisterBenchmark("BM_FindFrame", BM_FindFrame)

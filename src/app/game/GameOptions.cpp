@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <iostream>
+#include <map>
 
 #include "app/BuildInfo.h"
 
@@ -56,6 +57,13 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
       ->check(WholeNumberFrom(1, kMostAutoplayLevels));
   cli.add_flag("--timings", options.timings,
                "Print how long each level load takes against the median frame, and a summary at exit");
+  const std::map<std::string, int> samples{{"off", 1}, {"2x", 2}, {"4x", 4}};
+  cli.add_option("--antialiasing", options.antialiasingSamples,
+                 "off, 2x or 4x multisampling (default: off on software GL, 4x on a GPU)")
+      ->transform(CLI::CheckedTransformer(samples, CLI::ignore_case));
+  cli.add_option("--resolution-scale", options.resolutionScale,
+                 "Draw the frame at this share of the window's pixels, 0.25 to 1 (default 1)")
+      ->check(CLI::Range(0.25f, 1.0f));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -18,6 +18,8 @@ struct GameOptions {
   std::string stateOutPath;             // --state-out
   std::optional<int> autoplayLevels;    // --autoplay
   bool timings = false;                 // --timings
+  std::optional<int> antialiasingSamples;  // --antialiasing (off 1, 2x 2, 4x 4; unset: by the GL driver)
+  float resolutionScale = 1;            // --resolution-scale
 };
 
 // Beyond these a run is a typing slip: a billion frames is 193 days at 60 per second.

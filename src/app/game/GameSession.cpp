@@ -18,6 +18,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/navigation/recast/NavMeshDiskCache.h"
 #include "platform/sdl/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -56,6 +57,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   if (options_.timings) timings_.StartupStepDone(window_ ? "window and devices" : "devices");
   services_ = std::make_unique<GameServices>(
       Backends{*store_, content_->assets(), *input_, *audio_, *haptics_, *social_, *analytics_});
+  services_->navigation().UseDiskCache(platform::NavMeshDiskCache::DefaultFolder());
 
   engine_ = std::make_unique<platform::Engine>(content_->SceneBuilder(), static_cast<int>(content_->sceneIds().size()));
   services_->AttachTo(*engine_);
@@ -79,7 +81,8 @@ void GameSession::OpenWindow() {
   } catch (const std::runtime_error& error) {
     throw std::runtime_error(std::string(error.what()) + "; run with --headless to play without a window");
   }
-  renderer_ = std::make_unique<platform::GlRenderer>(*window_);
+  renderer_ = std::make_unique<platform::GlRenderer>(
+      *window_, platform::RenderSettings{options_.antialiasingSamples, options_.resolutionScale});
   renderer_->SetUiPass([](platform::UiPainter& painter) { platform::UiRenderer::Paint(painter); });
   auto input = std::make_unique<platform::SdlInput>();
   sdlInput_ = input.get();

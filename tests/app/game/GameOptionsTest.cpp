@@ -52,7 +52,7 @@ TEST(GameOptions, EveryOptionReachesItsField) {
   const Parsed parsed = Parse({"--data-dir", "/tmp/d", "--assets", "/tmp/a", "--seed", "18446744073709551615",
                                "--headless", "--frames", "600", "--screenshot", "shot.png", "--no-services",
                                "--input-script", script, "--state-out", "state.json", "--autoplay", "12",
-                               "--timings"});
+                               "--timings", "--antialiasing", "2x", "--resolution-scale", "0.75"});
   std::filesystem::remove(script);
   ASSERT_EQ(parsed.exitCode, std::nullopt) << parsed.err;
   const app::GameOptions& options = parsed.options;
@@ -67,6 +67,14 @@ TEST(GameOptions, EveryOptionReachesItsField) {
   EXPECT_EQ(options.stateOutPath, "state.json");
   EXPECT_EQ(options.autoplayLevels, 12);
   EXPECT_TRUE(options.timings);
+  EXPECT_EQ(options.antialiasingSamples, 2);
+  EXPECT_FLOAT_EQ(options.resolutionScale, 0.75f);
+}
+
+TEST(GameOptions, AntialiasingIsNamedOffOr2xOr4x) {
+  for (const auto& [name, samples] : {std::pair("off", 1), std::pair("4X", 4)})
+    EXPECT_EQ(Parse({"--antialiasing", name}).options.antialiasingSamples, samples) << name;
+  EXPECT_FALSE(Parse({}).options.antialiasingSamples.has_value()) << "unset: the renderer chooses";
 }
 
 TEST(GameOptions, HelpAndVersionPrintAndStopWithSuccess) {
@@ -97,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--frames", "many"}, std::vector<std::string>{"--autoplay", "-3"},
                     std::vector<std::string>{"--seed", "twelve"}, std::vector<std::string>{"--assets"},
                     std::vector<std::string>{"--input-script", "/nonexistent/townspot/script.txt"},
-                    std::vector<std::string>{"--headless", "stray"}));
+                    std::vector<std::string>{"--headless", "stray"},
+                    std::vector<std::string>{"--antialiasing", "8x"},
+                    std::vector<std::string>{"--resolution-scale", "0.1"}));
 
 }  // namespace

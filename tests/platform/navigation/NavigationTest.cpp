@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
@@ -328,3 +335,81 @@ TEST_F(Navigation, AgentsOutOfViewStillReachTheirDestinationsWithoutDrivingThrou
 }
 
 }  // namespace
+
+// Built meshes kept on disk between runs: each run is a fresh navigation service.
+class NavigationDiskCache : public Navigation {
+ protected:
+  NavigationDiskCache()
+      : folder_(std::filesystem::path(testing::TempDir()) / ("townspot-navcache-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(folder_);
+    AddRoad(EmptyScene());
+  }
+  ~NavigationDiskCache() override { std::filesystem::remove_all(folder_); }
+
+  // A run's mesh: whether it came from disk, and its polygon count (0: no mesh).
+  std::pair<bool, int> Run(const platform::RecastNavigation::Settings& settings = {}) {
+    platform::RecastNavigation run(settings);
+    run.UseDiskCache(folder_);
+    if (!run.RebuildMesh()) return {false, 0};
+    Vector3 onMesh;
+    EXPECT_TRUE(run.SamplePosition({0, kRoadTop, 0}, 1, onMesh)) << "the mesh is usable";
+    return {run.meshStats().fromDisk, run.meshStats().polygonCount};
+  }
+  std::vector<std::filesystem::path> Files() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) files.push_back(entry.path());
+    return files;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(NavigationDiskCache, TheNextRunReadsTheMeshTheFirstBuiltAndChangesInGroundOrSettingsBuildAnew) {
+  const auto [firstFromDisk, polygons] = Run();
+  EXPECT_FALSE(firstFromDisk);
+  ASSERT_GT(polygons, 0);
+  ASSERT_EQ(Files().size(), 1u);
+  EXPECT_EQ(Run(), std::pair(true, polygons));
+
+  platform::RecastNavigation::Settings finer;
+  finer.cellSize = 0.15f;
+  EXPECT_FALSE(Run(finer).first) << "other build settings";
+  EXPECT_TRUE(Run(finer).first);
+  AddRoad(scene(), {0, 0.4f, 15}, {7, 0.2f, 24});
+  EXPECT_FALSE(Run().first) << "other ground";
+  EXPECT_EQ(Files().size(), 3u);
+}
+
+TEST_F(NavigationDiskCache, ADamagedFileIsRebuiltNeverTrusted) {
+  using Damage = std::function<void(const std::filesystem::path&)>;
+  const std::pair<const char*, Damage> damages[] = {
+      {"cut short", [](const auto& file) { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2); }},
+      {"a byte flipped", [](const auto& file) {
+         std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+         stream.seekg(static_cast<std::streamoff>(std::filesystem::file_size(file) - 10));
+         const char byte = static_cast<char>(stream.get() ^ 0x40);
+         stream.seekp(static_cast<std::streamoff>(std::filesystem::file_size(file) - 10));
+         stream.put(byte);
+       }},
+      {"empty", [](const auto& file) { std::ofstream(file, std::ios::trunc); }},
+      {"something else", [](const auto& file) { std::ofstream(file, std::ios::trunc) << "not a mesh at all"; }},
+      {"grown", [](const auto& file) { std::ofstream(file, std::ios::app | std::ios::binary) << "tail"; }},
+  };
+  const int polygons = Run().second;
+  for (const auto& [name, damage] : damages) {
+    damage(Files().at(0));
+    platform::LogCapture log;
+    EXPECT_EQ(Run(), std::pair(false, polygons)) << name;
+    EXPECT_TRUE(Warned(log, "ignoring the cached mesh")) << name;
+    EXPECT_TRUE(Run().first) << name << ": the rebuilt mesh was stored again";
+  }
+}
+
+TEST_F(NavigationDiskCache, AFolderThatCannotBeWrittenOnlyCostsTheCache) {
+  std::ofstream(folder_.string()) << "a file where the folder should be";
+  platform::LogCapture log;
+  EXPECT_EQ(Run().first, false);
+  EXPECT_EQ(Run().first, false);
+  EXPECT_TRUE(Warned(log, "cannot keep the built mesh"));
+  std::filesystem::remove(folder_);
+}

@@ -156,4 +156,45 @@ NavMeshPtr RecastMeshBuilder::Build(const std::vector<float>& vertices, const st
   return ToDetour(*poly, *detail, cfg, config, error);
 }
 
+NavMeshPtr RecastMeshBuilder::FromData(const std::vector<unsigned char>& data, int& polygonCount, std::string& error) {
+  polygonCount = 0;
+  auto* copy = static_cast<unsigned char*>(dtAlloc(data.size(), DT_ALLOC_PERM));
+  NavMeshPtr mesh(dtAllocNavMesh());
+  if (!copy || !mesh) {
+    dtFree(copy);
+    error = "out of memory for the navigation mesh";
+    return nullptr;
+  }
+  std::copy(data.begin(), data.end(), copy);
+  if (dtStatusFailed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+    dtFree(copy);
+    error = "the data is not a navigation mesh of this version";
+    return nullptr;
+  }
+  const dtNavMesh& built = *mesh;
+  polygonCount = built.getTile(0)->header->polyCount;
+  return mesh;
+}
+
+std::vector<unsigned char> RecastMeshBuilder::MeshData(const dtNavMesh& mesh) {
+  const dtMeshTile* tile = mesh.getTile(0);
+  if (!tile || !tile->data) return {};
+  return {tile->data, tile->data + tile->dataSize};
+}
+
+std::uint64_t RecastMeshBuilder::ConfigHash(const Config& config) {
+  // Bump with any change to how Build turns a surface into a mesh.
+  constexpr std::uint32_t kBuildVersion = 1;
+  const float values[] = {config.cellSize, config.cellHeight, config.agentRadius, config.agentHeight, config.maxClimb};
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  auto mix = [&](const void* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(bytes)[i]) * 1099511628211ull;
+  };
+  mix(&kBuildVersion, sizeof kBuildVersion);
+  mix(values, sizeof values);
+  mix(&config.maxGridCells, sizeof config.maxGridCells);
+  mix(&DT_NAVMESH_VERSION, sizeof DT_NAVMESH_VERSION);
+  return hash;
+}
+
 }  // namespace platform

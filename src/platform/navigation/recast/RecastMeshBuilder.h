@@ -1,6 +1,7 @@
 #pragma once
 // Builds a single-tile Detour navigation mesh from walkable triangles with
 // Recast. Internal to the Recast navigation backend; only forward-declares Detour.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ class RecastMeshBuilder {
   // counter-clockwise seen from above. Returns nullptr and sets `error` on failure.
   static NavMeshPtr Build(const std::vector<float>& vertices, const std::vector<int>& triangles, const Config& config,
                           int& polygonCount, std::string& error);
+  // A mesh from the data of one that was built before (see MeshData). Returns
+  // nullptr and sets `error` when Detour does not accept the data.
+  static NavMeshPtr FromData(const std::vector<unsigned char>& data, int& polygonCount, std::string& error);
+  // The bytes of a built single-tile mesh, as FromData takes them.
+  static std::vector<unsigned char> MeshData(const dtNavMesh& mesh);
+  // A hash of everything in `config` that shapes the mesh, to key stored meshes by.
+  static std::uint64_t ConfigHash(const Config& config);
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSource.h"
+#include "platform/navigation/recast/NavMeshDiskCache.h"
 #include "platform/navigation/recast/RecastMeshBuilder.h"
 #include "platform/core/Time.h"
 #include "platform/scene/ViewFrustum.h"
@@ -107,6 +108,7 @@ struct RecastNavigation::Impl {
   };
 
   Settings settings;
+  NavMeshDiskCache diskCache;
   std::vector<CachedMesh> cache;  // least recently used first; the current mesh is last
   dtNavMesh* mesh = nullptr;
   std::uint64_t meshKey = 0;
@@ -165,10 +167,38 @@ struct RecastNavigation::Impl {
       Log::Warning("navigation: the scene has no enabled NavMeshSource, so agents cannot drive");
       return nullptr;
     }
-    RecastMeshBuilder::Config config{settings.cellSize, settings.cellHeight, settings.buildAgentRadius,
-                                     settings.buildAgentHeight, settings.buildMaxClimb};
-    const auto started = std::chrono::steady_clock::now();
+    const RecastMeshBuilder::Config config{settings.cellSize, settings.cellHeight, settings.buildAgentRadius,
+                                           settings.buildAgentHeight, settings.buildMaxClimb};
+    const std::uint64_t diskKey = input.key ^ (RecastMeshBuilder::ConfigHash(config) * 0x9e3779b97f4a7c15ull);
     int polygons = 0;
+    NavMeshPtr built = ReadFromDisk(diskKey, polygons);
+    stats.fromDisk = built != nullptr;
+    if (built) Log::Info("navigation: read mesh of " + std::to_string(polygons) + " polygons from the cache");
+    if (!built) {
+      built = Build(input, config, polygons);
+      if (!built) return nullptr;
+      const std::vector<unsigned char> data = RecastMeshBuilder::MeshData(*built);
+      if (!data.empty()) diskCache.Store(diskKey, data.data(), data.size());
+    }
+    // The current mesh is last, so eviction from the front never frees it.
+    while (!cache.empty() && static_cast<int>(cache.size()) >= std::max(1, settings.meshCacheSize) &&
+           cache.front().mesh.get() != mesh)
+      cache.erase(cache.begin());
+    cache.push_back(CachedMesh{input.key, std::move(built), polygons});
+    return &cache.back();
+  }
+
+  NavMeshPtr ReadFromDisk(std::uint64_t key, int& polygons) {
+    const auto data = diskCache.Load(key);
+    if (!data) return nullptr;
+    std::string error;
+    NavMeshPtr mesh = RecastMeshBuilder::FromData(*data, polygons, error);
+    if (!mesh) Log::Warning("navigation: ignoring the cached mesh " + diskCache.FileFor(key).string() + " (" + error + ")");
+    return mesh;
+  }
+
+  NavMeshPtr Build(const SurfaceInput& input, const RecastMeshBuilder::Config& config, int& polygons) {
+    const auto started = std::chrono::steady_clock::now();
     std::string error;
     NavMeshPtr built = RecastMeshBuilder::Build(input.vertices, input.triangles, config, polygons, error);
     stats.buildMilliseconds =
@@ -179,12 +209,7 @@ struct RecastNavigation::Impl {
     }
     Log::Info("navigation: built mesh of " + std::to_string(polygons) + " polygons from " +
               std::to_string(input.sourceCount) + " sources in " + std::to_string(stats.buildMilliseconds) + " ms");
-    // The current mesh is last, so eviction from the front never frees it.
-    while (!cache.empty() && static_cast<int>(cache.size()) >= std::max(1, settings.meshCacheSize) &&
-           cache.front().mesh.get() != mesh)
-      cache.erase(cache.begin());
-    cache.push_back(CachedMesh{input.key, std::move(built), polygons});
-    return &cache.back();
+    return built;
   }
 
   // Points the query and the crowd at `newMesh`; agents move over with their
@@ -396,6 +421,8 @@ bool RecastNavigation::RebuildMesh() {
   impl_->UseMesh(CollectSurface());
   return impl_->mesh != nullptr;
 }
+
+void RecastNavigation::UseDiskCache(const std::filesystem::path& folder) { impl_->diskCache = NavMeshDiskCache(folder); }
 
 bool RecastNavigation::hasMesh() const { return impl_->mesh != nullptr; }
 const RecastNavigation::MeshStats& RecastNavigation::meshStats() const { return impl_->stats; }

@@ -17,6 +17,7 @@
 // state is checked once every few frames; its settings change only when the
 // state does. Without a main camera every agent counts as in view.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "platform/core/FrameSystem.h"
@@ -51,6 +52,7 @@ class RecastNavigation final : public NavigationService, public FrameSystem {
     int polygonCount = 0;
     double buildMilliseconds = 0;  // of the last build that was not a cache hit
     bool fromCache = false;        // the current mesh was reused, not built, when last needed
+    bool fromDisk = false;         // the last mesh not in memory was read from the disk cache
   };
 
   RecastNavigation();
@@ -62,6 +64,10 @@ class RecastNavigation final : public NavigationService, public FrameSystem {
   // Registers the service with the engine's navigation phase (leaving the engine
   // it was attached to before) until it is destroyed.
   void AttachTo(Engine& engine);
+
+  // Keeps built meshes in `folder` between runs and takes them from there when the
+  // surface and build settings match (empty: in memory only, the default).
+  void UseDiskCache(const std::filesystem::path& folder);
 
   // Rebuilds (or fetches from the cache) the mesh from the running scene now.
   // False when there is no usable mesh (no enabled sources).

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ShapeRenderer.h"
+#include "platform/scene/ViewFrustum.h"
 #include "platform/sdl/gl/GizmoLines.h"
 #include "platform/sdl/gl/RenderTarget.h"
 #include "platform/sdl/gl/SceneDrawer.h"
@@ -29,7 +31,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kFrameSamples = 4;
+constexpr int kGpuSamples = 4;
 constexpr Color kNoCameraColor{0.55f, 0.78f, 0.95f, 1};
 
 // A darkening towards the corners, drawn stretched over the whole view.
@@ -45,9 +47,22 @@ std::unique_ptr<Texture> MakeVignette() {
   return std::make_unique<Texture>(kSize, kSize, pixels.data());
 }
 
+bool SoftwareGl() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (renderer.find(software) != std::string::npos) return true;
+  return false;
+}
+
+int ChosenSamples(const RenderSettings& settings) {
+  if (settings.antialiasingSamples) return std::clamp(*settings.antialiasingSamples, 1, kGpuSamples);
+  return SoftwareGl() ? 1 : kGpuSamples;
+}
+
 }  // namespace
 
-GlRenderer::GlRenderer(SdlWindow& window)
+GlRenderer::GlRenderer(SdlWindow& window, RenderSettings settings)
     : window_(window),
       sceneDrawer_(std::make_unique<SceneDrawer>()),
       gizmoLines_(std::make_unique<GizmoLines>()),
@@ -55,7 +70,9 @@ GlRenderer::GlRenderer(SdlWindow& window)
       sprites_(std::make_unique<SpriteTextures>(*sceneDrawer_)),
       painter_(std::make_unique<GlUiPainter>(*sprites_, *text_)),
       batch_(std::make_unique<ShapeBatch>()),
-      vignetteTexture_(MakeVignette()) {}
+      vignetteTexture_(MakeVignette()),
+      samples_(ChosenSamples(settings)),
+      resolutionScale_(std::clamp(settings.resolutionScale, 0.25f, 1.0f)) {}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -79,13 +96,15 @@ void GlRenderer::Tick() {
 void GlRenderer::EnsureFrameTarget(int width, int height) {
   if (frame_ && frame_->width() == width && frame_->height() == height) return;
   frame_.reset();
-  frame_ = std::make_unique<RenderTarget>(width, height, kFrameSamples);
+  frame_ = std::make_unique<RenderTarget>(width, height, samples_);
+  samples_ = frame_->samples();
 }
 
 void GlRenderer::RenderFrame() {
   const Vector2 size = window_.drawableSize();
   Camera::SetScreenSize(size);
-  EnsureFrameTarget(static_cast<int>(size.x), static_cast<int>(size.y));
+  EnsureFrameTarget(std::max(1, static_cast<int>(std::lround(size.x * resolutionScale_))),
+                    std::max(1, static_cast<int>(std::lround(size.y * resolutionScale_))));
   frame_->BindForDrawing();
   const Camera* camera = Camera::main();
   const Color background = camera ? camera->backgroundColor : kNoCameraColor;
@@ -97,6 +116,8 @@ void GlRenderer::RenderFrame() {
     stats_.sceneDrawCalls += DrawScene(*camera);
     if (window_.debugViewEnabled()) stats_.sceneDrawCalls += DrawGizmos(*camera);
   }
+  // Icons wait for the first frame on screen, then come one a frame so none stalls.
+  sprites_->BeginFrame(framesPresented_ > 0 ? 1 : 0);
   painter_->Begin(size);
   if (vignette_) painter_->DrawTexture(Rect{0, 0, size.x, size.y}, *vignetteTexture_, Color{});
   if (uiPass_) uiPass_(*painter_);
@@ -105,7 +126,7 @@ void GlRenderer::RenderFrame() {
   rendered_ = true;
 }
 
-void GlRenderer::CollectScene(const Scene& scene) {
+void GlRenderer::CollectScene(const Scene& scene, const BatchView& view) {
   const Vector3 sun = SceneDrawer::SunDirection();
   for (const auto& object : scene.objects()) {
     if (object->destroyRequested() || !object->activeInHierarchy()) continue;
@@ -113,18 +134,25 @@ void GlRenderer::CollectScene(const Scene& scene) {
     if (renderers.empty()) continue;
     const Matrix4 toWorld = object->transform().localToWorldMatrix();
     for (const ShapeRenderer* renderer : renderers)
-      if (renderer->enabled()) batch_->Add(*renderer, toWorld, sun);
+      if (renderer->enabled()) batch_->Add(*renderer, toWorld, sun, &view);
   }
 }
 
 int GlRenderer::DrawScene(const Camera& camera) {
   batch_->Clear();
+  const ViewFrustum frustum(camera);
+  BatchView seen;
+  seen.frustum = culling_ ? &frustum : nullptr;
+  seen.eye = camera.transform().position();
+  if (levelOfDetail_ && !camera.orthographic)
+    seen.focalPixels = camera.ProjectionMatrix()[1][1] * static_cast<float>(frame_->height()) / 2;
   if (Engine* engine = Engine::Current()) {
-    if (engine->hasScene()) CollectScene(engine->activeScene());
-    CollectScene(engine->persistentScene());
+    if (engine->hasScene()) CollectScene(engine->activeScene(), seen);
+    CollectScene(engine->persistentScene(), seen);
   }
   stats_.shapeCount = batch_->instanceCount();
   stats_.shadowCount = batch_->shadows().size();
+  stats_.farWheelCount = batch_->farWheels().size();
 
   SceneView view;
   view.view = camera.ViewMatrix();
@@ -136,7 +164,9 @@ int GlRenderer::DrawScene(const Camera& camera) {
   const float groundDistance = forward.y < -0.05f ? view.eye.y / -forward.y : camera.farClipPlane * 0.5f;
   view.fogStart = groundDistance * 1.4f;
   view.fogEnd = std::max(groundDistance * 4.0f, view.fogStart + 1);
-  return sceneDrawer_->Draw(*batch_, view);
+  const int drawCalls = sceneDrawer_->Draw(*batch_, view);
+  stats_.triangles = sceneDrawer_->trianglesDrawn();
+  return drawCalls;
 }
 
 int GlRenderer::DrawGizmos(const Camera& camera) {

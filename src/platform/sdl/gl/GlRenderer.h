@@ -15,6 +15,7 @@
 #include "platform/core/FrameSystem.h"
 #include "platform/scene/GizmoDrawer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/gl/RenderSettings.h"
 
 namespace platform {
 
@@ -31,19 +32,22 @@ class SpriteTextures;
 class GlUiPainter;
 class UiPainter;
 class RenderTarget;
+struct BatchView;
 
 struct RenderStats {
   int sceneDrawCalls = 0;   // solids, shadows and gizmos
   int uiDrawCalls = 0;
   std::size_t shapeCount = 0;
   std::size_t shadowCount = 0;
+  std::size_t farWheelCount = 0;  // wheels drawn with the coarse mesh (inside shapeCount)
+  std::size_t triangles = 0;      // solids and shadows sent to the GPU
   int drawCalls() const { return sceneDrawCalls + uiDrawCalls; }
 };
 
 class GlRenderer : public FrameSystem {
  public:
   // Throws std::runtime_error when the GL driver or the font is missing.
-  explicit GlRenderer(SdlWindow& window);
+  explicit GlRenderer(SdlWindow& window, RenderSettings settings = {});
   ~GlRenderer() override;
 
   // Renders the frame and swaps the window's buffers; skips the frame in which the
@@ -67,12 +71,18 @@ class GlRenderer : public FrameSystem {
 
   const RenderStats& lastFrameStats() const { return stats_; }
   long framesPresented() const { return framesPresented_; }
+  // Samples a pixel of the frame, after the driver's limit; 1 without multisampling.
+  int frameSamples() const { return samples_; }
   void SetVignette(bool enabled) { vignette_ = enabled; }
+  // Leaves out of the frame whatever lies outside the camera's view (on by default).
+  void SetCulling(bool enabled) { culling_ = enabled; }
+  // Draws far wheels with a coarse mesh (on by default).
+  void SetLevelOfDetail(bool enabled) { levelOfDetail_ = enabled; }
 
  private:
   void EnsureFrameTarget(int width, int height);
   int DrawScene(const Camera& camera);
-  void CollectScene(const Scene& scene);
+  void CollectScene(const Scene& scene, const BatchView& view);
   int DrawGizmos(const Camera& camera);
   void DrawVignette();
 
@@ -89,6 +99,10 @@ class GlRenderer : public FrameSystem {
   std::function<void(UiPainter&)> uiPass_;
   RenderStats stats_;
   bool vignette_ = true;
+  int samples_ = 1;
+  float resolutionScale_ = 1;
+  bool culling_ = true;
+  bool levelOfDetail_ = true;
   bool rendered_ = false;
   bool skippedLast_ = false;
   long framesPresented_ = 0;

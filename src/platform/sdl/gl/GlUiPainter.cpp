@@ -72,7 +72,7 @@ void GlUiPainter::DrawQuad(const Rect& screenRect, const Color& color) {
 }
 
 void GlUiPainter::DrawSprite(const Rect& screenRect, const Sprite& sprite, const Rect& uv, const Color& tint) {
-  DrawTexture(screenRect, sprites_.TextureFor(sprite), Multiply(sprite.color, tint), uv);
+  DrawTexture(screenRect, sprites_.TextureToDraw(sprite), Multiply(sprite.color, tint), uv);
 }
 
 void GlUiPainter::DrawText(const Rect& screenRect, const std::string& text, float fontSize, const Color& color,

@@ -113,7 +113,9 @@ void UploadStream(GLuint buffer, const std::vector<T>& items) {
 SceneDrawer::SceneDrawer()
     : litShader_(std::make_unique<GlShader>(kLitVertex, kLitFragment)),
       shadowShader_(std::make_unique<GlShader>(kShadowVertex, kShadowFragment)) {
-  for (int kind = 0; kind < ShapeBatch::kKindCount; ++kind) CreateMesh(meshes_[kind], static_cast<Shape::Kind>(kind));
+  for (int kind = 0; kind < ShapeBatch::kKindCount; ++kind)
+    CreateMesh(meshes_[kind], UnitMeshes::Build(static_cast<Shape::Kind>(kind)));
+  CreateMesh(farWheel_, UnitMeshes::FarWheel());
   CreateShadowQuad();
   glBindVertexArray(0);
 }
@@ -125,13 +127,13 @@ SceneDrawer::~SceneDrawer() {
     glDeleteBuffers(3, buffers);
   };
   for (Mesh& mesh : meshes_) release(mesh);
+  release(farWheel_);
   release(shadowQuad_);
 }
 
 Vector3 SceneDrawer::SunDirection() { return glm::normalize(Vector3(-0.45f, 1.0f, -0.55f)); }
 
-void SceneDrawer::CreateMesh(Mesh& mesh, Shape::Kind kind) {
-  const MeshData data = UnitMeshes::Build(kind);
+void SceneDrawer::CreateMesh(Mesh& mesh, const MeshData& data) {
   glGenVertexArrays(1, &mesh.vertexArray);
   glBindVertexArray(mesh.vertexArray);
   glGenBuffers(1, &mesh.vertexBuffer);
@@ -191,21 +193,24 @@ int SceneDrawer::Draw(const ShapeBatch& batch, const SceneView& view) {
   litShader_->Set("uSun", SunDirection());
   litShader_->Set("uFogColor", Vector3(view.background.r, view.background.g, view.background.b));
   litShader_->Set("uFog", Vector2(view.fogStart, view.fogEnd));
+  trianglesDrawn_ = 0;
   int drawCalls = 0;
-  for (int kind = 0; kind < ShapeBatch::kKindCount; ++kind) {
-    const auto& instances = batch.instances(static_cast<Shape::Kind>(kind));
-    if (instances.empty()) continue;
-    const Mesh& mesh = meshes_[kind];
-    glBindVertexArray(mesh.vertexArray);
-    UploadStream(mesh.instanceBuffer, instances);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(instances.size()));
-    ++drawCalls;
-  }
+  for (int kind = 0; kind < ShapeBatch::kKindCount; ++kind)
+    drawCalls += DrawInstances(meshes_[kind], batch.instances(static_cast<Shape::Kind>(kind)));
+  drawCalls += DrawInstances(farWheel_, batch.farWheels());
   glDisable(GL_CULL_FACE);
   if (view.shadows) drawCalls += DrawShadows(batch, viewProjection);
   glBindVertexArray(0);
   return drawCalls;
+}
+
+int SceneDrawer::DrawInstances(const Mesh& mesh, const std::vector<ShapeInstance>& instances) {
+  if (instances.empty()) return 0;
+  glBindVertexArray(mesh.vertexArray);
+  UploadStream(mesh.instanceBuffer, instances);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+  trianglesDrawn_ += static_cast<std::size_t>(mesh.indexCount) / 3 * instances.size();
+  return 1;
 }
 
 int SceneDrawer::DrawShadows(const ShapeBatch& batch, const Matrix4& viewProjection) {
@@ -221,6 +226,7 @@ int SceneDrawer::DrawShadows(const ShapeBatch& batch, const Matrix4& viewProject
   UploadStream(shadowQuad_.instanceBuffer, batch.shadows());
   glDrawElementsInstanced(GL_TRIANGLES, shadowQuad_.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(batch.shadows().size()));
+  trianglesDrawn_ += 2 * batch.shadows().size();
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

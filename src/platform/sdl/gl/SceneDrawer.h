@@ -10,6 +10,7 @@
 #include "platform/core/math/Math.h"
 #include "platform/sdl/gl/GlShader.h"
 #include "platform/sdl/gl/ShapeBatch.h"
+#include "platform/sdl/gl/UnitMeshes.h"
 
 namespace platform {
 
@@ -34,20 +35,25 @@ class SceneDrawer {
   static Vector3 SunDirection();
   // Draws into the bound framebuffer with depth testing; returns the number of draw calls.
   int Draw(const ShapeBatch& batch, const SceneView& view);
+  // Triangles the last Draw sent, shadows included.
+  std::size_t trianglesDrawn() const { return trianglesDrawn_; }
 
  private:
   struct Mesh {
     GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
     GLsizei indexCount = 0;
   };
-  void CreateMesh(Mesh& mesh, Shape::Kind kind);
+  void CreateMesh(Mesh& mesh, const MeshData& data);
   void CreateShadowQuad();
   int DrawShadows(const ShapeBatch& batch, const Matrix4& viewProjection);
+  int DrawInstances(const Mesh& mesh, const std::vector<ShapeInstance>& instances);
 
   std::array<Mesh, ShapeBatch::kKindCount> meshes_;
+  Mesh farWheel_;
   Mesh shadowQuad_;
   std::unique_ptr<GlShader> litShader_;
   std::unique_ptr<GlShader> shadowShader_;
+  std::size_t trianglesDrawn_ = 0;
 };
 
 }  // namespace platform

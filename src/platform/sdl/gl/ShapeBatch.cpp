@@ -1,7 +1,9 @@
 #include "platform/sdl/gl/ShapeBatch.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -27,16 +29,58 @@ constexpr float kShadowLift = 0.03f;    // above the object's base, to stay clea
 constexpr float kSunLean = 0.3f;        // how far the shadow slides away from the sun per unit of height
 constexpr float kShadowOpacity = 0.5f;
 
+// A sphere around every solid of a renderer, in its object's space. Each solid's
+// own sphere does not depend on its rotation, which keeps this cheap per frame.
+std::pair<Vector3, float> ObjectSphere(const ShapeRenderer& renderer) {
+  Bounds bounds;
+  for (const Shape& shape : renderer.shapes) {
+    const float reach = 0.5f * glm::length(shape.size);
+    bounds.Add(shape.center - Vector3(reach));
+    bounds.Add(shape.center + Vector3(reach));
+  }
+  return {(bounds.min + bounds.max) * 0.5f, 0.5f * glm::length(bounds.max - bounds.min)};
+}
+
+float LargestScale(const Matrix4& m) {
+  return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+}
+
+// Below this many pixels across, a wheel's 24 sides and hub rings are lost to the
+// pixel grid and the coarse wheel looks the same.
+constexpr float kFarWheelPixels = 14;
+
+bool SmallOnScreen(const Matrix4& unitToWorld, const BatchView& view) {
+  if (view.focalPixels <= 0) return false;
+  const float distance = glm::length(Vector3(unitToWorld[3]) - view.eye);
+  return LargestScale(unitToWorld) * view.focalPixels < kFarWheelPixels * distance;
+}
+
 }  // namespace
 
-void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection) {
+void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
+                     const BatchView* view) {
+  if (renderer.shapes.empty()) return;
+  if (view && view->frustum && !InView(renderer, objectToWorld, sunDirection, *view->frustum)) return;
   for (const Shape& shape : renderer.shapes) {
     const auto kind = static_cast<std::size_t>(shape.kind);
     if (kind >= kKindCount) continue;
-    byKind_[kind].push_back({objectToWorld * ShapeToObject(shape),
-                             Vector4(shape.color.r, shape.color.g, shape.color.b, shape.color.a), shape.shininess});
+    ShapeInstance instance{objectToWorld * ShapeToObject(shape),
+                           Vector4(shape.color.r, shape.color.g, shape.color.b, shape.color.a), shape.shininess};
+    const bool far = shape.kind == Shape::Kind::Wheel && view && SmallOnScreen(instance.model, *view);
+    (far ? farWheels_ : byKind_[kind]).push_back(instance);
   }
   if (renderer.castsShadow && !renderer.shapes.empty()) AddShadow(renderer, objectToWorld, sunDirection);
+}
+
+bool ShapeBatch::InView(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
+                        const ViewFrustum& view) const {
+  const auto [centre, radius] = ObjectSphere(renderer);
+  float worldRadius = radius * LargestScale(objectToWorld);
+  // The shadow spreads past the footprint and slides away from the sun by up to
+  // kSunLean of the height: an object just off screen may still darken the edge.
+  if (renderer.castsShadow && sunDirection.y > 0.1f)
+    worldRadius = worldRadius * kShadowSpread + kSunLean * 2 * worldRadius / sunDirection.y;
+  return view.Touches(Vector3(objectToWorld * Vector4(centre, 1)), worldRadius);
 }
 
 void ShapeBatch::AddShadow(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection) {
@@ -62,13 +106,14 @@ void ShapeBatch::AddShadow(const ShapeRenderer& renderer, const Matrix4& objectT
 
 void ShapeBatch::Clear() {
   for (auto& instances : byKind_) instances.clear();
+  farWheels_.clear();
   shadows_.clear();
 }
 
 std::size_t ShapeBatch::instanceCount() const {
   std::size_t count = 0;
   for (const auto& instances : byKind_) count += instances.size();
-  return count;
+  return count + farWheels_.size();
 }
 
 }  // namespace platform

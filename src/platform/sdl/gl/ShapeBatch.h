@@ -7,6 +7,7 @@
 
 #include "platform/core/math/Math.h"
 #include "platform/scene/ShapeRenderer.h"
+#include "platform/scene/ViewFrustum.h"
 
 namespace platform {
 
@@ -21,25 +22,40 @@ struct ShadowInstance {
   float opacity;
 };
 
+// Where a frame is seen from, for leaving out and simplifying what it needs not draw.
+struct BatchView {
+  const ViewFrustum* frustum = nullptr;  // null: nothing is left out
+  Vector3 eye{0};
+  float focalPixels = 0;  // pixels one unit spans one unit in front of the eye; 0: every mesh near
+};
+
 class ShapeBatch {
  public:
   static constexpr int kKindCount = 5;
 
   // Adds every shape of `renderer`, whose object sits at `objectToWorld`.
   // `sunDirection` (towards the sun, unit) offsets the contact shadow away from it.
-  void Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection);
+  // With a `view`, a renderer whose solids (and shadow) lie wholly outside its frustum
+  // is left out, and wheels too small on screen for their detail go to farWheels().
+  void Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
+           const BatchView* view = nullptr);
   void Clear();
 
   const std::vector<ShapeInstance>& instances(Shape::Kind kind) const {
     return byKind_[static_cast<std::size_t>(kind)];
   }
+  // Wheels drawn with the coarse mesh; instances(Wheel) holds the near ones.
+  const std::vector<ShapeInstance>& farWheels() const { return farWheels_; }
   const std::vector<ShadowInstance>& shadows() const { return shadows_; }
   std::size_t instanceCount() const;
 
  private:
+  bool InView(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
+              const ViewFrustum& view) const;
   void AddShadow(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection);
 
   std::array<std::vector<ShapeInstance>, kKindCount> byKind_;
+  std::vector<ShapeInstance> farWheels_;
   std::vector<ShadowInstance> shadows_;
 };
 

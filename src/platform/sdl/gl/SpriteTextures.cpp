@@ -77,6 +77,16 @@ constexpr int kLargestImageSide = 4096;
 SpriteTextures::SpriteTextures(SceneDrawer& drawer) : drawer_(drawer) {
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = std::make_unique<Texture>(1, 1, white);
+  const std::uint8_t faintGrey[4] = {30, 32, 36, 40};  // premultiplied, as every UI texture
+  placeholder_ = std::make_unique<Texture>(1, 1, faintGrey);
+}
+
+Texture& SpriteTextures::TextureToDraw(const Sprite& sprite) {
+  if (sprite.source != Sprite::Source::ModelIcon) return TextureFor(sprite);
+  if (byHandle_.contains(std::make_pair(sprite.handle().index, sprite.handle().generation))) return TextureFor(sprite);
+  if (newModelIconsLeft_ <= 0) return *placeholder_;
+  --newModelIconsLeft_;
+  return TextureFor(sprite);
 }
 
 Texture& SpriteTextures::TextureFor(const Sprite& sprite) {

@@ -24,24 +24,25 @@ std::uint32_t AddVertex(MeshData& mesh, Vector3 position, Vector3 normal, float 
   return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
 }
 
-Vector3 OnCircle(int segment, float radius, float y) {
-  const float angle = glm::two_pi<float>() * static_cast<float>(segment) / kRoundSegments;
+Vector3 OnCircle(int segment, float radius, float y, int segments = kRoundSegments) {
+  const float angle = glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
   return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
 // A flat disc facing `normalY` (+1 up, -1 down) at height y, as rings of
 // (radius, shade) from the rim inwards; the last ring closes on the centre.
-void AddDisc(MeshData& mesh, float y, float normalY, const std::vector<std::pair<float, float>>& rings) {
+void AddDisc(MeshData& mesh, float y, float normalY, const std::vector<std::pair<float, float>>& rings,
+             int segments = kRoundSegments) {
   const Vector3 normal(0, normalY, 0);
   for (std::size_t r = 0; r < rings.size(); ++r) {
     const auto [outer, shade] = rings[r];
     const float inner = r + 1 < rings.size() ? rings[r + 1].first : 0.0f;
     const std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
-    for (int s = 0; s <= kRoundSegments; ++s) {
-      AddVertex(mesh, OnCircle(s, outer, y), normal, shade);
-      AddVertex(mesh, OnCircle(s, inner, y), normal, shade);
+    for (int s = 0; s <= segments; ++s) {
+      AddVertex(mesh, OnCircle(s, outer, y, segments), normal, shade);
+      AddVertex(mesh, OnCircle(s, inner, y, segments), normal, shade);
     }
-    for (std::uint32_t s = 0; s < kRoundSegments; ++s) {
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
       const std::uint32_t o0 = first + 2 * s, i0 = o0 + 1, o1 = o0 + 2, i1 = o0 + 3;
       AddTriangle(mesh, o0, o1, i0);
       if (inner > 0) AddTriangle(mesh, i0, o1, i1);
@@ -49,14 +50,14 @@ void AddDisc(MeshData& mesh, float y, float normalY, const std::vector<std::pair
   }
 }
 
-void AddTube(MeshData& mesh, float radius) {
+void AddTube(MeshData& mesh, float radius, int segments = kRoundSegments) {
   const std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
-  for (int s = 0; s <= kRoundSegments; ++s) {
-    const Vector3 rim = OnCircle(s, radius, 0);
+  for (int s = 0; s <= segments; ++s) {
+    const Vector3 rim = OnCircle(s, radius, 0, segments);
     AddVertex(mesh, rim + Vector3(0, -0.5f, 0), rim);
     AddVertex(mesh, rim + Vector3(0, 0.5f, 0), rim);
   }
-  for (std::uint32_t s = 0; s < kRoundSegments; ++s) {
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
     const std::uint32_t b0 = first + 2 * s, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
     AddTriangle(mesh, b0, t0, b1);
     AddTriangle(mesh, b1, t0, t1);
@@ -140,12 +141,14 @@ MeshData UnitMeshes::Cone() {
   return mesh;
 }
 
-MeshData UnitMeshes::Wheel() {
+namespace {
+
+// A wheel with `segments` sides; `sides` are the rings of each face (see AddDisc).
+MeshData WheelWith(int segments, const std::vector<std::pair<float, float>>& sides) {
   MeshData mesh;
-  AddTube(mesh, 0.5f);
-  const std::vector<std::pair<float, float>> side = {{0.5f, 1.0f}, {0.34f, 0.55f}, {0.12f, 0.8f}};
-  AddDisc(mesh, 0.5f, 1, side);
-  AddDisc(mesh, -0.5f, -1, side);
+  AddTube(mesh, 0.5f, segments);
+  AddDisc(mesh, 0.5f, 1, sides, segments);
+  AddDisc(mesh, -0.5f, -1, sides, segments);
   // Stand the y-axis cylinder on its side: y becomes x (a proper rotation, so winding holds).
   for (MeshVertex& vertex : mesh.vertices) {
     vertex.position = {vertex.position.y, -vertex.position.x, vertex.position.z};
@@ -153,5 +156,12 @@ MeshData UnitMeshes::Wheel() {
   }
   return mesh;
 }
+
+}  // namespace
+
+MeshData UnitMeshes::Wheel() { return WheelWith(kRoundSegments, {{0.5f, 1.0f}, {0.34f, 0.55f}, {0.12f, 0.8f}}); }
+
+// A few pixels across, the hub's rings merge: one mid shade over a coarse disc.
+MeshData UnitMeshes::FarWheel() { return WheelWith(kFarWheelSegments, {{0.5f, 1.0f}, {0.36f, 0.62f}}); }
 
 }  // namespace platform

@@ -25,7 +25,10 @@ struct MeshData {
 class UnitMeshes {
  public:
   static constexpr int kKindCount = 5;
+  static constexpr int kFarWheelSegments = 8;
   static MeshData Build(Shape::Kind kind);
+  // The wheel for far away: few sides, the hub one flat ring.
+  static MeshData FarWheel();
 
  private:
   static MeshData Box();

@@ -1,5 +1,6 @@
 // The SDL window and OpenGL renderer, drawing real frames. Needs a display
 // (tests/system/window_render.sh runs these under Xvfb); skipped without one.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -169,6 +170,8 @@ TEST_F(WindowTest, ATownSeenFromAboveShowsItsSkyRoadsAndEveryCarColour) {
 
 TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
   AddCamera({0, 60, -60}, 45);
+  renderer_->SetCulling(false);  // every car counts, on screen or not
+  renderer_->SetLevelOfDetail(false);
   auto drawCallsWith = [&](int cars) {
     for (int i = static_cast<int>(scene().objectCount()) - 1; i < cars; ++i)
       AddSolids("Car", {static_cast<float>(i % 40) * 1.5f - 30, 0, static_cast<float>(i / 40) * 2.4f - 30},
@@ -183,6 +186,60 @@ TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
   EXPECT_EQ(thousand.shadowCount, 1000u);
   EXPECT_EQ(ten.sceneDrawCalls, thousand.sceneDrawCalls);
   EXPECT_EQ(thousand.sceneDrawCalls, 3);  // boxes, wheels, shadows
+}
+
+TEST_F(WindowTest, AFrameWhoseCarsAreAllOffScreenSendsNoCar) {
+  AddSolids("Ground", {0, 0, 0}, {Solid(Shape::Kind::Box, {0, -0.05f, 0}, {44, 0.1f, 70}, {0.56f, 0.82f, 0.42f, 1})}, false);
+  AddCamera({0, 24, -30}, 50);
+  // Behind the camera, far to either side and beyond the far end of the view.
+  for (const Vector3 place : {Vector3(0, 0, -60), Vector3(-80, 0, 0), Vector3(80, 0, 10), Vector3(0, 0, 2000)})
+    AddSolids("Car", place, CarShapes({0.9f, 0.3f, 0.2f, 1}));
+  Step();
+  EXPECT_EQ(renderer_->lastFrameStats().shapeCount, 1u) << "only the ground";
+  EXPECT_EQ(renderer_->lastFrameStats().shadowCount, 0u);
+  renderer_->SetCulling(false);
+  Step();
+  EXPECT_EQ(renderer_->lastFrameStats().shapeCount, 25u) << "the same frame sends every car without culling";
+}
+
+TEST_F(WindowTest, CullingLeavesThePictureUnchanged) {
+  BuildTown();
+  // A field of cars reaching past every edge of the view, so some stand half on screen
+  // and some cast a shadow over the edge from just outside.
+  for (int x = -30; x <= 30; x += 3)
+    for (int z = -50; z <= 60; z += 4)
+      AddSolids("Car", {static_cast<float>(x) + 0.4f, 0.05f, static_cast<float>(z)}, CarShapes({0.2f, 0.45f, 0.95f, 1}));
+  Step(2);
+  const Picture culled = Screenshot("window_culled");
+  const std::size_t sentCulled = renderer_->lastFrameStats().shapeCount;
+  renderer_->SetCulling(false);
+  Step();
+  const Picture whole = Screenshot("window_unculled");
+  const std::size_t sentWhole = renderer_->lastFrameStats().shapeCount;
+  EXPECT_LT(sentCulled, sentWhole * 3 / 4) << "culling left out a good share of the cars";
+  ASSERT_EQ(culled.rgba.size(), whole.rgba.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += culled.rgba[i] != whole.rgba[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(WindowTest, MultisamplingIsOffOnSoftwareGlUnlessAskedForAndTheFrameScalesDown) {
+  const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (driver.find("llvmpipe") != std::string::npos) {
+    EXPECT_EQ(renderer_->frameSamples(), 1) << "software GL pays every sample in rasteriser time";
+  }
+  drawing_.Reset();
+  renderer_ = std::make_unique<GlRenderer>(*window_, RenderSettings{.antialiasingSamples = 4, .resolutionScale = 0.5f});
+  renderer_->SetVignette(false);
+  drawing_ = engine_.AddSystem(FramePhase::Render, *renderer_);
+  BuildTown();
+  Step(2);
+  EXPECT_EQ(renderer_->frameSamples(), 4);
+  const Picture half = Screenshot("window_half_scale");
+  EXPECT_EQ(half.width, 270);
+  EXPECT_EQ(half.height, 480);
+  EXPECT_TRUE(half.Near(half.width / 2, 1, kSky));
+  EXPECT_GT(half.Count([](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; }), 75) << "red car";
 }
 
 // The frame that replaces the scene would draw it before its Start steps ran (as
@@ -261,6 +318,42 @@ TEST_F(WindowTest, AModelIconShowsTheModelOnATransparentBackgroundAndIsMadeOnce)
   EXPECT_GT(shot.Count(red), 540 * 540 / 10) << "the model fills a good part of its icon";
 }
 
+TEST_F(WindowTest, ModelIconsAreMadeAfterTheFirstFrameIsShownOneAFrame) {
+  AddCamera({0, 10, -10}, 45);
+  Json car = {{"name", "IconCar"},
+              {"components",
+               {{{"type", "ShapeRenderer"},
+                 {"shapes", {{{"kind", 0}, {"center", {0, 0.6, 0}}, {"size", {1.8, 0.8, 4}}, {"color", "#e03030"}}}}}}}};
+  assets_.AddTemplate("templates/icon_car", car);
+  Sprite left, right;
+  for (Sprite* icon : {&left, &right}) {
+    icon->source = Sprite::Source::ModelIcon;
+    icon->iconTemplate = "templates/icon_car";
+    icon->size = {128, 128};
+  }
+  renderer_->SetUiPass([&](UiPainter& painter) {
+    painter.DrawSprite({0, 0, 270, 270}, left, {0, 0, 1, 1}, {1, 1, 1, 1});
+    painter.DrawSprite({270, 0, 270, 270}, right, {0, 0, 1, 1}, {1, 1, 1, 1});
+  });
+  auto red = [](const std::uint8_t* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; };
+  auto redIn = [&](const Picture& shot, int left) {
+    int count = 0;
+    for (int y = shot.height - 270; y < shot.height; ++y)
+      for (int x = left; x < left + 270; ++x) count += red(shot.At(x, y));
+    return count;
+  };
+  Step();
+  const Picture first = Screenshot("window_icons_first");
+  EXPECT_EQ(first.Count(red), 0) << "the first frame shows placeholders";
+  EXPECT_FALSE(first.Near(135, first.height - 135, kSky, 3)) << "a faint placeholder shows over the sky";
+  Step();
+  const Picture second = Screenshot("window_icons_second");
+  EXPECT_GT(redIn(second, 0), 270 * 270 / 10);
+  EXPECT_EQ(redIn(second, 270), 0) << "one icon a frame";
+  Step();
+  EXPECT_GT(redIn(Screenshot("window_icons_third"), 270), 270 * 270 / 10);
+}
+
 class GizmoLine : public Component {
  public:
   void OnDrawGizmos(GizmoDrawer& drawer) override {
@@ -300,8 +393,8 @@ TEST(WindowWithoutDisplay, SaysThereIsNoDisplay) {
 
 class UnitMeshTest : public ::testing::TestWithParam<Shape::Kind> {};
 
-TEST_P(UnitMeshTest, FillsTheUnitBoxWithOutwardNormalsAndFrontFacingTriangles) {
-  const MeshData mesh = UnitMeshes::Build(GetParam());
+
+void ExpectFillsTheUnitBoxFacingOutwards(const MeshData& mesh) {
   Vector3 low(1e9f), high(-1e9f);
   for (const MeshVertex& vertex : mesh.vertices) {
     low = glm::min(low, vertex.position);
@@ -323,6 +416,16 @@ TEST_P(UnitMeshTest, FillsTheUnitBoxWithOutwardNormalsAndFrontFacingTriangles) {
     // The triangle's centre lies on the outer side of the solid's centre.
     ASSERT_GT(glm::dot(facing, (a.position + b.position + c.position) / 3.0f), 0) << "triangle " << i / 3;
   }
+}
+
+TEST_P(UnitMeshTest, FillsTheUnitBoxWithOutwardNormalsAndFrontFacingTriangles) {
+  ExpectFillsTheUnitBoxFacingOutwards(UnitMeshes::Build(GetParam()));
+}
+
+TEST(UnitMeshes, TheFarWheelIsAWholeWheelOfAFewTriangles) {
+  const MeshData far = UnitMeshes::FarWheel();
+  ExpectFillsTheUnitBoxFacingOutwards(far);
+  EXPECT_LE(far.indices.size() * 4, UnitMeshes::Build(Shape::Kind::Wheel).indices.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, UnitMeshTest,
@@ -363,6 +466,25 @@ TEST_F(ShapeBatchTest, SortsSolidsByKindWithTheirWorldPlacement) {
   EXPECT_EQ(Vector3(body.model * Vector4(0.5f, 0.5f, 0.5f, 0)), Vector3(0.9f, 0.35f, 2));
   EXPECT_EQ(body.color, Vector4(1, 0, 0, 1));
   EXPECT_FLOAT_EQ(body.shininess, 0.7f);
+}
+
+TEST_F(ShapeBatchTest, WheelsSmallOnScreenTakeTheFarMesh) {
+  struct Case {
+    float distance, focalPixels;
+    bool far;
+  };
+  // A 0.7 wide wheel seen with 800 pixels per unit at one unit's distance.
+  const Case cases[] = {{10, 800, false}, {35, 800, false}, {45, 800, true}, {300, 800, true}, {300, 0, false}};
+  for (const Case& c : cases) {
+    ShapeBatch batch;
+    BatchView view;
+    view.focalPixels = c.focalPixels;
+    view.eye = {0, 0, -c.distance};
+    batch.Add(Renderer(CarShapes({1, 0, 0, 1})), Matrix4(1), overhead_, &view);
+    EXPECT_EQ(batch.farWheels().size(), c.far ? 4u : 0u) << c.distance << " away";
+    EXPECT_EQ(batch.instances(Shape::Kind::Wheel).size(), c.far ? 0u : 4u) << c.distance << " away";
+    EXPECT_EQ(batch.instanceCount(), 6u);
+  }
 }
 
 TEST_F(ShapeBatchTest, OnlyStandingShadowCastersGetAContactShadowAtTheirBase) {
