@@ -91,6 +91,9 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   void SpawnFillers(std::int32_t wantedCount);
   // Places one filler at the cursor (or in a free parking spot).
   bool PlaceFiller(const platform::GameObject& prefab, std::size_t pathsPoints);
+  // Spawning places a vehicle only where its body overlaps no other.
+  bool HasRoomFor(const platform::GameObject& clone) const;
+  platform::Ref<platform::GameObject> MoveToFreeSpawnPoint(platform::GameObject& clone, std::size_t first);
   // A template of any model of the current level, found or not.
   bool IsLevelModel(const platform::GameObject& prefab) const;
   NavigationPath* FirstPathThrough(const platform::Ref<platform::GameObject>& point) const;
