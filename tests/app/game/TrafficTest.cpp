@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/author/HeadlessScene.h"
 #include "app/content/Content.h"
@@ -28,10 +30,17 @@ class ShippedTraffic : public ::testing::Test {
 
   app::Content content_;
   app::HeadlessScene town_{content_, std::filesystem::path(TOWNSPOT_DEFAULT_ASSETS) / "scenes/main.json"};
+
+
+  void DriveTenMinutes();
 };
 
-TEST_F(ShippedTraffic, TenMinutesWithoutOverlapAndEveryVehicleKeepsMoving) {
+TEST_F(ShippedTraffic, TenMinutesAtTheLevelsTrafficWithoutOverlapAndEveryVehicleKeepsMoving) {
   town_.Step();
+  DriveTenMinutes();
+}
+
+void ShippedTraffic::DriveTenMinutes() {
   const std::vector<Vehicle*> driving = Driving();
   ASSERT_GE(driving.size(), 10u);
   std::map<Vehicle*, platform::Vector3> lastMoved;
@@ -63,6 +72,25 @@ TEST_F(ShippedTraffic, TenMinutesWithoutOverlapAndEveryVehicleKeepsMoving) {
   EXPECT_LT(longestStill, 30.0f) << "a vehicle stood still that long: traffic locked up";
   for (Vehicle* vehicle : driving)
     EXPECT_GE(junctionsPassed[vehicle], 10) << vehicle->gameObject().name() << " crossed few junctions in ten minutes";
+}
+
+// The check itself: two vehicles stood on one spot are reported, once, by name.
+TEST_F(ShippedTraffic, OverlappingBodiesAreReportedInTheSnapshot) {
+  town_.Step();
+  ASSERT_TRUE(app::StateSnapshot::OverlappingVehicles(game()).empty());
+  std::vector<Vehicle*> driving = Driving();
+  ASSERT_GE(driving.size(), 2u);
+  const auto other = std::find_if(driving.begin() + 1, driving.end(), [&](const Vehicle* vehicle) {
+    return vehicle->gameObject().name() != driving[0]->gameObject().name();
+  });
+  ASSERT_NE(other, driving.end());
+  std::swap(driving[1], *other);
+  driving[1]->transform().SetPositionAndRotation(driving[0]->transform().position() + platform::Vector3(0.5f, 0, 1.0f),
+                                                 glm::angleAxis(0.7f, platform::Vector3(0, 1, 0)));
+  const platform::Json state = app::StateSnapshot::Take();
+  ASSERT_EQ(state["overlaps"].size(), 1u);
+  const std::set<std::string> pair{state["overlaps"][0][0].get<std::string>(), state["overlaps"][0][1].get<std::string>()};
+  EXPECT_EQ(pair, (std::set<std::string>{driving[0]->gameObject().name(), driving[1]->gameObject().name()}));
 }
 
 }  // namespace
