@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class GizmoDrawer;
 class NavMeshAgent;
 
 // A junction's box on the ground, axis-aligned: vehicles cross it one
@@ -46,6 +47,8 @@ class NavigationService {
   // The road network's junctions, replacing any given before. Services that
   // steer agents around each other anyway ignore them.
   virtual void SetJunctions(const std::vector<JunctionBox>& /*junctions*/) {}
+  // Debug view of one agent: what it drives by. Nothing by default.
+  virtual void DrawAgentGizmos(const NavMeshAgent& /*agent*/, GizmoDrawer& /*drawer*/) const {}
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/recast/RecastNavigation.h"
+#include "platform/scene/GizmoDrawer.h"
 
 namespace platform {
 namespace {
@@ -715,6 +716,45 @@ void TrafficSystem::SetJunctions(const std::vector<JunctionBox>& junctions) {
   for (int i = 0; i < impl_->count(); ++i) impl_->Release(i);
   impl_->junctions = junctions;
   impl_->IndexJunctions();
+}
+
+namespace {
+
+void DrawRectangle(GizmoDrawer& drawer, const Vector3 (&corners)[4]) {
+  for (int c = 0; c < 4; ++c) drawer.DrawLine(corners[c], corners[(c + 1) % 4]);
+}
+
+}  // namespace
+
+void TrafficSystem::DrawAgentGizmos(const NavMeshAgent& agent, GizmoDrawer& drawer) const {
+  if (!impl_->Owns(agent)) return;
+  const int i = agent.crowdIndex;
+  const auto k = static_cast<std::size_t>(i);
+  const float lift = impl_->y[k] + 0.1f;
+  drawer.SetColor(Color(0.2f, 0.5f, 1.0f, 1));
+  Vector3 from(impl_->x[k], lift, impl_->z[k]);
+  for (std::size_t c = static_cast<std::size_t>(impl_->cursor[k]); c < impl_->route[k].size(); ++c) {
+    const Vector3 to(impl_->route[k][c].x, lift, impl_->route[k][c].z);
+    drawer.DrawLine(from, to);
+    from = to;
+  }
+  const Footprint body = impl_->FootprintOf(i);
+  const float s = std::sin(body.yaw), c = std::cos(body.yaw);
+  const Vector3 centre(body.x, lift, body.z), forward(s, 0, c), right(c, 0, -s);
+  const Vector3 ahead = forward * body.halfLength, side = right * body.halfWidth;
+  const bool waiting = impl_->stopLine[k] >= 0, crossing = impl_->held[k] >= 0;
+  drawer.SetColor(waiting ? Color(1, 0.2f, 0.2f, 1) : crossing ? Color(1, 0.9f, 0.2f, 1) : Color(0.3f, 1, 0.3f, 1));
+  DrawRectangle(drawer, {centre + ahead + side, centre + ahead - side, centre - ahead - side, centre - ahead + side});
+  if (impl_->gap[k] >= 0) {
+    drawer.SetColor(Color(1, 0.6f, 0.1f, 1));
+    drawer.DrawLine(centre + ahead, centre + ahead + forward * impl_->gap[k]);
+  }
+  if (crossing) {
+    const JunctionBox& box = impl_->junctions[static_cast<std::size_t>(impl_->held[k])];
+    drawer.SetColor(Color(1, 0.9f, 0.2f, 1));
+    DrawRectangle(drawer, {Vector3(box.minX, lift, box.minZ), Vector3(box.maxX, lift, box.minZ),
+                           Vector3(box.maxX, lift, box.maxZ), Vector3(box.minX, lift, box.maxZ)});
+  }
 }
 
 void TrafficSystem::Tick() {

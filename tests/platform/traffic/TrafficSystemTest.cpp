@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/recast/RecastNavigation.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/GizmoDrawer.h"
 #include "platform/traffic/Footprint.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "support/EngineFixture.h"
@@ -116,6 +118,30 @@ TEST_F(Traffic, TheHeadingTurnsNoFasterThanTheBodyAllowsAndNotAtAStandstill) {
   }
   EXPECT_GT(car.transform().position().z, 20.0f);
   EXPECT_LT(sharpest, 1.0f / 2.4f) << "curvature of a 4 m body: a turning circle of at least 2.4 m";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Traffic, TheDebugViewShowsWhoHoldsTheJunctionAndWhoWaitsAtItsStopLine) {
+  traffic_.SetJunctions({{-5, -5, 5, 5}});
+  NavMeshAgent& first = AddCar({-9, kRoadTop, -1.75f}, 90);
+  NavMeshAgent& second = AddCar({1.75f, kRoadTop, -15}, 0);
+  ASSERT_TRUE(first.SetDestination({25, kRoadTop, -1.75f}));
+  ASSERT_TRUE(second.SetDestination({1.75f, kRoadTop, 25}));
+  StepSeconds(1.5f);
+  const auto drawn = [&](NavMeshAgent& car, const platform::Color& color) {
+    platform::RecordingGizmoDrawer drawer;
+    car.OnDrawGizmos(drawer);
+    return std::count_if(drawer.lines.begin(), drawer.lines.end(), [&](const auto& line) {
+      return line.color.r == color.r && line.color.g == color.g && line.color.b == color.b;
+    });
+  };
+  const platform::Color crossing(1, 0.9f, 0.2f, 1), waiting(1, 0.2f, 0.2f, 1);
+  EXPECT_EQ(drawn(first, crossing), 8) << "its body and the box it holds";
+  EXPECT_EQ(drawn(second, waiting), 4) << "its body, held at the stop line";
+  EXPECT_EQ(drawn(second, crossing), 0);
 }
 
 }  // namespace
