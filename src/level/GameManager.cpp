@@ -6,12 +6,15 @@
 
 #include "audio/GameFeedback.h"
 #include "generic/CustomUtlity.h"
+#include "level/JunctionLayout.h"
 #include "level/LevelDifficulty.h"
 #include "level/RenameChild.h"
 #include "level/StarRating.h"
 #include "catalogue/StoredCount.h"
 #include "level/Vehicle.h"
 #include "platform/scene/Camera.h"
+#include "platform/navigation/NavigationService.h"
+#include "platform/traffic/Footprint.h"
 #include "platform/scene/CameraShake.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"
@@ -118,6 +121,28 @@ bool GameManager::RoadsAreUsable() const {
 void GameManager::CollectSpawnPoints() {
   for (const auto& path : path_list)
     for (const auto& point : path->pathPoints) _spawnPoints.push_back(point);
+  if (auto* navigation = platform::ServiceLocator<platform::NavigationService>::TryGet())
+    navigation->SetJunctions(JunctionLayout::From(path_list));
+}
+
+bool GameManager::HasRoomFor(const platform::GameObject& clone) const {
+  const platform::Footprint body = platform::Footprint::Of(clone);
+  return std::none_of(vehicle_List.begin(), vehicle_List.end(), [&](const platform::Ref<Item>& item) {
+    return item && &item->gameObject() != &clone && item->gameObject().activeInHierarchy() &&
+           body.Overlaps(platform::Footprint::Of(item->gameObject()));
+  });
+}
+
+// Moves the clone to the first spawn point from `first` on where it fits and
+// returns that point; null, leaving it at the last one tried, when none has room.
+platform::Ref<platform::GameObject> GameManager::MoveToFreeSpawnPoint(platform::GameObject& clone, std::size_t first) {
+  for (std::size_t tried = 0; tried < _spawnPoints.size(); ++tried) {
+    const auto& point = _spawnPoints[(first + tried) % _spawnPoints.size()];
+    if (!point) continue;
+    MoveTo(clone, point->transform());
+    if (HasRoomFor(clone)) return point;
+  }
+  return {};
 }
 
 void GameManager::SpawnWantedVehicles(Items_data& entry, std::int32_t& wantedCount) {
@@ -129,10 +154,16 @@ void GameManager::SpawnWantedVehicles(Items_data& entry, std::int32_t& wantedCou
   }
   platform::Transform* parent = _itemParent ? &_itemParent->transform() : nullptr;
   for (std::int32_t k = entry.ItemCurrentCount(); k < entry.itemTotalCount; ++k) {
-    NavigationPath& path = *path_list[Pick(path_list.size())];
-    const platform::Transform& start = path.pathPoints[0]->transform();
+    NavigationPath* path = path_list[Pick(path_list.size())].get();
+    const platform::Transform& start = path->pathPoints[0]->transform();
     platform::GameObject& clone = platform::Instantiate(*entry.itemPrefab, start.position(), start.rotation(), parent);
-    AssignPropertyToItems(entry, path, clone);
+    if (!HasRoomFor(clone)) {
+      const auto at = std::find(_spawnPoints.begin(), _spawnPoints.end(), path->pathPoints[0]);
+      const auto free = MoveToFreeSpawnPoint(clone, static_cast<std::size_t>(at - _spawnPoints.begin()));
+      if (!free) platform::Log::Warning("the roads are full: " + clone.name() + " starts on top of another vehicle");
+      if (NavigationPath* through = free ? FirstPathThrough(free) : nullptr) path = through;
+    }
+    AssignPropertyToItems(entry, *path, clone);
     ++wantedCount;
     if (!Contains(_vehicleName, clone.name())) _vehicleName.push_back(clone.name());
   }
@@ -164,25 +195,33 @@ bool GameManager::IsLevelModel(const platform::GameObject& prefab) const {
 }
 
 bool GameManager::PlaceFiller(const platform::GameObject& prefab, std::size_t pathsPoints) {
-  const platform::Ref<platform::GameObject>& spawnPoint = _spawnPoints[pathsPoints];
+  platform::Ref<platform::GameObject> spawnPoint = _spawnPoints[pathsPoints];
   platform::GameObject& clone = platform::Instantiate(prefab);
   bool parking = false;
   if (!parkings.empty() && Pick(2) == 0) {
     const std::size_t spot = Pick(parkings.size());
     if (parkings[spot]) {
       MoveTo(clone, parkings[spot]->transform());
-      parking = true;
+      parking = HasRoomFor(clone);  // a long vehicle that would reach into the next bay drives instead
     }
     parkings.erase(parkings.begin() + static_cast<std::ptrdiff_t>(spot));
   }
-  if (!parking) MoveTo(clone, spawnPoint->transform());
+  if (!parking) {
+    spawnPoint = MoveToFreeSpawnPoint(clone, pathsPoints);
+    if (!spawnPoint) {
+      platform::Destroy(clone);  // the roads are full: the pass counts, nothing is placed
+      return false;
+    }
+  }
   if (_itemParent) clone.transform().SetParent(&_itemParent->transform(), true);
 
-  // Parked vehicles get the path too, from the spawn point under the cursor.
+  // A driving filler goes on along the lane it stands on; a parked one gets a
+  // path that connects to the lane of the spawn point under the cursor.
+  NavigationPath* through = FirstPathThrough(spawnPoint);
   platform::Ref<NavigationPath> next;
-  if (NavigationPath* through = FirstPathThrough(spawnPoint); through && !through->connectingPaths.empty())
+  if (through && !through->connectingPaths.empty())
     next = through->connectingPaths[Pick(through->connectingPaths.size())];
-  AssignPropertyToItems(next, clone, parking);
+  AssignPropertyToItems(parking || !through ? next : platform::Ref<NavigationPath>(through), clone, parking);
   return true;
 }
 

@@ -82,6 +82,10 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
 
   static void DescribeFields(platform::FieldList<GameManager>& fields);
 
+  // Whether the vehicle's body, where it stands, overlaps no other active vehicle
+  // of the level: spawning places vehicles only where they fit.
+  bool HasRoomFor(const platform::GameObject& clone) const;
+
  private:
   // ---- Loading ----
   // The level to play: the stored one, or the first when the stored index is out of range.
@@ -91,6 +95,7 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   void SpawnFillers(std::int32_t wantedCount);
   // Places one filler at the cursor (or in a free parking spot).
   bool PlaceFiller(const platform::GameObject& prefab, std::size_t pathsPoints);
+  platform::Ref<platform::GameObject> MoveToFreeSpawnPoint(platform::GameObject& clone, std::size_t first);
   // A template of any model of the current level, found or not.
   bool IsLevelModel(const platform::GameObject& prefab) const;
   NavigationPath* FirstPathThrough(const platform::Ref<platform::GameObject>& point) const;

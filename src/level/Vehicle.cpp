@@ -16,9 +16,17 @@ void Vehicle::Init_StartMovement(bool isMove) {
   agent->SetEnabled(true);
   currentPath = defaultPath;
   isMoveOnWake = true;
-  currentPathIndex = 0;
-  SendToNextDestination(defaultPath->pathPoints[0]);
+  currentPathIndex = StartingPointIndex();
+  SendToNextDestination(defaultPath->pathPoints[static_cast<std::size_t>(currentPathIndex)]);
   agent->SetSpeed(static_cast<float>(3 + platform::Random::Range(0, 2)));
+}
+
+std::int32_t Vehicle::StartingPointIndex() const {
+  const auto& points = defaultPath->pathPoints;
+  for (std::size_t k = 0; k < points.size(); ++k)
+    if (points[k] && glm::distance(transform().position(), points[k]->transform().position()) <= ReachDistance)
+      return static_cast<std::int32_t>(k);
+  return 0;
 }
 
 void Vehicle::MoveToNext() { SendToNextDestination(destionation); }

@@ -36,7 +36,8 @@ class Vehicle : public platform::Component {
   std::string lookalikeGroup;
 
   // Called once on a fresh clone whose defaultPath is set: drives from the path's
-  // first point at 3 or 4 units per second when isMove, else leaves it standing.
+  // first point (or the one it stands on) at 3 or 4 units per second when isMove,
+  // else leaves it standing.
   void Init_StartMovement(bool isMove);
   // Authoring command "StartMovement": sends the vehicle to `destionation`.
   void MoveToNext();
@@ -48,6 +49,7 @@ class Vehicle : public platform::Component {
   static void DescribeFields(platform::FieldList<Vehicle>& fields);
 
  private:
+  std::int32_t StartingPointIndex() const;
   void SendToNextDestination(const platform::Ref<platform::GameObject>& point);
   void AdvanceToNextPoint();
   bool RoadIsUsable(const platform::Ref<NavigationPath>& path);

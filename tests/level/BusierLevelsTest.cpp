@@ -40,9 +40,11 @@ class BusierLevels : public PlayTown {
 TEST_F(BusierLevels, WithoutLookalikesEveryPassPlacesAFillerOfADistinctModel) {
   platform::LogCapture log;
   GameManager& game = LoadLevelZero(40, false);
-  EXPECT_EQ(VehiclesOf(ItemType::none).size(), 40u) << "no pass draws a wanted model, so none is lost";
+  // Vehicles go only where they fit: the five spawn points the three wanted cars
+  // left free and the two parking bays; forty passes fill every one of them.
+  EXPECT_EQ(VehiclesOf(ItemType::none).size(), 7u) << "no place is left empty";
   EXPECT_EQ(FillerTemplates(), (std::set<std::string>{"CarC(Clone)", "CarE(Clone)"}));
-  EXPECT_EQ(game.vehicle_List.size(), 43u);
+  EXPECT_EQ(game.vehicle_List.size(), 10u);
   EXPECT_TRUE(log.Contains(platform::LogLevel::Info, "3_43")) << "the passes of this level, not totalVehicleCount";
 }
 

@@ -52,7 +52,9 @@ TEST_F(LevelLoading, TheStoredLevelGetsItsElementsItsMissingVehiclesAndFillersOf
     EXPECT_EQ(item._type, entry.itemType);
     const Vehicle& vehicle = *item.GetComponent<Vehicle>();
     EXPECT_TRUE(vehicle.isMoveOnWake);
-    EXPECT_TRUE(IsAt(item, *vehicle.defaultPath->pathPoints[0]));
+    const auto& points = vehicle.defaultPath->pathPoints;
+    EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const auto& point) { return IsAt(item, *point); }))
+        << "on a point of its path: the first, or the next free one when another vehicle stands there";
     EXPECT_EQ(item.transform().parent(), &Object("Traffic").transform());
   }
   EXPECT_EQ(game.vehicle_List[0], game._currentLvl.items[0].item_list[0]) << "wanted vehicles first, in entry order";
@@ -112,7 +114,7 @@ TEST_P(LevelLoadingWithSeed, ParkingSpotsAreUsedOnceAndDrivingFillersStartOnTheR
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LevelLoadingWithSeed, ::testing::Values(1, 2, 3, 42, 977));
 
-TEST_F(LevelLoading, TheSpawnCursorMovesOnlyWhenAFillerIsPlacedAndWrapsAfterTheLastPoint) {
+TEST_F(LevelLoading, FillersTakeFreeSpawnPointsInCursorOrderAndDriveOnAlongTheirLane) {
   GameManager& game = Build();
   game.parkings.clear();  // every filler drives from the cursor
   game.totalVehicleCount = 3 + 30;
@@ -120,21 +122,26 @@ TEST_F(LevelLoading, TheSpawnCursorMovesOnlyWhenAFillerIsPlacedAndWrapsAfterTheL
 
   const auto fillers = Fillers();
   ASSERT_EQ(game._spawnPoints.size(), 8u);
-  ASSERT_GT(fillers.size(), 8u) << "enough fillers to wrap";
-  EXPECT_LT(fillers.size(), 30u) << "some passes drew a wanted template and placed nothing";
-  for (std::size_t n = 0; n < fillers.size(); ++n) {
-    const platform::GameObject& spawnPoint = *game._spawnPoints[n % 8];
-    EXPECT_TRUE(IsAt(*fillers[n], spawnPoint)) << "filler " << n;
-    // Heads for a path that connects to the first path through its spawn point.
-    const NavigationPath* through = nullptr;
-    for (const auto& path : game.path_list)
-      if (!through && std::find(path->pathPoints.begin(), path->pathPoints.end(), &spawnPoint) != path->pathPoints.end())
-        through = path.get();
-    ASSERT_NE(through, nullptr);
-    const auto& connecting = through->connectingPaths;
-    const Vehicle& vehicle = *fillers[n]->GetComponent<Vehicle>();
-    EXPECT_NE(std::find(connecting.begin(), connecting.end(), vehicle.defaultPath), connecting.end()) << "filler " << n;
+  ASSERT_GT(fillers.size(), 3u);
+  EXPECT_LE(fillers.size() + 2, 8u) << "thirty passes, but only the points the two wanted cars left free";
+  std::set<const platform::GameObject*> taken;
+  std::size_t cursor = 0;
+  for (Item* filler : fillers) {
+    const auto at = std::find_if(game._spawnPoints.begin(), game._spawnPoints.end(),
+                                 [&](const auto& point) { return IsAt(*filler, *point); });
+    ASSERT_NE(at, game._spawnPoints.end()) << "on a spawn point";
+    EXPECT_TRUE(taken.insert(at->get()).second) << "a point is taken once";
+    const auto index = static_cast<std::size_t>(at - game._spawnPoints.begin());
+    EXPECT_GE(index, cursor) << "in cursor order";
+    cursor = index;
+    const Vehicle& vehicle = *filler->GetComponent<Vehicle>();
+    const auto& lane = vehicle.defaultPath->pathPoints;
+    EXPECT_NE(std::find(lane.begin(), lane.end(), *at), lane.end()) << "drives on along the lane it stands on";
   }
+  std::vector<Item*> wanted = VehiclesOf(ItemType::type0);
+  for (Item* car : VehiclesOf(ItemType::type1)) wanted.push_back(car);
+  for (const Item* car : wanted)
+    for (const platform::GameObject* point : taken) EXPECT_FALSE(IsAt(*car, *point)) << "no filler on a wanted car";
 }
 
 TEST_F(LevelLoading, ATemplateThatCarriesAnItemKeepsThatOneWithItsModelOverwritten) {

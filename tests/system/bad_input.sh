@@ -92,7 +92,7 @@ mkdir "$work/d_shared"
 "$townspot" --headless --no-services --frames 1000000 --assets "$assets" --data-dir "$work/d_shared" \
   >/dev/null 2>"$work/first_err" &
 first=$!
-for _ in $(seq 400); do grep -q "navigation: built mesh" "$work/first_err" && break; sleep 0.05; done
+for _ in $(seq 400); do grep -q " polygons from " "$work/first_err" && break; sleep 0.05; done
 before=$(sha256sum <"$work/d_shared/prefs.sqlite3")
 run "$townspot" --headless --no-services --frames 5 --assets "$assets" --data-dir "$work/d_shared"
 kill -0 "$first" 2>/dev/null || fail "second game: the first game stopped"

@@ -90,7 +90,7 @@ if ! mount -t tmpfs -o size=256k tmpfs "$disk" 2>/dev/null; then
   exit 0
 fi
 start_game "$disk"
-wait_for_line "navigation: built mesh"
+wait_for_line " polygons from "  # the navigation mesh is built or read from the cache
 dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null || true
 wait_for_line "progress cannot be saved: disk full"
 wait_for_line "autoplay: level 1 complete"

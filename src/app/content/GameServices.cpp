@@ -10,7 +10,7 @@ void GameServices::AttachTo(platform::Engine& engine) {
   ticks_.push_back(engine.AddSystem(platform::FramePhase::Input, backends_.social));
   ticks_.push_back(engine.AddSystem(platform::FramePhase::Animation, tweens_));
   ticks_.push_back(engine.AddSystem(platform::FramePhase::Animation, backends_.audio));
-  navigation_.AttachTo(engine);
+  traffic_.AttachTo(engine);  // it asks the mesh for routes; the crowd has no agents to step
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/game/StateSnapshot.h"
 
+#include <algorithm>
 #include <set>
 
 #include "catalogue/EnumClass.h"
@@ -9,6 +10,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Time.h"
+#include "platform/traffic/Footprint.h"
 
 namespace app {
 namespace {
@@ -48,7 +50,34 @@ platform::Json Vehicles(const GameManager& game) {
   return vehicles;
 }
 
+platform::Json Overlaps(const GameManager& game) {
+  platform::Json pairs = platform::Json::array();
+  for (const auto& [first, second] : StateSnapshot::OverlappingVehicles(game)) pairs.push_back({first, second});
+  return pairs;
+}
+
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> StateSnapshot::OverlappingVehicles(const GameManager& game) {
+  struct Body {
+    platform::Footprint footprint;
+    const platform::GameObject* object;
+  };
+  std::vector<Body> bodies;
+  for (const platform::Ref<Item>& item : game.vehicle_List)
+    if (item && item->gameObject().activeInHierarchy())
+      bodies.push_back({platform::Footprint::Of(item->gameObject()), &item->gameObject()});
+  // Sweep along x: only boxes whose circles share an x range can touch.
+  std::sort(bodies.begin(), bodies.end(), [](const Body& a, const Body& b) { return a.footprint.x < b.footprint.x; });
+  float widest = 0;
+  for (const Body& body : bodies) widest = std::max(widest, body.footprint.BoundingRadius());
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (std::size_t a = 0; a < bodies.size(); ++a)
+    for (std::size_t b = a + 1; b < bodies.size() && bodies[b].footprint.x - bodies[a].footprint.x < 2 * widest; ++b)
+      if (bodies[a].footprint.Overlaps(bodies[b].footprint))
+        pairs.emplace_back(bodies[a].object->name(), bodies[b].object->name());
+  return pairs;
+}
 
 platform::Json StateSnapshot::Take() {
   platform::Scene& scene = platform::SceneManager::GetActiveScene();
@@ -61,6 +90,7 @@ platform::Json StateSnapshot::Take() {
     state["storedCounts"] = StoredCounts(*game);
     state["levelCount"] = game->_levelList.levels.size();
     state["vehicles"] = Vehicles(*game);
+    state["overlaps"] = Overlaps(*game);
   }
   state["hudTexts"] = HudTexts(scene);
   if (platform::Camera* camera = platform::Camera::main())

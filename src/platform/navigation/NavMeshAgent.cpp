@@ -27,6 +27,10 @@ void NavMeshAgent::SetSpeed(float unitsPerSecond) {
     navigation->UpdateAgentSettings(*this);
 }
 
+void NavMeshAgent::OnDrawGizmos(GizmoDrawer& drawer) {
+  if (NavigationService* navigation = ServiceLocator<NavigationService>::TryGet()) navigation->DrawAgentGizmos(*this, drawer);
+}
+
 void NavMeshAgent::OnEnable() {
   if (NavigationService* navigation = ServiceLocator<NavigationService>::TryGet()) navigation->AddAgent(*this);
 }

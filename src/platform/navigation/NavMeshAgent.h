@@ -33,6 +33,7 @@ class NavMeshAgent : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDrawGizmos(GizmoDrawer& drawer) override;
 
   // Backend bookkeeping: the agent's slot in the navigation crowd, or -1.
   int crowdIndex = -1;

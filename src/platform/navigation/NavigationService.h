@@ -4,12 +4,21 @@
 // installed they do nothing and an agent never reaches the mesh.
 // All calls on the main thread; positions in world units (metres), speeds in
 // units per second. Agents move in the frame's navigation phase, on game time.
+#include <vector>
+
 #include "platform/core/math/Math.h"
 #include "platform/core/ServiceLocator.h"
 
 namespace platform {
 
+class GizmoDrawer;
 class NavMeshAgent;
+
+// A junction's box on the ground, axis-aligned: vehicles cross it one
+// approach at a time (see TrafficSystem).
+struct JunctionBox {
+  float minX, minZ, maxX, maxZ;
+};
 
 class NavigationService {
  public:
@@ -35,6 +44,11 @@ class NavigationService {
   virtual void UpdateAgentSettings(NavMeshAgent& agent) = 0;
   // Current velocity of an added agent, units per second; zero otherwise.
   virtual Vector3 AgentVelocity(const NavMeshAgent& agent) const = 0;
+  // The road network's junctions, replacing any given before. Services that
+  // steer agents around each other anyway ignore them.
+  virtual void SetJunctions(const std::vector<JunctionBox>& /*junctions*/) {}
+  // Debug view of one agent: what it drives by. Nothing by default.
+  virtual void DrawAgentGizmos(const NavMeshAgent& /*agent*/, GizmoDrawer& /*drawer*/) const {}
 };
 
 }  // namespace platform

@@ -436,6 +436,30 @@ void RecastNavigation::AdvanceCrowd(float seconds) {
   if (impl_->crowd && !impl_->usedSlots.empty() && seconds > 0) impl_->Advance(seconds);
 }
 
+bool RecastNavigation::PlanRoute(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) {
+  impl_->EnsureMesh();
+  constexpr int kMaxPolys = 256;
+  dtPolyRef start, end;
+  Vector3 startPoint, endPoint;
+  const float reach = impl_->settings.destinationDistance;
+  if (!impl_->Nearest(from, reach, reach, start, startPoint) || !impl_->Nearest(to, reach, reach, end, endPoint))
+    return false;
+  dtPolyRef polys[kMaxPolys];
+  int polyCount = 0;
+  if (dtStatusFailed(impl_->query->findPath(start, end, &startPoint.x, &endPoint.x, &impl_->filter, polys, &polyCount,
+                                            kMaxPolys)) ||
+      polyCount == 0)
+    return false;
+  float straight[kMaxPolys * 3];
+  int cornerCount = 0;
+  impl_->query->findStraightPath(&startPoint.x, &endPoint.x, polys, polyCount, straight, nullptr, nullptr,
+                                 &cornerCount, kMaxPolys);
+  corners.clear();
+  for (int i = 1; i < cornerCount; ++i) corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+  if (corners.empty()) corners.push_back(endPoint);
+  return true;
+}
+
 void RecastNavigation::MarkSourcesChanged() { impl_->sourcesChanged = true; }
 
 bool RecastNavigation::SamplePosition(const Vector3& point, float maxDistance, Vector3& onMesh) {

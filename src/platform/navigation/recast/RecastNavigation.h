@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/core/FrameSystem.h"
 #include "platform/core/SystemRegistration.h"
@@ -80,6 +81,9 @@ class RecastNavigation final : public NavigationService, public FrameSystem {
   // Steps the crowd alone by `seconds`, without writing poses back: the floor
   // that a whole frame is measured against.
   void AdvanceCrowd(float seconds);
+  // Plans a path over the mesh from `from` to `to` (snapped) and writes its
+  // corners, the snapped end last. False when either end is off the mesh.
+  bool PlanRoute(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners);
 
   // NavigationService
   void MarkSourcesChanged() override;

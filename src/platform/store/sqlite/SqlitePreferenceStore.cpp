@@ -33,8 +33,9 @@ constexpr int kPlayBusyTimeoutMilliseconds = 2;
 // How often queued writes are tried again, and the file checked for having been deleted.
 constexpr std::chrono::milliseconds kRetryInterval{250};
 constexpr int kJournalModeAttempts = 200;
-// At exit, queued writes get one last, longer chance.
-constexpr int kExitBusyTimeoutMilliseconds = 1000;
+// At exit, queued writes get one last, longer chance: a closing game may wait a few
+// seconds for another program to let go of the file rather than lose finds.
+constexpr int kExitBusyTimeoutMilliseconds = 5000;
 // Files SQLite keeps beside the database; they travel with it when it is moved aside.
 constexpr std::array<const char*, 3> kSidecarSuffixes = {"-wal", "-shm", "-journal"};
 

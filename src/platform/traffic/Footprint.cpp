@@ -1,0 +1,66 @@
+#include "platform/traffic/Footprint.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace platform {
+namespace {
+
+struct Axes {
+  float forwardX, forwardZ, rightX, rightZ;
+};
+
+Axes AxesOf(float yaw) {
+  const float s = std::sin(yaw), c = std::cos(yaw);
+  return {s, c, c, -s};
+}
+
+// Half the box's extent along a unit axis.
+float Reach(const Footprint& box, const Axes& axes, float axisX, float axisZ) {
+  return box.halfLength * std::abs(axes.forwardX * axisX + axes.forwardZ * axisZ) +
+         box.halfWidth * std::abs(axes.rightX * axisX + axes.rightZ * axisZ);
+}
+
+bool SeparatedAlong(const Footprint& a, const Axes& aAxes, const Footprint& b, const Axes& bAxes, float axisX,
+                    float axisZ) {
+  const float distance = std::abs((b.x - a.x) * axisX + (b.z - a.z) * axisZ);
+  return distance >= Reach(a, aAxes, axisX, axisZ) + Reach(b, bAxes, axisX, axisZ);
+}
+
+}  // namespace
+
+Footprint Footprint::Of(const GameObject& object) {
+  const Transform& transform = object.transform();
+  const Vector3 forward = transform.rotation() * Vector3(0, 0, 1);
+  const Vector3 scale = transform.lossyScale();
+  Footprint box;
+  box.yaw = std::atan2(forward.x, forward.z);
+  Vector3 centre(0), size(1);
+  if (const auto* collider = object.GetComponent<BoxCollider>()) {
+    centre = collider->center;
+    size = collider->size;
+  }
+  const Vector3 world = transform.TransformPoint(centre);
+  box.x = world.x;
+  box.z = world.z;
+  box.halfLength = std::abs(size.z * scale.z) / 2;
+  box.halfWidth = std::abs(size.x * scale.x) / 2;
+  return box;
+}
+
+bool Footprint::Overlaps(const Footprint& other) const {
+  const float dx = other.x - x, dz = other.z - z;
+  const float reach = BoundingRadius() + other.BoundingRadius();
+  if (dx * dx + dz * dz >= reach * reach) return false;
+  const Axes mine = AxesOf(yaw), theirs = AxesOf(other.yaw);
+  return !SeparatedAlong(*this, mine, other, theirs, mine.forwardX, mine.forwardZ) &&
+         !SeparatedAlong(*this, mine, other, theirs, mine.rightX, mine.rightZ) &&
+         !SeparatedAlong(*this, mine, other, theirs, theirs.forwardX, theirs.forwardZ) &&
+         !SeparatedAlong(*this, mine, other, theirs, theirs.rightX, theirs.rightZ);
+}
+
+float Footprint::BoundingRadius() const { return std::sqrt(halfLength * halfLength + halfWidth * halfWidth); }
+
+}  // namespace platform
