@@ -10,6 +10,8 @@
 #include "hud/AnimateMe.h"
 #include "hud/ObstacleAnimation.h"
 #include "hud/OnScreenErrorFlash.h"
+#include "platform/core/PlayerNotice.h"
+#include "platform/core/Time.h"
 #include "hud/ScaleAnimation.h"
 #include "hud/UIManager.h"
 #include "platform/content/AssetLibrary.h"
@@ -340,6 +342,26 @@ TEST_F(MotionEffects, theErrorFlashHidesItsLabelAtStartAndShowsNoError) {
   Step(1, kStep);
   EXPECT_FALSE(label->enabled());
   EXPECT_EQ(label->text, "ok");
+}
+
+TEST_F(MotionEffects, theErrorFlashShowsAPlayerNoticeForFiveSecondsEvenWhileTimeIsFrozen) {
+  platform::Text* label = nullptr;
+  Spawn<OnScreenErrorFlash>(Vector3(0), Vector3(1), [&](OnScreenErrorFlash& f) {
+    label = &f.gameObject().AddComponent<platform::Text>();
+    f._text = label;
+  });
+  Step(1, kStep);
+  platform::Time::SetTimeScale(0);  // a level-complete panel is up
+  platform::PlayerNotice::Post("Progress cannot be saved: disk full.");
+  Step(1, kStep);
+  EXPECT_TRUE(label->enabled());
+  EXPECT_EQ(label->text, "Progress cannot be saved: disk full.");
+  EXPECT_TRUE(platform::PlayerNotice::Take().empty()) << "shown once, not again";
+  Step(static_cast<int>(4.5f / kStep), kStep);
+  EXPECT_TRUE(label->enabled());
+  Step(static_cast<int>(1.0f / kStep), kStep);
+  EXPECT_FALSE(label->enabled());
+  platform::Time::SetTimeScale(1);
 }
 
 // --- The default HUD ---------------------------------------------------------

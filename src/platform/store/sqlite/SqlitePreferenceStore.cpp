@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <variant>
 
+#include "platform/core/PlayerNotice.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -591,11 +592,13 @@ void SqlitePreferenceStore::ReportWaiting(int code, const std::string& error) {
                     : reason == SQLITE_BUSY || reason == SQLITE_LOCKED ? "the store is locked by another program"
                                                                         : error;
   Log::Error("progress cannot be saved: " + why + " (" + path_ + "); the game keeps it and tries again");
+  PlayerNotice::Post("Progress cannot be saved: " + why + ". It is kept and saved once it can be.");
 }
 
 void SqlitePreferenceStore::ReportStoredAgain() {
   if (waitingReason_ == 0) return;
   waitingReason_ = 0;
+  PlayerNotice::Post("Progress saved again.");
   Log::Info("preference store " + path_ + ": progress saved again, " + std::to_string(pending_.size()) +
             " waiting writes stored");
 }
