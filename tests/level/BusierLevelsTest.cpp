@@ -43,7 +43,7 @@ TEST_F(BusierLevels, WithoutLookalikesEveryPassPlacesAFillerOfADistinctModel) {
   EXPECT_EQ(VehiclesOf(ItemType::none).size(), 40u) << "no pass draws a wanted model, so none is lost";
   EXPECT_EQ(FillerTemplates(), (std::set<std::string>{"CarC(Clone)", "CarE(Clone)"}));
   EXPECT_EQ(game.vehicle_List.size(), 43u);
-  EXPECT_TRUE(log.Contains(platform::LogLevel::Info, "3_43")) << "the passes of this level, not totalVehicleCount";
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Debug, "3_43")) << "the passes of this level, not totalVehicleCount";
 }
 
 TEST_F(BusierLevels, WithLookalikesTheirModelsDriveAmongTheFillers) {
