@@ -7,11 +7,11 @@ set -euo pipefail
 # ends, which the leak checker would report as ours; every other check stays on.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 build_dir=$(cd "$(dirname "$1")/.." && pwd)
-tests="$build_dir/tests/townspot_platform_tests"
+tests="$build_dir/tests/townspot_platform_sdl_tests"
 [[ -x "$tests" ]] || { echo "missing $tests" >&2; exit 1; }
 # -noreset: the server must not restart between the windows the tests open one
 # after another (a client connecting during the restart is refused).
-output=$(xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" "$tests" --gtest_filter='WindowTest.*:WindowWithoutDisplay.*' 2>&1) || {
+output=$(xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" "$tests" --gtest_filter='WindowTest.*:WindowEventsTest.*:WindowWithoutDisplay.*' 2>&1) || {
   echo "$output"
   exit 1
 }
@@ -20,4 +20,4 @@ if grep -q '\[  SKIPPED \]' <<<"$output"; then
   echo "window tests were skipped under Xvfb" >&2
   exit 1
 fi
-grep -q '\[  PASSED  \]' <<<"$output"
+grep -q '\[  PASSED  \] [1-9]' <<<"$output" || { echo "no window test ran" >&2; exit 1; }

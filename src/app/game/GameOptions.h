@@ -18,6 +18,13 @@ struct GameOptions {
   std::string stateOutPath;             // --state-out
   std::optional<int> autoplayLevels;    // --autoplay
   bool timings = false;                 // --timings
+  std::optional<bool> fullscreen;       // --fullscreen / --windowed; else as last run
+  std::optional<int> windowWidth;       // --size WxH
+  std::optional<int> windowHeight;
+  std::optional<bool> pauseOnFocusLoss; // --pause-on-focus-loss / --no-pause-on-focus-loss
+  bool verbose = false;                 // --verbose: the authors' debug lines too
+  bool quiet = false;                   // --quiet: errors only
+  bool debug = false;                   // --debug: F1 shows the debug view
 };
 
 // Parses the command line. Returns an exit code when the program should stop at
