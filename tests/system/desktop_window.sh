@@ -47,6 +47,7 @@ echo "--size, --fullscreen, --windowed and their memory work"
 "$game" --seed 3 --data-dir "$work/data" --assets "$assets" >"$work/out" 2>&1 &
 pid=$!
 window=$(xdotool search --sync --onlyvisible --name '^townspot$' | head -1)
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 px icon"
 sleep 2
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 xdotool windowunmap "$window"
@@ -68,6 +69,25 @@ print(f"game time {game_time:.1f} s over about 6.5 s of wall time with 3.5 s hid
 assert game_time < 3.6, "game time ran on while the window was hidden"
 assert busy < 0.3, "the hidden game kept the processor busy"
 PY
+
+# Framed by a window manager: the title bar and the bottom border stay on the screen too.
+rm -f "$work/data/desktop.ini"
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+"$game" --seed 3 --data-dir "$work/data" --assets "$assets" --frames 60 >"$work/out" 2>&1 &
+pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^townspot$' | head -1)
+sleep 1
+frame=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')
+geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { y = $4 } /Height/ { h = $2 } END { print y, h }')
+wait "$pid" || { cat "$work/out"; fail "framed run"; }
+kill "$wm"
+read -r y height <<<"$geometry"
+IFS=', ' read -r left right top bottom <<<"$frame"
+[ $((y - top)) -ge 0 ] || fail "title bar above the screen: window at y=$y under a $top px title"
+[ $((y + height + bottom)) -le 768 ] || fail "frame below the screen: y=$y height=$height border $bottom"
+echo "framed: drawing area y=$y height $height inside a frame of $top/$bottom px, all on the 768 px screen"
 INNER
 xvfb-run -a -s "-screen 0 1366x768x24 -noreset" bash "$work/checks.sh" "$game" "$assets" "$work"
 echo "desktop window checks passed"

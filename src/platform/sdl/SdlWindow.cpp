@@ -96,12 +96,19 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   PublishScreenSize();
 }
 
-// The title bar's height is known only once the window manager has framed the
-// window; a window placed without it would have its title above the screen.
+// The frame's size is known only once the window manager has framed the window
+// (it tells through an X property, read while events are pumped); a window
+// placed without it would have its title above the screen or its foot below.
 void SdlWindow::Place(const WindowSettings& settings) {
-  int top = 0;
-  if (SDL_GetWindowBordersSize(window_, &top, nullptr, nullptr, nullptr) != 0 || top <= 0) return;
-  const ScreenRect usable = WindowPlacement::BelowTitleBar(usableArea(), top);
+  constexpr Uint64 kLongestWaitMs = 300;
+  int top = 0, bottom = 0;
+  const Uint64 start = SDL_GetTicks64();
+  while (SDL_GetWindowBordersSize(window_, &top, nullptr, &bottom, nullptr) != 0 || top <= 0) {
+    if (SDL_GetTicks64() - start > kLongestWaitMs) return;  // no window manager, or one without frames
+    SDL_PumpEvents();
+    SDL_Delay(10);
+  }
+  const ScreenRect usable = WindowPlacement::InsideFrame(usableArea(), top, bottom);
   windowed_ = Placement(settings, usable);
   SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
   SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);

@@ -29,9 +29,10 @@ ScreenRect WindowPlacement::Restored(const ScreenRect& usable, const ScreenRect&
   return remembered;
 }
 
-ScreenRect WindowPlacement::BelowTitleBar(const ScreenRect& usable, int titleHeight) {
-  const int title = std::clamp(titleHeight, 0, usable.height / 4);
-  return {usable.x, usable.y + title, usable.width, usable.height - title};
+ScreenRect WindowPlacement::InsideFrame(const ScreenRect& usable, int top, int bottom) {
+  const int title = std::clamp(top, 0, usable.height / 4);
+  const int border = std::clamp(bottom, 0, usable.height / 8);
+  return {usable.x, usable.y + title, usable.width, usable.height - title - border};
 }
 
 }  // namespace platform

@@ -24,8 +24,9 @@ class WindowPlacement {
   // A remembered window when its title bar is still on `usable` and its size
   // fits there; otherwise the largest portrait window.
   static ScreenRect Restored(const ScreenRect& usable, const ScreenRect& remembered);
-  // The same rectangle with room above it for a title bar of `titleHeight`.
-  static ScreenRect BelowTitleBar(const ScreenRect& usable, int titleHeight);
+  // The part of `usable` left for the drawing area once the window manager's
+  // frame (a title bar of `top`, a border of `bottom`) is around it.
+  static ScreenRect InsideFrame(const ScreenRect& usable, int top, int bottom);
 };
 
 }  // namespace platform

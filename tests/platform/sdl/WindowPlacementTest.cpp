@@ -58,10 +58,10 @@ TEST(WindowPlacement, AnAskedSizeIsShrunkToTheDisplayAndKeptAboveTheMinimum) {
   const ScreenRect usable{0, 24, 1366, 744};
   EXPECT_EQ(WindowPlacement::Centred(usable, 540, 960), (ScreenRect{413, 24, 540, 744}));
   EXPECT_EQ(WindowPlacement::Centred(usable, 10, 10), (ScreenRect{548, 156, 270, 480}));
-  const ScreenRect belowTitle = WindowPlacement::BelowTitleBar(usable, 30);
-  EXPECT_EQ(belowTitle, (ScreenRect{0, 54, 1366, 714}));
-  EXPECT_EQ(WindowPlacement::LargestPortrait(belowTitle), (ScreenRect{482, 55, 401, 712}))
-      << "the title bar fits above the window";
+  const ScreenRect inFrame = WindowPlacement::InsideFrame(usable, 30, 4);
+  EXPECT_EQ(inFrame, (ScreenRect{0, 54, 1366, 710}));
+  EXPECT_EQ(WindowPlacement::LargestPortrait(inFrame), (ScreenRect{483, 54, 399, 709}))
+      << "the title bar fits above the window and the border below";
 }
 
 TEST(WindowIcon, IsATileWithTransparentCornersARoadACarAndTheFoundRing) {
