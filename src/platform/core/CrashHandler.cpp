@@ -75,7 +75,8 @@ void OnCrash(int signalNumber) {
   const int fd = open(reportPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd >= 0) {
     Write(fd, "townspot crashed: ");
-    Write(fd, strsignal(signalNumber));
+    const char* name = sigdescr_np(signalNumber);  // a fixed string, unlike strsignal
+    Write(fd, name ? name : "a signal");
     Write(fd, "\n\nbacktrace:\n");
     void* frames[kMostFrames];
     const int count = backtrace(frames, kMostFrames);
