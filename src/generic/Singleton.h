@@ -65,7 +65,7 @@ class Singleton : public platform::Component {
     }
     _instance = created;
     engine.DontDestroyOnLoad(holder);
-    platform::Log::Info("[Singleton] An instance of " + name + " is needed in the scene, so '" + holder.name() +
+    platform::Log::Debug("[Singleton] An instance of " + name + " is needed in the scene, so '" + holder.name() +
                         " (GameObject)' was created with DontDestroyOnLoad.");
   }
 

@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 
 void TouchScript::Print(std::string_view value) const {
-  if (debugEnable) platform::Log::Info(value);
+  if (debugEnable) platform::Log::Debug(value);
 }
 
 void TouchScript::OnPointerClick(platform::PointerEventData& eventData) {

@@ -60,7 +60,7 @@ void GameManager::Start() {
 }
 
 void GameManager::NewLevelLoadLogic() {
-  platform::Log::Info("__" + std::to_string(_levelList.levels.size()));
+  platform::Log::Debug("__" + std::to_string(_levelList.levels.size()));
   const Levels* level = LevelToPlay();
   if (!level) return;
   _currentLvl = *level;
@@ -77,7 +77,7 @@ void GameManager::NewLevelLoadLogic() {
     if (_uiManger) _uiManger->CreateElement(entry);
     if (roadsUsable) SpawnWantedVehicles(entry, wantedCount);
   }
-  platform::Log::Info(std::to_string(wantedCount) + "_" + std::to_string(SpawnPasses(wantedCount)));
+  platform::Log::Debug(std::to_string(wantedCount) + "_" + std::to_string(SpawnPasses(wantedCount)));
   if (roadsUsable) SpawnFillers(wantedCount);
   StartLevelClock();
   CheckForLevelComplete();

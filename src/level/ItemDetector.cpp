@@ -38,7 +38,7 @@ void ItemDetector::DetectItemUnderPointer() {
     ShowMissMark(at);
     return;
   }
-  platform::Log::Info("Item HIT trigger");
+  platform::Log::Debug("Item HIT trigger");
   GameManager::Instance().ItemDetected(*item);
 }
 

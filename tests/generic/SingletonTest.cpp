@@ -96,8 +96,8 @@ TEST_F(LazySingleton, IsCreatedOnDemandSurvivesReloadsAndSaysSoOnce) {
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->gameObject().name(), "(singleton) LazyServiceA");
   EXPECT_EQ(LazyServiceA::Instance(), created);
-  ASSERT_EQ(log.Texts(LogLevel::Info).size(), 1u);
-  EXPECT_EQ(log.Texts(LogLevel::Info)[0],
+  ASSERT_EQ(log.Texts(LogLevel::Debug).size(), 1u);
+  EXPECT_EQ(log.Texts(LogLevel::Debug)[0],
             "[Singleton] An instance of LazyServiceA is needed in the scene, so '(singleton) LazyServiceA "
             "(GameObject)' was created with DontDestroyOnLoad.");
   platform::Ref<LazyServiceA> ref(created);

@@ -48,19 +48,24 @@ struct Listener {
 
 class TouchHub : public InputScene {
  protected:
-  // Sends the hub's information lines to the listener's journal while the test runs.
+  // Sends the hub's debug lines to the listener's journal while the test runs.
   void JournalTheLog() {
+    previousLevel_ = platform::Log::MinimumLevel();
+    platform::Log::SetMinimumLevel(platform::LogLevel::Debug);
     previousSink_ = platform::Log::SetSink([this](platform::LogLevel level, std::string_view line) {
-      if (level == platform::LogLevel::Info) listener_.journal.push_back("log: " + std::string(line));
+      if (level == platform::LogLevel::Debug) listener_.journal.push_back("log: " + std::string(line));
     });
     sinkSwapped_ = true;
   }
   ~TouchHub() override {
-    if (sinkSwapped_) platform::Log::SetSink(previousSink_);
+    if (!sinkSwapped_) return;
+    platform::Log::SetSink(previousSink_);
+    platform::Log::SetMinimumLevel(previousLevel_);
   }
 
   Listener listener_;
   platform::Log::Sink previousSink_;
+  platform::LogLevel previousLevel_ = platform::LogLevel::Info;
   bool sinkSwapped_ = false;
 };
 

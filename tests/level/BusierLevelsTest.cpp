@@ -45,7 +45,7 @@ TEST_F(BusierLevels, WithoutLookalikesEveryPassPlacesAFillerOfADistinctModel) {
   EXPECT_EQ(VehiclesOf(ItemType::none).size(), 7u) << "no place is left empty";
   EXPECT_EQ(FillerTemplates(), (std::set<std::string>{"CarC(Clone)", "CarE(Clone)"}));
   EXPECT_EQ(game.vehicle_List.size(), 10u);
-  EXPECT_TRUE(log.Contains(platform::LogLevel::Info, "3_43")) << "the passes of this level, not totalVehicleCount";
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Debug, "3_43")) << "the passes of this level, not totalVehicleCount";
 }
 
 TEST_F(BusierLevels, WithLookalikesTheirModelsDriveAmongTheFillers) {

@@ -32,7 +32,7 @@ TEST_F(LevelLoading, TheStoredLevelGetsItsElementsItsMissingVehiclesAndFillersOf
   platform::LogCapture log;
   GameManager& game = Load();
 
-  const auto info = log.Texts(platform::LogLevel::Info);
+  const auto info = log.Texts(platform::LogLevel::Debug);
   const auto catalogueLine = std::find(info.begin(), info.end(), "__2");
   ASSERT_NE(catalogueLine, info.end());
   ASSERT_NE(catalogueLine + 1, info.end());
@@ -261,7 +261,7 @@ TEST_F(LevelLoading, AnEmptyCatalogueSaysSoAndLoadsNothing) {
   game._levelList.levels.clear();
   platform::LogCapture log;
   Step(30);
-  EXPECT_TRUE(log.Contains(platform::LogLevel::Info, "__0"));
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Debug, "__0"));
   EXPECT_EQ(log.Texts(platform::LogLevel::Warning).size(), 1u);
   EXPECT_TRUE(game.vehicle_List.empty());
   EXPECT_TRUE(hud().element_List.empty());

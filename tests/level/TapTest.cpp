@@ -62,7 +62,7 @@ TEST_F(Taps, ATapOnEmptyGroundDoesNothing) {
   LoadSpreadOut();
   platform::LogCapture log;
   Tap(Vector3(0, 0, 10));
-  EXPECT_FALSE(log.Contains(platform::LogLevel::Info, "Item HIT trigger"));
+  EXPECT_FALSE(log.Contains(platform::LogLevel::Debug, "Item HIT trigger"));
   EXPECT_TRUE(haptics_.pulses().empty());
   EXPECT_EQ(ShakesRunning(), 0);
 }
@@ -72,7 +72,7 @@ TEST_F(Taps, AWrongTapShakesTheCameraAndGivesOneFailureBuzz) {
   Item& filler = *VehiclesOf(ItemType::none).at(0);
   platform::LogCapture log;
   TapVehicle(filler);
-  EXPECT_EQ(log.Count(platform::LogLevel::Info, "Item HIT trigger"), 1);
+  EXPECT_EQ(log.Count(platform::LogLevel::Debug, "Item HIT trigger"), 1);
   EXPECT_EQ(ShakesRunning(), 1);
   EXPECT_EQ(haptics_.pulses(), (Pulses{{platform::HapticsService::Failure, false}}));
   EXPECT_TRUE(filler.gameObject().activeSelf());

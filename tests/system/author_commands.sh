@@ -57,6 +57,14 @@ expect_error() {
   [ "$(wc -l <"$work/err")" -eq 1 ] || { cat "$work/err"; fail "$what: not one line"; }
   echo "error as expected ($what): $(cat "$work/err")"
 }
+# A bad command line: status 2 and one line, whatever CLI11 would have chosen.
+for usage in "" "no-such-command" "check --no-such-flag" "rename-child" "start-movement scenes/main car --seconds 0"; do
+  set +e; "$author" --assets "$copy" $usage >"$work/out" 2>"$work/err"; status=$?; set -e
+  [ "$status" -eq 2 ] || fail "'$usage' exits $status, not 2"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || { cat "$work/err"; fail "'$usage': not one line"; }
+done
+"$author" --help | awk 'length($0) > 80 { bad = 1 } END { exit bad }' || fail "author help wider than 80 columns"
+echo "bad command lines exit 2 with one line"
 cp "$scene" "$work/before-errors.json"
 expect_error "unknown object" rename-child scenes/main no_such_object
 expect_error "object without the component" get-child scenes/main ground

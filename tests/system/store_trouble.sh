@@ -96,8 +96,12 @@ wait_for_line "progress cannot be saved: disk full"
 wait_for_line "autoplay: level 1 complete"
 rm "$disk/filler"
 finish "full disk" "$disk"
-[ "$(grep -c 'progress cannot be saved: disk full' "$work/err")" -eq 1 ] ||
-  { cat "$work/err"; fail "full disk: expected the player to be told once"; }
+# Told once per spell of trouble: a write may slip through while the disk is nearly
+# full, so a second spell can start before the disk is freed; each ends saved again.
+told=$(grep -c 'progress cannot be saved: disk full' "$work/err" || true)
+saved=$(grep -c 'progress saved again' "$work/err" || true)
+[ "$told" -ge 1 ] && [ "$told" -eq "$saved" ] ||
+  { cat "$work/err"; fail "full disk: expected each spell told once and ended saved again ($told told, $saved saved)"; }
 grep -q "progress saved again" "$work/err" || { cat "$work/err"; fail "full disk: the waiting writes were not stored"; }
 
 # ---- A full disk at start: one line, exit 1, the store untouched ----

@@ -11,7 +11,7 @@ tests="$build_dir/tests/townspot_platform_sdl_tests"
 [[ -x "$tests" ]] || { echo "missing $tests" >&2; exit 1; }
 # -noreset: the server must not restart between the windows the tests open one
 # after another (a client connecting during the restart is refused).
-output=$(xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" "$tests" --gtest_filter='WindowTest.*:WindowWithoutDisplay.*' 2>&1) || {
+output=$(xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" "$tests" --gtest_filter='WindowTest.*:WindowEventsTest.*:WindowWithoutDisplay.*' 2>&1) || {
   echo "$output"
   exit 1
 }

@@ -34,44 +34,52 @@ std::string ReadText(const std::string& file) {
 
 int main(int argc, char** argv) {
   RegisterGameTypes();
-  CLI::App cli{"townspot-author: editor commands on townspot's content files."};
+  CLI::App cli{"townspot-author: editor commands on townspot's content files.", "townspot-author"};
   cli.set_version_flag("--version", std::string("townspot-author ") + app::kVersion);
   cli.require_subcommand(1);
   std::string assets;
-  cli.add_option("--assets", assets, "Content folder (default: the game's own assets/)");
+  cli.add_option("--assets", assets, "Content folder (default: the game's own)")->type_name("FOLDER");
 
   // SCENE is a scene id ("scenes/main") or a scene file; OBJECT an object's id or name.
   std::string scene, object;
   std::optional<std::uint64_t> seed;
   int seconds = 10;
   auto* check = cli.add_subcommand("check", "Load every scene and asset and report each problem");
-  auto* renameChild = cli.add_subcommand("rename-child", "renameChild: name an object's children Path0, Path1, ... and list them");
-  auto* getChild = cli.add_subcommand("get-child", "Get Child: make a path's points its direct children");
+  auto* renameChild = cli.add_subcommand("rename-child", "renameChild: name an object's children Path0,\nPath1, ... and list them");
+  auto* getChild = cli.add_subcommand("get-child", "Get Child: make a path's points its direct\nchildren");
   auto* getChildAll = cli.add_subcommand("get-child-all", "Get Child on every path of the scene");
-  auto* createLevel = cli.add_subcommand("create-level", "Create Level: rebuild both level catalogues from the shuffled templates");
-  auto* startMovement = cli.add_subcommand("start-movement", "StartMovement: drive a vehicle to its destionation and report");
-  auto* generateLevel = cli.add_subcommand("generate-level", "Play the first frame of scene 1 (the level generator) and print its grid");
+  auto* createLevel = cli.add_subcommand("create-level", "Create Level: rebuild both level catalogues\nfrom the shuffled templates");
+  auto* startMovement = cli.add_subcommand("start-movement", "StartMovement: drive a vehicle to its\ndestination and report");
+  auto* generateLevel = cli.add_subcommand("generate-level", "Play the first frame of scene 1 (the level\ngenerator) and print its grid");
   for (auto* command : {renameChild, getChild, getChildAll, createLevel, startMovement})
-    command->add_option("SCENE", scene, "Scene id or scene file")->required();
+    command->add_option("SCENE", scene, "Scene id or scene file")->required()->type_name("SCENE");
   for (auto* command : {renameChild, getChild, startMovement})
-    command->add_option("OBJECT", object, "Object id or name")->required();
+    command->add_option("OBJECT", object, "Object id or name")->required()->type_name("OBJECT");
   for (auto* command : {createLevel, generateLevel})
-    command->add_option("--seed", seed, "Seed of the shared random source (default: from the clock)");
+    command->add_option("--seed", seed, "Seed of the random source (default: clock)")->type_name("NUMBER");
   std::string assetType, assetId, catalogueId = "data/LevelData", textFile;
-  auto* newAsset = cli.add_subcommand("new-asset", "Write a new data asset of a type with every field at its default");
-  newAsset->add_option("KIND", assetType, "Data asset type: LevelData, SoundData, ScriptableObjectFormat, ...")->required();
-  newAsset->add_option("ID", assetId, "Asset id, the file's path in the content folder without .json")->required();
-  auto* exportCatalogue = cli.add_subcommand("export-catalogue", "Print a level catalogue as its stored JSON text");
-  auto* importCatalogue = cli.add_subcommand("import-catalogue", "Replace a level catalogue with the one of a stored JSON text");
+  auto* newAsset = cli.add_subcommand("new-asset", "Write a new data asset of a type with every\nfield at its default");
+  newAsset->add_option("KIND", assetType, "Data asset type: LevelData, SoundData,\nScriptableObjectFormat, ...")->required();
+  newAsset->add_option("ID", assetId, "Asset id: its path in the content folder,\nwithout .json")->required();
+  auto* exportCatalogue = cli.add_subcommand("export-catalogue", "Print a level catalogue as its stored JSON\ntext");
+  auto* importCatalogue = cli.add_subcommand("import-catalogue", "Replace a level catalogue with the one of a\nstored JSON text");
   importCatalogue->add_option("FILE", textFile, "File holding the text, or - for standard input")->required();
   for (auto* command : {exportCatalogue, importCatalogue})
     command->add_option("--asset", catalogueId, "The LevelData asset (default data/LevelData)");
-  startMovement->add_option("--seconds", seconds, "Seconds of play")->check(CLI::Range(1, 3600));
+  startMovement->add_option("--seconds", seconds, "Seconds of play")->check(CLI::Range(1, 3600))->type_name("SECONDS");
 
+  // Exit status: 0 done, 1 the content has problems or a command failed, 2 a bad command line.
   try {
     cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& request) {
+    return cli.exit(request);
+  } catch (const CLI::CallForAllHelp& request) {
+    return cli.exit(request);
+  } catch (const CLI::CallForVersion& request) {
+    return cli.exit(request);
   } catch (const CLI::ParseError& error) {
-    return cli.exit(error);
+    std::fprintf(stderr, "townspot-author: %s (see --help)\n", error.what());
+    return 2;
   }
   const std::filesystem::path folder = assets.empty() ? app::Content::DefaultFolder() : std::filesystem::path(assets);
   app::AuthorTool tool(folder);

@@ -20,6 +20,13 @@ struct GameOptions {
   bool timings = false;                 // --timings
   std::optional<int> antialiasingSamples;  // --antialiasing (off 1, 2x 2, 4x 4; unset: by the GL driver)
   float resolutionScale = 1;            // --resolution-scale
+  std::optional<bool> fullscreen;       // --fullscreen / --windowed; else as last run
+  std::optional<int> windowWidth;       // --size WxH
+  std::optional<int> windowHeight;
+  std::optional<bool> pauseOnFocusLoss; // --pause-on-focus-loss / --no-pause-on-focus-loss
+  bool verbose = false;                 // --verbose: the authors' debug lines too
+  bool quiet = false;                   // --quiet: errors only
+  bool debug = false;                   // --debug: F1 shows the debug view
 };
 
 // Beyond these a run is a typing slip: a billion frames is 193 days at 60 per second.

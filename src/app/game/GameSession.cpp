@@ -37,6 +37,9 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
 
   const auto dataDirectory = ResolveDataDirectory(options_.dataDirectory);
   folderLock_ = std::make_unique<platform::DataFolderLock>(dataDirectory);
+  desktopFile_ = dataDirectory / "desktop.ini";
+  desktop_ = DesktopSettings::Load(desktopFile_);
+  if (options_.pauseOnFocusLoss) desktop_.pauseOnFocusLoss = *options_.pauseOnFocusLoss;
   store_ = platform::OpenSqlitePreferenceStore((dataDirectory / "prefs.sqlite3").string());
   content_ = std::make_unique<Content>(options_.assetsDirectory.empty() ? Content::DefaultFolder()
                                                                          : std::filesystem::path(options_.assetsDirectory));
@@ -76,8 +79,18 @@ GameSession::~GameSession() {
 }
 
 void GameSession::OpenWindow() {
+  platform::WindowSettings settings;
+  settings.fullscreen = options_.fullscreen.value_or(desktop_.fullscreen);
+  if (options_.windowWidth) {
+    settings.width = *options_.windowWidth;
+    settings.height = *options_.windowHeight;
+  } else {
+    settings.remembered = desktop_.window;
+    settings.fitDisplay = true;
+  }
   try {
-    window_ = std::make_unique<platform::SdlWindow>();
+    window_ = std::make_unique<platform::SdlWindow>(settings);
+    window_->AllowDebugView(options_.debug);
   } catch (const std::runtime_error& error) {
     throw std::runtime_error(std::string(error.what()) + "; run with --headless to play without a window");
   }
@@ -86,9 +99,13 @@ void GameSession::OpenWindow() {
   renderer_->SetUiPass([](platform::UiPainter& painter) { platform::UiRenderer::Paint(painter); });
   auto input = std::make_unique<platform::SdlInput>();
   sdlInput_ = input.get();
-  window_->SetEventListener([this](const SDL_Event& event) { sdlInput_->HandleEvent(event); });
   input_ = std::move(input);
   audio_ = platform::SdlAudio::Open();
+  sdlAudio_ = dynamic_cast<platform::SdlAudio*>(audio_.get());
+  window_->SetEventListener([this](const SDL_Event& event) {
+    sdlInput_->HandleEvent(event);
+    if (sdlAudio_) sdlAudio_->HandleEvent(event);
+  });
   haptics_ = platform::SdlHaptics::Open();
 }
 
@@ -105,7 +122,7 @@ bool GameSession::NextFrame() {
   if (options_.timings) timings_.FrameStarted();
   float step = kFixedStep;
   if (window_) {
-    if (!window_->PumpEvents()) return false;
+    if (!window_->PumpEvents() || !WaitWhileInactive()) return false;
     const auto now = std::chrono::steady_clock::now();
     if (framesRun_ > 0) step = std::min(kLongestFrame, std::chrono::duration<float>(now - lastFrameStart_).count());
     lastFrameStart_ = now;
@@ -121,6 +138,27 @@ bool GameSession::NextFrame() {
   }
   ++framesRun_;
   return true;
+}
+
+// Minimised or in the background, the game stands still: no game time, no
+// sound, no frames drawn, until the window is back or the player quits.
+bool GameSession::WaitWhileInactive() {
+  if (!desktop_.pauseOnFocusLoss || window_->active()) return true;
+  if (sdlAudio_) sdlAudio_->Pause();
+  platform::Log::Debug("paused: the window is minimised or in the background");
+  bool open = true;
+  while (open && !window_->active()) open = window_->WaitForEvents(500);
+  if (sdlAudio_) sdlAudio_->Resume();
+  lastFrameStart_ = std::chrono::steady_clock::now();
+  return open;
+}
+
+void GameSession::SaveDesktopSettings() {
+  if (window_) {
+    desktop_.window = window_->windowedRect();
+    desktop_.fullscreen = window_->fullscreen();
+  }
+  if (window_ || options_.pauseOnFocusLoss) desktop_.Save(desktopFile_);
 }
 
 // A script given to a windowed run joins the player's own input, frame by frame.
@@ -149,6 +187,7 @@ int GameSession::Run() {
 }
 
 void GameSession::Finish() {
+  SaveDesktopSettings();
   if (!options_.stateOutPath.empty()) WriteState();
   if (!options_.screenshotPath.empty()) {
     if (!renderer_) platform::Log::Warning("--screenshot needs a window; no picture written in a headless run");

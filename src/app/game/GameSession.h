@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game/AutoPlayer.h"
+#include "app/game/DesktopSettings.h"
 #include "app/content/Content.h"
 #include "app/game/GameOptions.h"
 #include "app/content/GameServices.h"
@@ -25,6 +26,7 @@ namespace platform {
 class SdlWindow;
 class GlRenderer;
 class SdlInput;
+class SdlAudio;
 }  // namespace platform
 
 namespace app {
@@ -46,12 +48,16 @@ class GameSession {
   void OpenWindow();
   void OpenHeadless(std::vector<platform::ScriptedInputEvent> script);
   bool NextFrame();
+  bool WaitWhileInactive();
+  void SaveDesktopSettings();
   void QueueScriptedEvents();
   void WriteState() const;
   void Finish();
 
   GameOptions options_;
   std::unique_ptr<platform::DataFolderLock> folderLock_;  // held until the store is closed
+  std::filesystem::path desktopFile_;
+  DesktopSettings desktop_;
   std::unique_ptr<platform::PlayerPrefsService> store_;
   std::unique_ptr<Content> content_;
   std::unique_ptr<platform::SdlWindow> window_;
@@ -61,6 +67,7 @@ class GameSession {
   std::vector<platform::ScriptedInputEvent> windowScript_;  // played into the window's input
   std::size_t nextScripted_ = 0;
   std::unique_ptr<platform::VoiceAudioService> audio_;
+  platform::SdlAudio* sdlAudio_ = nullptr;  // audio_ when it reaches a device
   std::unique_ptr<platform::HapticsService> haptics_;
   std::unique_ptr<platform::LocalSocialSdk> social_;
   std::unique_ptr<platform::LocalAnalyticsSdk> analytics_;

@@ -1,5 +1,7 @@
 #include "platform/sdk/ServiceRecordFile.h"
 
+#include "platform/core/RotatingFile.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -24,6 +26,10 @@ std::string ServiceRecordFile::UtcTimestamp() {
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                 utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
   return text;
+}
+
+ServiceRecordFile::ServiceRecordFile(std::string path) : path_(std::move(path)) {
+  if (!path_.empty()) RotatingFile::RotateIfFull(path_);
 }
 
 bool ServiceRecordFile::Append(std::string_view event) {

@@ -9,7 +9,8 @@ namespace platform {
 
 class ServiceRecordFile {
  public:
-  explicit ServiceRecordFile(std::string path) : path_(std::move(path)) {}
+  // A record that has grown past a megabyte is set aside (FILE.1) first.
+  explicit ServiceRecordFile(std::string path);
 
   const std::string& path() const { return path_; }
   // Appends "<UTC time> <event>". False when the file cannot be written; the

@@ -11,6 +11,7 @@
 #include "platform/audio/VoiceAudioService.h"
 
 struct Mix_Chunk;
+union SDL_Event;
 
 namespace platform {
 
@@ -23,6 +24,15 @@ class SdlAudio final : public VoiceAudioService {
 
   int deviceFrequency() const { return frequency_; }
 
+  // Stops every sound where it is, and goes on from there (the game is paused).
+  void Pause();
+  void Resume();
+  // When the open output device goes away, reopens the mixer on the next one and
+  // restarts the loops (the music) where they were; one line on the log.
+  void HandleEvent(const SDL_Event& event);
+  // SDL's id of the open output device; 0 while the game is silent.
+  unsigned deviceId() const { return deviceId_; }
+
  protected:
   int StartSound(const AudioClip& clip, float volume, bool loop) override;
   void HaltSound(int channel) override;
@@ -30,13 +40,35 @@ class SdlAudio final : public VoiceAudioService {
   void SetSoundVolume(int channel, float volume) override;
 
  private:
+  // What a channel plays, so that a new device can take it up where it was.
+  struct ChannelSound {
+    std::string path;
+    bool loop = false;
+    double startedSeconds = 0;  // on the audio clock, less the paused time
+  };
+  struct RotatedChunk {
+    Mix_Chunk* chunk;
+    std::vector<unsigned char> samples;
+  };
+
   explicit SdlAudio(int frequency);
   Mix_Chunk* ChunkFor(const AudioClip& clip);
+  Mix_Chunk* ChunkFor(const std::string& path);
   int FreeChannel();
+  void Reopen();
+  void FreeChunks();
+  void RestartLoop(int channel, const ChannelSound& sound);
+  Mix_Chunk* StartingAt(Mix_Chunk& chunk, double seconds);
+  double ClockSeconds() const;
 
   int frequency_;
+  unsigned deviceId_ = 0;
+  bool silent_ = false;                       // no device could be reopened
+  double pausedAt_ = -1;                      // audio clock at Pause(); -1 while playing
   std::map<std::string, Mix_Chunk*> chunks_;  // by file path; nullptr: failed, warned once
+  std::vector<RotatedChunk> rotated_;         // loops restarted mid-way
   std::vector<bool> reserved_;                // channel held by a voice that is still counted
+  std::vector<ChannelSound> sounds_;          // by channel
 };
 
 }  // namespace platform

@@ -4,8 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/scene/Camera.h"
+#include "platform/sdl/WindowIcon.h"
 
 namespace platform {
 
@@ -21,6 +23,32 @@ void RequestCoreContext() {
   // Anti-aliasing is done in an offscreen multisampled target, so the window's
   // own framebuffer needs none (and does not fail where MSAA visuals are missing).
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+}
+
+ScreenRect UsableBounds(int display) {
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+    SDL_GetDisplayBounds(display, &bounds);
+  return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
+// The display whose usable area holds the remembered window's top-left corner;
+// the first display when none does (it was unplugged).
+int DisplayHolding(const std::optional<ScreenRect>& remembered) {
+  if (!remembered) return 0;
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    const ScreenRect usable = UsableBounds(display);
+    if (remembered->x >= usable.x && remembered->x < usable.x + usable.width && remembered->y >= usable.y &&
+        remembered->y < usable.y + usable.height)
+      return display;
+  }
+  return 0;
+}
+
+ScreenRect Placement(const WindowSettings& settings, const ScreenRect& usable) {
+  if (settings.remembered) return WindowPlacement::Restored(usable, *settings.remembered);
+  if (settings.fitDisplay) return WindowPlacement::LargestPortrait(usable);
+  return WindowPlacement::Centred(usable, settings.width, settings.height);
 }
 
 }  // namespace
@@ -41,8 +69,10 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   RequestCoreContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                             settings.height, flags);
+  const ScreenRect usable = UsableBounds(DisplayHolding(settings.remembered));
+  windowed_ = Placement(settings, usable);
+  window_ = SDL_CreateWindow(settings.title.c_str(), windowed_.x, windowed_.y, windowed_.width, windowed_.height,
+                             flags);
   if (!window_) {
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -59,7 +89,43 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   // Adaptive vsync where offered, plain vsync otherwise; neither is an error.
   if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+  capFrames_ = settings.vsync;
+  SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinimumWidth, WindowPlacement::kMinimumHeight);
+  SetIcon();
+  if (!settings.fullscreen) Place(settings);
   PublishScreenSize();
+}
+
+// The frame's size is known only once the window manager has framed the window
+// (it tells through an X property, read while events are pumped); a window
+// placed without it would have its title above the screen or its foot below.
+void SdlWindow::Place(const WindowSettings& settings) {
+  constexpr Uint64 kLongestWaitMs = 300;
+  int top = 0, bottom = 0;
+  const Uint64 start = SDL_GetTicks64();
+  while (SDL_GetWindowBordersSize(window_, &top, nullptr, &bottom, nullptr) != 0 || top <= 0) {
+    if (SDL_GetTicks64() - start > kLongestWaitMs) return;  // no window manager, or one without frames
+    SDL_PumpEvents();
+    SDL_Delay(10);
+  }
+  const ScreenRect usable = WindowPlacement::InsideFrame(usableArea(), top, bottom);
+  windowed_ = Placement(settings, usable);
+  SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+  SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+}
+
+void SdlWindow::SetIcon() {
+  std::vector<std::uint8_t> pixels = WindowIcon::Pixels();
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), WindowIcon::kSize, WindowIcon::kSize, 32,
+                                                         WindowIcon::kSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;  // a window without an icon still plays
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+ScreenRect SdlWindow::usableArea() const {
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  return UsableBounds(display < 0 ? 0 : display);
 }
 
 SdlWindow::~SdlWindow() {
@@ -70,21 +136,71 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) quitRequested_ = true;
-    if (event.type == SDL_KEYDOWN && !event.key.repeat) HandleKey(event.key);
-    if (listener_) listener_(event);
-  }
+  while (SDL_PollEvent(&event)) Handle(event);
   PublishScreenSize();
   return !quitRequested_;
 }
 
+bool SdlWindow::WaitForEvents(int timeoutMs) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeoutMs)) Handle(event);
+  return PumpEvents();
+}
+
+void SdlWindow::Handle(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) quitRequested_ = true;
+  if (event.type == SDL_KEYDOWN && !event.key.repeat) HandleKey(event.key);
+  if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) HandleWindowEvent(event);
+  if (listener_) listener_(event);
+}
+
+void SdlWindow::HandleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+    // A hidden window (unmapped, on another workspace) shows no more than a minimised one.
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: RememberWindowedRect(); break;
+    default: break;
+  }
+}
+
+void SdlWindow::RememberWindowedRect() {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
 void SdlWindow::HandleKey(const SDL_KeyboardEvent& key) {
-  if (key.keysym.sym == SDLK_F1) debugView_ = !debugView_;
+  if (key.keysym.sym == SDLK_F1 && debugKeyAllowed_) debugView_ = !debugView_;
   if (key.keysym.sym == SDLK_F11) SetFullscreen(!fullscreen());
 }
 
-void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::SwapBuffers() {
+  SDL_GL_SwapWindow(window_);
+  if (capFrames_) WaitOutFrame();
+  lastFrameEnd_ = SDL_GetPerformanceCounter();
+}
+
+// Where vsync holds the swap this waits for nothing; where the driver returns at
+// once it keeps the game from drawing more frames than the display shows.
+void SdlWindow::WaitOutFrame() {
+  if (lastFrameEnd_ == 0) return;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int rate = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate : 60;
+  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrameEnd_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+  const double rest = 1.0 / rate - elapsed;
+  if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+}
 
 Vector2 SdlWindow::pointSize() const {
   int width = 0, height = 0;

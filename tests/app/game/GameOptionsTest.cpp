@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -43,7 +44,36 @@ TEST(GameOptions, NoOptionsPlayTheDefaultGameInAWindow) {
   EXPECT_FALSE(parsed.options.autoplayLevels.has_value());
   EXPECT_FALSE(parsed.options.servicesOff);
   EXPECT_FALSE(parsed.options.timings);
+  EXPECT_FALSE(parsed.options.fullscreen.has_value()) << "as the last run left it";
+  EXPECT_FALSE(parsed.options.windowWidth.has_value());
+  EXPECT_FALSE(parsed.options.pauseOnFocusLoss.has_value()) << "as stored";
+  EXPECT_FALSE(parsed.options.verbose || parsed.options.quiet || parsed.options.debug);
   EXPECT_TRUE(parsed.out.empty() && parsed.err.empty());
+}
+
+TEST(GameOptions, WindowAndLogOptionsReachTheirFieldsAndTheLastOfTwoOppositesHolds) {
+  const Parsed parsed = Parse({"--windowed", "--fullscreen", "--size", "432x768", "--no-pause-on-focus-loss",
+                               "--verbose", "--debug"});
+  ASSERT_EQ(parsed.exitCode, std::nullopt) << parsed.err;
+  EXPECT_EQ(parsed.options.fullscreen, true);
+  EXPECT_EQ(parsed.options.windowWidth, 432);
+  EXPECT_EQ(parsed.options.windowHeight, 768);
+  EXPECT_EQ(parsed.options.pauseOnFocusLoss, false);
+  EXPECT_TRUE(parsed.options.verbose && parsed.options.debug);
+  EXPECT_EQ(Parse({"--fullscreen", "--windowed"}).options.fullscreen, false);
+  EXPECT_EQ(Parse({"--pause-on-focus-loss"}).options.pauseOnFocusLoss, true);
+  EXPECT_TRUE(Parse({"--quiet"}).options.quiet);
+}
+
+TEST(GameOptions, HelpNamesTheProgramAndItsValuesInLinesOf80Columns) {
+  const std::string help = Parse({"--help"}).out;
+  EXPECT_EQ(help.find("Usage: townspot [OPTIONS]"), help.find('\n') + 1) << help;
+  for (const char* value : {"--size WxH", "--frames N ", "--data-dir FOLDER", "--screenshot FILE"})
+    EXPECT_NE(help.find(value), std::string::npos) << value;
+  for (const char* internal : {"TEXT", "UINT", "INT", "POSITIVE", ":FILE", "Excludes"})
+    EXPECT_EQ(help.find(internal), std::string::npos) << internal << " in\n" << help;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(GameOptions, EveryOptionReachesItsField) {
@@ -107,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--input-script", "/nonexistent/townspot/script.txt"},
                     std::vector<std::string>{"--headless", "stray"},
                     std::vector<std::string>{"--antialiasing", "8x"},
-                    std::vector<std::string>{"--resolution-scale", "0.1"}));
+                    std::vector<std::string>{"--resolution-scale", "0.1"}, std::vector<std::string>{"--size", "540"},
+                    std::vector<std::string>{"--size", "0x960"}, std::vector<std::string>{"--size", "540x960x2"},
+                    std::vector<std::string>{"--size", "wide"}));
 
 }  // namespace

@@ -92,7 +92,9 @@ class WindowTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    window_ = std::make_unique<SdlWindow>(WindowSettings{.vsync = false});
+    WindowSettings settings;
+    settings.vsync = false;
+    window_ = std::make_unique<SdlWindow>(settings);
     renderer_ = std::make_unique<GlRenderer>(*window_);
     renderer_->SetVignette(false);
     drawing_ = engine_.AddSystem(FramePhase::Render, *renderer_);
