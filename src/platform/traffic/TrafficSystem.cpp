@@ -731,7 +731,7 @@ void TrafficSystem::DrawAgentGizmos(const NavMeshAgent& agent, GizmoDrawer& draw
   const int i = agent.crowdIndex;
   const auto k = static_cast<std::size_t>(i);
   const float lift = impl_->y[k] + 0.1f;
-  drawer.SetColor(Color(0.2f, 0.5f, 1.0f, 1));
+  drawer.SetColor(Color{0.2f, 0.5f, 1.0f, 1});
   Vector3 from(impl_->x[k], lift, impl_->z[k]);
   for (std::size_t c = static_cast<std::size_t>(impl_->cursor[k]); c < impl_->route[k].size(); ++c) {
     const Vector3 to(impl_->route[k][c].x, lift, impl_->route[k][c].z);
@@ -743,15 +743,15 @@ void TrafficSystem::DrawAgentGizmos(const NavMeshAgent& agent, GizmoDrawer& draw
   const Vector3 centre(body.x, lift, body.z), forward(s, 0, c), right(c, 0, -s);
   const Vector3 ahead = forward * body.halfLength, side = right * body.halfWidth;
   const bool waiting = impl_->stopLine[k] >= 0, crossing = impl_->held[k] >= 0;
-  drawer.SetColor(waiting ? Color(1, 0.2f, 0.2f, 1) : crossing ? Color(1, 0.9f, 0.2f, 1) : Color(0.3f, 1, 0.3f, 1));
+  drawer.SetColor(waiting ? Color{1, 0.2f, 0.2f, 1} : crossing ? Color{1, 0.9f, 0.2f, 1} : Color{0.3f, 1, 0.3f, 1});
   DrawRectangle(drawer, {centre + ahead + side, centre + ahead - side, centre - ahead - side, centre - ahead + side});
   if (impl_->gap[k] >= 0) {
-    drawer.SetColor(Color(1, 0.6f, 0.1f, 1));
+    drawer.SetColor(Color{1, 0.6f, 0.1f, 1});
     drawer.DrawLine(centre + ahead, centre + ahead + forward * impl_->gap[k]);
   }
   if (crossing) {
     const JunctionBox& box = impl_->junctions[static_cast<std::size_t>(impl_->held[k])];
-    drawer.SetColor(Color(1, 0.9f, 0.2f, 1));
+    drawer.SetColor(Color{1, 0.9f, 0.2f, 1});
     DrawRectangle(drawer, {Vector3(box.minX, lift, box.minZ), Vector3(box.maxX, lift, box.minZ),
                            Vector3(box.maxX, lift, box.maxZ), Vector3(box.minX, lift, box.maxZ)});
   }
