@@ -5,48 +5,22 @@
 #include <set>
 #include <string>
 
+#include "ShippedTown.h"
 #include "level/GameManager.h"
 #include "level/LevelDifficulty.h"
 #include "level/Vehicle.h"
-#include "platform/content/SceneFile.h"
-#include "platform/haptics/RecordingHaptics.h"
-#include "platform/navigation/recast/RecastNavigation.h"
-#include "platform/tween/TweenSystem.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
-class ShippedCatalogue : public ::testing::Test {
+// The shipped scene as the game wires it; the catalogue read is the authored one.
+class ShippedCatalogue : public level_test::ShippedTown {
  protected:
-  ShippedCatalogue()
-      : store_(platform::CreateMemoryPreferenceStore()),
-        storeScope_(*store_),
-        assets_(TOWNSPOT_DEFAULT_ASSETS),
-        assetsScope_(assets_),
-        navigationScope_(navigation_),
-        engine_([this](int, platform::Scene& scene) {
-          platform::SceneFile::LoadScene(assets_.root() / "scenes/main.json", scene, assets_);
-        }, 1) {
-    navigation_.AttachTo(engine_);
-    engine_.LoadSceneNow(0);  // authored fields only: no frame runs, so no level loads
-    game_ = engine_.activeScene().FindObjectOfType<GameManager>();
-  }
+  ShippedCatalogue() : game_(&game()) {}
 
   static std::string LookOf(const platform::Ref<platform::GameObject>& prefab) {
     return prefab->GetComponent<Vehicle>()->lookalikeGroup;
   }
 
-  std::unique_ptr<platform::PlayerPrefsService> store_;
-  platform::ScopedService<platform::PlayerPrefsService> storeScope_;
-  platform::AssetLibrary assets_;
-  platform::ScopedService<platform::AssetLibrary> assetsScope_;
-  platform::RecastNavigation navigation_;
-  platform::ScopedService<platform::NavigationService> navigationScope_;
-  platform::TweenSystem tweens_;
-  platform::ScopedService<platform::TweenService> tweenScope_{tweens_};
-  platform::RecordingHaptics haptics_;
-  platform::ScopedService<platform::HapticsService> hapticsScope_{haptics_};
-  platform::Engine engine_;
   GameManager* game_ = nullptr;
 };
 
