@@ -62,7 +62,9 @@ void Shape::DescribeFields(FieldList<Shape>& fields) {
 }
 
 void ShapeRenderer::DescribeFields(FieldList<ShapeRenderer>& fields) {
-  fields.Field("shapes", &ShapeRenderer::shapes).Field("castsShadow", &ShapeRenderer::castsShadow);
+  fields.Field("shapes", &ShapeRenderer::shapes)
+      .Field("castsShadow", &ShapeRenderer::castsShadow)
+      .Field("opacity", &ShapeRenderer::opacity);
 }
 
 void RegisterSceneTypes() {
