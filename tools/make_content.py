@@ -6,7 +6,6 @@ Everything is generated from fixed seeds, so running it twice gives the same
 bytes. Usage: python3 tools/make_content.py [--out DIR]
 """
 import argparse
-import itertools
 import json
 import math
 import os
@@ -90,24 +89,7 @@ def flat(x, z, size_x, size_z, top, color, thickness=0.01, rotation_y=0.0):
     return box((x, top - thickness / 2, z), (size_x, thickness, size_z), color, (0, rotation_y, 0))
 
 
-OCCLUDER_GROUPS = itertools.count()
-
-
-def occluder(shapes):
-    """Marks the shapes of one building or tree, which becomes an object of its own
-    that fades while it stands between the camera and a vehicle."""
-    group = next(OCCLUDER_GROUPS)
-    for s in shapes:
-        s["occluder"] = group
-    return shapes
-
-
-def see_through():
-    return {"type": "SeeThrough", "fadedOpacity": 0.25, "fadeSeconds": 0.25}
-
-
 def renderer(shapes, casts_shadow=True):
-    shapes = [{k: v for k, v in s.items() if k != "occluder"} for s in shapes]
     out = {"type": "ShapeRenderer", "shapes": shapes}
     if not casts_shadow:
         out["castsShadow"] = False
@@ -123,7 +105,7 @@ def tree(x, z, top, rng, scale=1.0):
         shapes.append(cone((x, top + height + crown * 0.6, z), (crown, crown * 1.6, crown), color))
     else:
         shapes.append(sphere((x, top + height + crown * 0.35, z), (crown, crown * 0.9, crown), color))
-    return occluder(shapes)
+    return shapes
 
 
 def bench(x, z, top, along_x):
@@ -342,7 +324,7 @@ def building(cx, cz, sx, sz, rng):
                 shapes.append(box((ux, top + 0.75, uz), (1.8, 0.9, 1.4), "#aeb4ba"))
     door_z = cz - sz / 2 if cz < 0 else cz + sz / 2
     shapes.append(box((cx, PLOT_TOP + 1.1, door_z), (1.4, 2.2, 0.16), "#6b4f3a"))
-    return occluder(shapes)
+    return shapes
 
 
 def buildings_block(rng):
@@ -501,16 +483,8 @@ def block_objects():
             spots += lot_spots
         else:
             shapes = buildings_block(rng)
-        ground = [shape for shape in shapes if "occluder" not in shape]
-        groups = {}
-        for shape in shapes:
-            if "occluder" in shape:
-                groups.setdefault(shape["occluder"], []).append(shape)
-        children = [{"id": f"block_{bi}_{bj}_o{k}", "name": "Occluder", "components": [
-            renderer(group, casts_shadow=False), see_through()]} for k, group in enumerate(groups.values())]
         blocks.append({"id": f"block_{bi}_{bj}", "name": f"Block_{bi}_{bj}_{kind.capitalize()}",
-                       "position": [center[0], 0, center[1]], "components": [renderer(ground)],
-                       "children": children})
+                       "position": [center[0], 0, center[1]], "components": [renderer(shapes)]})
     return blocks, spots
 
 
@@ -1847,7 +1821,7 @@ def hot_air_balloon(colors):
 def floating_object(object_id, name, position, shapes, speed, strength):
     return {"id": object_id, "name": name, "position": list(position),
             "components": [renderer(shapes, casts_shadow=False),
-                           {"type": "ObstacleAnimation", "speed": speed, "strength": strength}, see_through()]}
+                           {"type": "ObstacleAnimation", "speed": speed, "strength": strength}]}
 
 
 def motion_scenery():

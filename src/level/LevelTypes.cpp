@@ -6,13 +6,8 @@
 #include "level/NavigationPath.h"
 #include "level/RenameChild.h"
 #include "level/ShowWaypointPositions.h"
-#include "level/SeeThrough.h"
 #include "level/Vehicle.h"
 #include "platform/content/FieldCodec.h"
-
-void SeeThrough::DescribeFields(platform::FieldList<SeeThrough>& fields) {
-  fields.Field("fadedOpacity", &SeeThrough::fadedOpacity).Field("fadeSeconds", &SeeThrough::fadeSeconds);
-}
 
 void GameManager::DescribeFields(platform::FieldList<GameManager>& fields) {
   fields.Field("_uiManger", &GameManager::_uiManger)
@@ -88,6 +83,5 @@ void RegisterLevelTypes() {
   platform::RegisterType<NavigationPath>("NavigationPath");
   platform::RegisterType<RenameChild>("RenameChild");
   platform::RegisterType<Generic::ShowWaypointPositions>("Generic::ShowWaypointPositions");
-  platform::RegisterType<SeeThrough>("SeeThrough");
   platform::RegisterType<Vehicle>("Vehicle");
 }

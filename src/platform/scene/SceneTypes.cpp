@@ -62,9 +62,7 @@ void Shape::DescribeFields(FieldList<Shape>& fields) {
 }
 
 void ShapeRenderer::DescribeFields(FieldList<ShapeRenderer>& fields) {
-  fields.Field("shapes", &ShapeRenderer::shapes)
-      .Field("castsShadow", &ShapeRenderer::castsShadow)
-      .Field("opacity", &ShapeRenderer::opacity);
+  fields.Field("shapes", &ShapeRenderer::shapes).Field("castsShadow", &ShapeRenderer::castsShadow);
 }
 
 void RegisterSceneTypes() {

@@ -26,9 +26,6 @@ class ShapeRenderer : public Component {
  public:
   std::vector<Shape> shapes;
   bool castsShadow = true;  // draws a soft contact shadow on the ground below it
-  // 1 draws the solids opaque; below 1 they are see-through, drawn after every
-  // opaque solid so what lies behind them shows.
-  float opacity = 1;
 
   static void DescribeFields(FieldList<ShapeRenderer>& fields);
 };

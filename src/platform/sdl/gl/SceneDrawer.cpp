@@ -19,7 +19,6 @@ uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
-out float vAlpha;
 out float vShininess;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
@@ -28,7 +27,6 @@ void main() {
   vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
   vWorld = world.xyz;
   vColor = iColor.rgb * aShade;
-  vAlpha = iColor.a;
   vShininess = iShininess;
   gl_Position = uViewProjection * world;
 }
@@ -38,7 +36,6 @@ const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
-in float vAlpha;
 in float vShininess;
 uniform vec3 uEye;
 uniform vec3 uSun;
@@ -57,7 +54,7 @@ void main() {
   float specular = vShininess * 0.55 * pow(max(dot(n, halfway), 0.0), mix(12.0, 72.0, vShininess)) * step(0.0, dot(n, uSun));
   vec3 color = vColor * (ambient + kSunColor * sunLight) + vec3(specular);
   float fog = smoothstep(uFog.x, uFog.y, length(uEye - vWorld)) * 0.65;
-  fragColor = vec4(mix(color, uFogColor, fog), vAlpha);
+  fragColor = vec4(mix(color, uFogColor, fog), 1.0);
 }
 )";
 
@@ -194,25 +191,9 @@ int SceneDrawer::Draw(const ShapeBatch& batch, const SceneView& view) {
   litShader_->Set("uSun", SunDirection());
   litShader_->Set("uFogColor", Vector3(view.background.r, view.background.g, view.background.b));
   litShader_->Set("uFog", Vector2(view.fogStart, view.fogEnd));
-  int drawCalls = DrawSolids(batch, false);
-  // See-through solids blend over everything opaque and hide nothing behind them.
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  drawCalls += DrawSolids(batch, true);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  if (view.shadows) drawCalls += DrawShadows(batch, viewProjection);
-  glBindVertexArray(0);
-  return drawCalls;
-}
-
-int SceneDrawer::DrawSolids(const ShapeBatch& batch, bool translucent) {
   int drawCalls = 0;
   for (int kind = 0; kind < ShapeBatch::kKindCount; ++kind) {
-    const auto shapeKind = static_cast<Shape::Kind>(kind);
-    const auto& instances = translucent ? batch.translucentInstances(shapeKind) : batch.instances(shapeKind);
+    const auto& instances = batch.instances(static_cast<Shape::Kind>(kind));
     if (instances.empty()) continue;
     const Mesh& mesh = meshes_[kind];
     glBindVertexArray(mesh.vertexArray);
@@ -221,6 +202,9 @@ int SceneDrawer::DrawSolids(const ShapeBatch& batch, bool translucent) {
                             static_cast<GLsizei>(instances.size()));
     ++drawCalls;
   }
+  glDisable(GL_CULL_FACE);
+  if (view.shadows) drawCalls += DrawShadows(batch, viewProjection);
+  glBindVertexArray(0);
   return drawCalls;
 }
 

@@ -42,7 +42,6 @@ class SceneDrawer {
   };
   void CreateMesh(Mesh& mesh, Shape::Kind kind);
   void CreateShadowQuad();
-  int DrawSolids(const ShapeBatch& batch, bool translucent);
   int DrawShadows(const ShapeBatch& batch, const Matrix4& viewProjection);
 
   std::array<Mesh, ShapeBatch::kKindCount> meshes_;

@@ -1,7 +1,6 @@
 #include "platform/sdl/gl/ShapeBatch.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <algorithm>
 #include <limits>
 
 namespace platform {
@@ -31,14 +30,11 @@ constexpr float kShadowOpacity = 0.5f;
 }  // namespace
 
 void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection) {
-  const bool seeThrough = renderer.opacity < 1.0f;
-  auto& lists = seeThrough ? translucentByKind_ : byKind_;
-  const float alpha = seeThrough ? std::max(renderer.opacity, 0.0f) : 1.0f;
   for (const Shape& shape : renderer.shapes) {
     const auto kind = static_cast<std::size_t>(shape.kind);
     if (kind >= kKindCount) continue;
-    lists[kind].push_back({objectToWorld * ShapeToObject(shape),
-                           Vector4(shape.color.r, shape.color.g, shape.color.b, alpha), shape.shininess});
+    byKind_[kind].push_back({objectToWorld * ShapeToObject(shape),
+                             Vector4(shape.color.r, shape.color.g, shape.color.b, shape.color.a), shape.shininess});
   }
   if (renderer.castsShadow && !renderer.shapes.empty()) AddShadow(renderer, objectToWorld, sunDirection);
 }
@@ -66,14 +62,12 @@ void ShapeBatch::AddShadow(const ShapeRenderer& renderer, const Matrix4& objectT
 
 void ShapeBatch::Clear() {
   for (auto& instances : byKind_) instances.clear();
-  for (auto& instances : translucentByKind_) instances.clear();
   shadows_.clear();
 }
 
 std::size_t ShapeBatch::instanceCount() const {
   std::size_t count = 0;
   for (const auto& instances : byKind_) count += instances.size();
-  for (const auto& instances : translucentByKind_) count += instances.size();
   return count;
 }
 

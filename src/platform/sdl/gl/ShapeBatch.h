@@ -33,10 +33,6 @@ class ShapeBatch {
   const std::vector<ShapeInstance>& instances(Shape::Kind kind) const {
     return byKind_[static_cast<std::size_t>(kind)];
   }
-  // The solids of see-through renderers; colour alpha carries their opacity.
-  const std::vector<ShapeInstance>& translucentInstances(Shape::Kind kind) const {
-    return translucentByKind_[static_cast<std::size_t>(kind)];
-  }
   const std::vector<ShadowInstance>& shadows() const { return shadows_; }
   std::size_t instanceCount() const;
 
@@ -44,7 +40,6 @@ class ShapeBatch {
   void AddShadow(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection);
 
   std::array<std::vector<ShapeInstance>, kKindCount> byKind_;
-  std::array<std::vector<ShapeInstance>, kKindCount> translucentByKind_;
   std::vector<ShadowInstance> shadows_;
 };
 

@@ -26,12 +26,8 @@ namespace {
 
 constexpr float kIconFieldOfView = 30;
 constexpr int kIconSamples = 4;
-// The town's camera looks north, 58 degrees down, with the town's sun: an icon is
-// seen the same way, the vehicle turned to drive east and a little towards the
-// camera, so its roof, its side and its front all show as they do in the town.
-constexpr float kIconPitch = 58;
-constexpr float kIconHeading = 120;  // degrees about y from facing north (+z)
-const Vector3 kIconViewDirection{0, std::sin(glm::radians(kIconPitch)), -std::cos(glm::radians(kIconPitch))};
+// Looking from front-right and above: the 3/4 view of a vehicle whose front is +z.
+const Vector3 kIconViewDirection = glm::normalize(Vector3(0.8f, 0.9f, 1.0f));
 
 void CollectShapes(const GameObject& object, const Matrix4& toModel, ShapeBatch& batch) {
   if (!object.activeSelf()) return;
@@ -126,8 +122,7 @@ std::unique_ptr<Texture> SpriteTextures::MakeModelIcon(const Sprite& sprite) {
 std::unique_ptr<Texture> SpriteTextures::RenderModelIcon(const GameObject& model, int width, int height) {
   ViewportKeeper keep;
   ShapeBatch batch;
-  const Matrix4 turned = glm::rotate(Matrix4(1), glm::radians(kIconHeading), Vector3(0, 1, 0));
-  CollectShapes(model, turned * glm::inverse(model.transform().localToWorldMatrix()), batch);
+  CollectShapes(model, glm::inverse(model.transform().localToWorldMatrix()), batch);
   const auto [center, radius] = BoundingSphere(batch);
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const float halfAngle = glm::radians(kIconFieldOfView) / 2;
