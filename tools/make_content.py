@@ -10,6 +10,7 @@ import json
 import math
 import os
 import random
+import sys
 
 # ---------------------------------------------------------------------------
 # Town layout (metres; x east, z north, y up; vehicles face +z)
@@ -615,20 +616,47 @@ def light_bar(m, y, z=0.0):
     m.add(box((0.32, y + 0.16, z), (0.5, 0.12, 0.26), "#2a6bff", shininess=0.9))
 
 
+# The three sedans share a body; from above each is told by its own roof or boot.
 def sedan_red():
-    return car("sedan_red", "SedanRed", "#e23b3b")
+    m = car("sedan_red", "SedanRed", "#e23b3b")
+    m.add(box((0, 1.08, -1.95), (1.7, 0.07, 0.4), "#1c1c1c"))  # rear wing on two posts
+    for sx in (-0.6, 0.6):
+        m.add(box((sx, 0.98, -1.95), (0.08, 0.16, 0.12), "#1c1c1c"))
+    return m
 
 
 def sedan_blue():
-    return car("sedan_blue", "SedanBlue", "#2f6fe0")
+    m = car("sedan_blue", "SedanBlue", "#2f6fe0")
+    m.add(box((0, roof_top(m) + 0.01, -0.15), (0.36, 0.02, 1.6), "#ffffff"))  # a white stripe over the roof
+    m.add(box((0, 0.91, 1.45), (0.36, 0.02, 1.2), "#ffffff"))
+    return m
 
 
 def sedan_green():
-    return car("sedan_green", "SedanGreen", "#2e9e5b")
+    m = car("sedan_green", "SedanGreen", "#2e9e5b")
+    top = roof_top(m)
+    for sx in (-0.62, 0.62):  # a roof rack: two rails and three bars
+        m.add(box((sx, top + 0.08, -0.15), (0.06, 0.1, 1.6), CHROME, shininess=0.8))
+    for z in (-0.8, -0.15, 0.5):
+        m.add(box((0, top + 0.14, z), (1.3, 0.05, 0.08), "#3a3c40"))
+    return m
 
 
 def hatchback(model_id, name, color):
     return car(model_id, name, color, length=3.8, height=1.5, cabin=2.0, cabin_z=-0.45, wheel_d=0.6)
+
+
+def hatchback_coral():
+    m = hatchback("hatchback_coral", "HatchbackCoral", "#ff6f61")
+    m.add(box((0, roof_top(m) + 0.01, -0.45), (1.2, 0.02, 1.1), "#f4f1ea"))  # a white roof
+    return m
+
+
+def hatchback_lilac():
+    m = hatchback("hatchback_lilac", "HatchbackLilac", "#a070e0")
+    m.add(box((0, roof_top(m) + 0.02, -0.3), (0.8, 0.03, 0.7), GLASS, shininess=0.9))  # a sunroof
+    m.add(box((0, 1.0, -1.75), (1.5, 0.06, 0.3), "#3a3c40"))  # a roof spoiler over the hatch
+    return m
 
 
 def taxi():
@@ -912,8 +940,7 @@ def dump_truck():
 
 VEHICLE_BUILDERS = [
     sedan_red, sedan_blue, sedan_green,
-    lambda: hatchback("hatchback_coral", "HatchbackCoral", "#ff6f61"),
-    lambda: hatchback("hatchback_lilac", "HatchbackLilac", "#a070e0"),
+    hatchback_coral, hatchback_lilac,
     taxi, police_car, ambulance, fire_engine, city_bus, school_bus, delivery_van, ice_cream_van,
     pickup, suv, sports_car, convertible, limousine, garbage_truck, tow_truck, cement_mixer, tanker,
     mail_van, camper_van, tractor, mini_car, jeep, race_car, box_truck, flatbed, minibus, vintage_car,
@@ -932,6 +959,122 @@ LOOKALIKE_GROUPS = {
                      "dump_truck"], "truck"),
     **dict.fromkeys(["city_bus", "school_bus"], "bus"),
 }
+
+
+# ---------------------------------------------------------------------------
+# Telling models apart: every two models differ in shape, or their body colours
+# are far apart for normal vision and for the three common colour-vision
+# deficiencies (dichromacy simulated with the Machado, Oliveira and Fernandes
+# 2009 matrices at full severity, on linear sRGB; distance is CIEDE2000).
+
+DISTINCT_COLOUR_DELTA_E = 20.0
+SMALLEST_VISIBLE_PART = 0.05  # m², the largest face of a part; smaller parts do not tell a model apart
+VISIONS = {
+    "normal": None,
+    "protanopia": ((0.152286, 1.052583, -0.204868), (0.114503, 0.786281, 0.099216), (-0.003882, -0.048116, 1.051998)),
+    "deuteranopia": ((0.367322, 0.860646, -0.227968), (0.280085, 0.672501, 0.047413), (-0.011820, 0.042940, 0.968881)),
+    "tritanopia": ((1.255528, -0.076749, -0.178779), (-0.078411, 0.930809, 0.147602), (0.004733, 0.691367, 0.303900)),
+}
+
+
+def to_linear(c):
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def seen_by(vision, color):
+    """Linear sRGB of a hex colour as a viewer with `vision` sees it."""
+    rgb = [to_linear(v / 255) for v in hex_rgb(color)]
+    matrix = VISIONS[vision]
+    if matrix is None:
+        return rgb
+    return [min(1.0, max(0.0, sum(m * v for m, v in zip(row, rgb)))) for row in matrix]
+
+
+def lab(linear_rgb):
+    r, g, b = linear_rgb
+    x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047
+    y = 0.2126 * r + 0.7152 * g + 0.0722 * b
+    z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883
+
+    def f(t):
+        return t ** (1 / 3) if t > (6 / 29) ** 3 else t / (3 * (6 / 29) ** 2) + 4 / 29
+    return 116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))
+
+
+def delta_e_2000(lab1, lab2):
+    l1, a1, b1 = lab1
+    l2, a2, b2 = lab2
+    c_mean = (math.hypot(a1, b1) + math.hypot(a2, b2)) / 2
+    g = 0.5 * (1 - math.sqrt(c_mean ** 7 / (c_mean ** 7 + 25 ** 7)))
+    a1p, a2p = a1 * (1 + g), a2 * (1 + g)
+    c1p, c2p = math.hypot(a1p, b1), math.hypot(a2p, b2)
+    h1p = math.degrees(math.atan2(b1, a1p)) % 360
+    h2p = math.degrees(math.atan2(b2, a2p)) % 360
+    dl, dc = l2 - l1, c2p - c1p
+    dh = 0.0
+    if c1p * c2p != 0:
+        dh = h2p - h1p
+        dh = dh - 360 if dh > 180 else dh + 360 if dh < -180 else dh
+    dH = 2 * math.sqrt(c1p * c2p) * math.sin(math.radians(dh / 2))
+    l_mean, cp_mean = (l1 + l2) / 2, (c1p + c2p) / 2
+    if c1p * c2p == 0:
+        h_mean = h1p + h2p
+    elif abs(h1p - h2p) <= 180:
+        h_mean = (h1p + h2p) / 2
+    else:
+        h_mean = (h1p + h2p + 360) / 2 if h1p + h2p < 360 else (h1p + h2p - 360) / 2
+    t = (1 - 0.17 * math.cos(math.radians(h_mean - 30)) + 0.24 * math.cos(math.radians(2 * h_mean))
+         + 0.32 * math.cos(math.radians(3 * h_mean + 6)) - 0.20 * math.cos(math.radians(4 * h_mean - 63)))
+    sl = 1 + 0.015 * (l_mean - 50) ** 2 / math.sqrt(20 + (l_mean - 50) ** 2)
+    sc = 1 + 0.045 * cp_mean
+    sh = 1 + 0.015 * cp_mean * t
+    rt = (-2 * math.sin(math.radians(2 * 30 * math.exp(-(((h_mean - 275) / 25) ** 2))))
+          * math.sqrt(cp_mean ** 7 / (cp_mean ** 7 + 25 ** 7)))
+    return math.sqrt((dl / sl) ** 2 + (dc / sc) ** 2 + (dH / sh) ** 2 + rt * (dc / sc) * (dH / sh))
+
+
+def body_color(m):
+    """The colour of the model's biggest part, which is what a player sees of it."""
+    return max(m.shapes, key=lambda s: s["size"][0] * s["size"][1] * s["size"][2])["color"]
+
+
+def outline(m):
+    """The model's parts without their colours, for comparing shapes."""
+    parts = []
+    for s in m.shapes:
+        x, y, z = s["size"]
+        if max(x * y, y * z, x * z) < SMALLEST_VISIBLE_PART:
+            continue
+        parts.append((s["kind"], *(round(v, 1) for v in s["center"] + s["size"]),
+                      *(round(v) for v in s.get("rotation", (0, 0, 0)))))
+    return tuple(sorted(parts))
+
+
+def colour_distances(models):
+    """(vision, delta E, first, second, same shape) of every pair under every vision."""
+    out = []
+    for vision in VISIONS:
+        labs = {m.id: lab(seen_by(vision, body_color(m))) for m in models}
+        for i, first in enumerate(models):
+            for second in models[i + 1:]:
+                out.append((vision, delta_e_2000(labs[first.id], labs[second.id]), first.id, second.id,
+                            outline(first) == outline(second)))
+    return out
+
+
+def lookalike_pairs(models):
+    """Pairs of one shape whose colours are too close under some vision: none may ship."""
+    return [d for d in colour_distances(models) if d[4] and d[1] < DISTINCT_COLOUR_DELTA_E]
+
+
+def closest_pairs(models):
+    """The closest pair of body colours under each vision, of any shape and of one shape."""
+    report = {}
+    for vision in VISIONS:
+        mine = [d for d in colour_distances(models) if d[0] == vision]
+        same = [d for d in mine if d[4]]
+        report[vision] = (min(mine, key=lambda d: d[1]), min(same, key=lambda d: d[1]) if same else None)
+    return report
 
 
 def rotate_euler(v, degrees):
@@ -972,7 +1115,7 @@ def template_document(m):
             {"type": "NavMeshAgent", "enabled": False, "speed": 3.5, "acceleration": 8, "angularSpeed": 240,
              "radius": round(width / 2, 2), "height": height},
             {"type": "Vehicle", "rb": ref, "agent": ref, "box_collider": ref, "isMoveOnWake": False,
-             "vehicleImage": icon_ref(m.id), "lookalikeGroup": LOOKALIKE_GROUPS.get(m.id, "")},
+             "vehicleImage": icon_ref(m.id), "lookalikeGroup": LOOKALIKE_GROUPS.get(m.id, ""), "modelName": display_name(m.id)},
         ]}}
 
 
@@ -1025,6 +1168,19 @@ def difficulty(i, first_count):
     count = first_count + min(i // LEVELS_PER_EXTRA_FIND, MOST_EXTRA_FINDS)
     fillers = min(FIRST_FILLERS + FILLERS_ADDED_PER_LEVEL * i, MOST_FILLERS)
     return entries, count, fillers, i >= LOOKALIKES_FROM_LEVEL
+
+
+COLOUR_WORDS = {"red", "blue", "green", "coral", "lilac"}
+SPELLED_OUT = {"suv": "SUV"}
+
+
+def display_name(model_id):
+    """The model's name on its task card: "sedan_red" reads "Red sedan"."""
+    words = model_id.split("_")
+    if words[-1] in COLOUR_WORDS:
+        words = words[-1:] + words[:-1]
+    text = " ".join(SPELLED_OUT.get(w, w) for w in words)
+    return text[0].upper() + text[1:]
 
 
 def catalogue(model_ids):
@@ -1239,27 +1395,37 @@ def label(object_id, name, rect, text, font_size, color=HUD_INK, alignment=4):
                                               "alignment": alignment, "color": color, "raycastTarget": False}])
 
 
+CARD_SIZE = (84, 96)      # a task card at full size; the task list shrinks it to fit
+CARD_MIN_SCALE = 0.7      # smallest share of that size that still reads; past it the list scrolls
+CARD_SPACING = 8
+HUD_MARGIN = 6
+PORTRAIT_BAR_HEIGHT = 132  # with the margin, under 16 % of the screen height down to 320 x 480
+LANDSCAPE_COLUMN_WIDTH = 196  # with the margin, under 22 % of the width of a 16:9 screen
+GEAR_CLEARANCE = 86       # the settings button's corner, kept free in portrait
+
+
 def task_element_template():
-    """One wanted model: icon, found count, "/required" and two status markers."""
-    in_progress = quad("ring", "StatusInProgress", ui_rect((1, 1), pos=(-16, -16), size=(26, 26)), "#9aa7b8",
-                       [quad("ring_hole", "Hole", ui_rect(size=(14, 14)), "#f7fbff")])
-    complete = quad("badge", "StatusComplete", ui_rect((1, 1), pos=(-16, -16), size=(36, 36)), "#ffffff",
-                    [quad("badge_fill", "Badge", ui_rect(size=(30, 30)), HUD_GREEN,
-                          [label("badge_check", "Check", stretch(), CHECK_MARK, 24, "#ffffff")])])
+    """One wanted model: icon, name, found count, "/required" and two status markers."""
+    in_progress = quad("ring", "StatusInProgress", ui_rect((1, 1), pos=(-12, -12), size=(20, 20)), "#9aa7b8",
+                       [quad("ring_hole", "Hole", ui_rect(size=(10, 10)), "#f7fbff")])
+    complete = quad("badge", "StatusComplete", ui_rect((1, 1), pos=(-12, -12), size=(28, 28)), "#ffffff",
+                    [quad("badge_fill", "Badge", ui_rect(size=(24, 24)), HUD_GREEN,
+                          [label("badge_check", "Check", stretch(), CHECK_MARK, 18, "#ffffff")])])
     children = [
-        quad("shadow", "Shadow", stretch(pos=(0, -4)), HUD_SHADOW),
+        quad("shadow", "Shadow", stretch(pos=(0, -3)), HUD_SHADOW),
         quad("border", "Border", stretch(), "#c9d8ea"),
-        quad("card", "Card", stretch(3), "#f7fbff"),
-        ui_object("icon", "Icon", ui_rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(92, 72)),
+        quad("card", "Card", stretch(2), "#f7fbff"),
+        ui_object("icon", "Icon", ui_rect((0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(70, 50)),
                   [{"type": "Image", "raycastTarget": False}]),
-        label("found", "Found", ui_rect((0.5, 0), pos=(-20, 22), size=(48, 34)), "0", 28, HUD_INK, 5),
-        label("total", "Total", ui_rect((0.5, 0), pos=(26, 22), size=(44, 34)), "/0", 28, HUD_MUTED, 3),
+        label("name", "Name", ui_rect((0.5, 0), pos=(0, 36), size=(80, 18)), "", 14, HUD_INK),
+        label("found", "Found", ui_rect((0.5, 0), pos=(-14, 14), size=(36, 24)), "0", 22, HUD_INK, 5),
+        label("total", "Total", ui_rect((0.5, 0), pos=(18, 14), size=(32, 24)), "/0", 22, HUD_MUTED, 3),
         in_progress,
         complete,
     ]
     element = {"type": "Element", "item_Image": "#icon", "currentCount_text": "#found",
-               "totalCount_text": "#total", "status": ["#ring", "#badge"]}
-    root = ui_object("task_element", "TaskElement", ui_rect(size=(112, 124)), [element], children)
+               "totalCount_text": "#total", "name_text": "#name", "status": ["#ring", "#badge"]}
+    root = ui_object("task_element", "TaskElement", ui_rect(size=CARD_SIZE), [element], children)
     return {"kind": "template", "object": root}
 
 
@@ -1269,31 +1435,63 @@ def flying_icon_template():
     return {"kind": "template", "object": root}
 
 
+def placement(target, rect):
+    """A landscape placement of `target` for the HUD's OrientationSwitch."""
+    return {"target": "#" + target, **{k: v for k, v in rect.items() if k != "type"}}
+
+
 def hud_top_bar():
-    tasks = ui_object("hud_tasks", "Tasks", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -54), size=(-24, 124)),
-                      [{"type": "HorizontalLayoutGroup", "spacing": 14, "childAlignment": 4}])
+    """Portrait: a strip across the top, the level, progress and counts on one line
+    and the task cards in a row under it. Landscape: the same parts in a column at
+    the left edge, the cards stacked. The landscape placements are in hud_landscape()."""
+    # A transparent target, so that a drag along the cards scrolls them.
+    tasks = ui_object("hud_tasks", "Tasks",
+                      ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(-GEAR_CLEARANCE / 2 + 4, -38),
+                              size=(-GEAR_CLEARANCE - 8 + 8, CARD_SIZE[1] - 6)),
+                      [{"type": "Image", "color": "#ffffff00", "raycastTarget": True},
+                       {"type": "TaskList", "spacing": CARD_SPACING, "minScale": CARD_MIN_SCALE}])
     # The fill is a left-to-right bar (imageType 1: horizontal fill).
-    bar = quad("hud_bar_frame", "ProgressBar", ui_rect((0.5, 0), pos=(-70, 32), size=(320, 34)), HUD_INK, [
-        quad("hud_bar_track", "Track", stretch(4), "#dfe8f2", [
+    bar = quad("hud_bar_frame", "ProgressBar", ui_rect((0, 1), pivot=(0, 0.5), pos=(96, -22), size=(200, 22)), HUD_INK, [
+        quad("hud_bar_track", "Track", stretch(3), "#dfe8f2", [
             ui_object("hud_bar_fill", "Fill", stretch(),
                       [{"type": "Image", "color": HUD_GREEN, "raycastTarget": False, "imageType": 1,
                         "fillAmount": 0}]),
         ]),
     ])
-    return ui_object("hud_top_bar", "TopBar", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -14), size=(-28, 236)),
-                     [], [
-        quad("hud_top_shadow", "Shadow", stretch(pos=(0, -5)), HUD_SHADOW),
+    return ui_object("hud_top_bar", "TopBar",
+                     ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -HUD_MARGIN),
+                             size=(-2 * HUD_MARGIN, PORTRAIT_BAR_HEIGHT)), [], [
+        quad("hud_top_shadow", "Shadow", stretch(pos=(0, -4)), HUD_SHADOW),
         quad("hud_top_plate", "Plate", stretch(), "#fffffff2"),
-        quad("hud_top_accent", "Accent", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 8)), "#ffb12b"),
-        label("hud_title", "Title", ui_rect((0, 1), (1, 1), pos=(0, -32), size=(-40, 36)), "Spot these vehicles!", 24),
-        label("hud_level", "LevelNumber", ui_rect((0, 1), pivot=(0, 0.5), pos=(18, -32), size=(110, 36)), "Level 1", 22,
+        quad("hud_top_accent", "Accent", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 6)), "#ffb12b"),
+        label("hud_level", "LevelNumber", ui_rect((0, 1), pivot=(0, 0.5), pos=(12, -22), size=(80, 26)), "Level 1", 20,
+              HUD_INK, 3),
+        bar,
+        label("hud_found", "FoundCount", ui_rect((0, 1), pivot=(0, 0.5), pos=(302, -22), size=(40, 26)), "0", 22,
+              HUD_INK, 5),
+        label("hud_separator", "Separator", ui_rect((0, 1), pivot=(0, 0.5), pos=(342, -22), size=(12, 26)), "/", 22,
+              HUD_MUTED),
+        label("hud_total", "TotalCount", ui_rect((0, 1), pivot=(0, 0.5), pos=(354, -22), size=(40, 26)), "9", 22,
               HUD_MUTED, 3),
         tasks,
-        bar,
-        label("hud_found", "FoundCount", ui_rect((0.5, 0), pos=(130, 32), size=(60, 40)), "0", 30, HUD_INK, 5),
-        label("hud_separator", "Separator", ui_rect((0.5, 0), pos=(172, 32), size=(20, 40)), "/", 30, HUD_MUTED),
-        label("hud_total", "TotalCount", ui_rect((0.5, 0), pos=(214, 32), size=(60, 40)), "9", 30, HUD_MUTED, 3),
     ])
+
+
+def hud_landscape():
+    """Where the top bar's parts go on a screen wider than tall."""
+    column_x = 16  # the left edge of the column's contents
+    line = lambda y: ui_rect((0, 1), pivot=(0, 0.5), pos=(column_x, y), size=(0, 26))
+    return [
+        placement("hud_top_bar", ui_rect((0, 0), (0, 1), pivot=(0, 0.5), pos=(HUD_MARGIN, 0),
+                                         size=(LANDSCAPE_COLUMN_WIDTH, -2 * HUD_MARGIN))),
+        placement("hud_level", {**line(-22), "sizeDelta": [100, 26]}),
+        placement("hud_bar_frame", ui_rect((0, 1), pivot=(0, 0.5), pos=(column_x - 4, -52),
+                                           size=(LANDSCAPE_COLUMN_WIDTH - 2 * (column_x - 4), 22))),
+        placement("hud_found", ui_rect((0.5, 1), pos=(-26, -82), size=(40, 26))),
+        placement("hud_separator", ui_rect((0.5, 1), pos=(0, -82), size=(12, 26))),
+        placement("hud_total", ui_rect((0.5, 1), pos=(26, -82), size=(40, 26))),
+        placement("hud_tasks", ui_rect((0, 0), (1, 1), pivot=(0.5, 0.5), pos=(0, -50), size=(-12, -112))),
+    ]
 
 
 def hud_complete_panel():
@@ -1328,6 +1526,7 @@ def hud_objects():
     canvas = ui_object("hud", "HUD", {"type": "RectTransform"}, [
         {"type": "Canvas", "worldCamera": "#ui_camera", "scaleWithScreenSize": True,
          "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5},
+        {"type": "OrientationSwitch", "landscape": hud_landscape()},
     ], [
         hud_top_bar(),
         ui_object("hud_flying_icons", "FlyingIcons", stretch()),
@@ -1657,8 +1856,8 @@ def add_motion_effects(objects):
         "hud_panel_shadow": pop_in(bounce=True),
         "hud_next": pop_in(bounce=True, delay=0.25),  # real-time delay: the game is paused here
         "hud_next_shadow": pop_in(bounce=True, delay=0.25),
-        "hud_title": {"type": "ScaleAnimation", "scaleMin": 0.96, "scaleMax": 1.04, "speed": 0.6},
         "settings_card": pop_in(),
+        "hud_level": {"type": "ScaleAnimation", "scaleMin": 0.96, "scaleMax": 1.04, "speed": 0.6},
     }
     for object_id, effect in effects.items():
         node = find_object(objects, object_id)
@@ -1770,6 +1969,13 @@ def main():
     out = os.path.normpath(parser.parse_args().out)
 
     models = [build() for build in VEHICLE_BUILDERS]
+    lookalikes = lookalike_pairs(models)
+    if lookalikes:
+        for vision, delta_e, first, second, _ in lookalikes:
+            print(f"error: {first} and {second} share a shape and are only delta E {delta_e:.1f} apart "
+                  f"under {vision} vision (at least {DISTINCT_COLOUR_DELTA_E:g} needed); give one its own roof, "
+                  f"stripes, lights or body parts", file=sys.stderr)
+        sys.exit(1)
     for m in models:
         write_json(out, f"templates/vehicles/{m.id}.json", template_document(m))
         write_json(out, f"sprites/icons/{m.id}.json",

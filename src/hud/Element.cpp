@@ -13,6 +13,10 @@ Element& Element::SetElementValues(Generic::EnumClass::ItemType _type, const pla
   return *this;
 }
 
+void Element::SetName(const std::string& name) {
+  if (name_text) name_text->text = name;
+}
+
 void Element::SetCurrentValue(std::int32_t currentCount) {
   currentCount_text->text = std::to_string(currentCount);
   CheckForStatus(currentCount);
@@ -32,4 +36,31 @@ void Element::SetStatus(std::int32_t v) {
   for (const auto& marker : status)
     if (marker) marker->SetActive(false);
   status.at(static_cast<std::size_t>(v))->SetActive(true);
+}
+
+void Element::RememberAuthoredSizes() {
+  if (remembered_) return;
+  remembered_ = true;
+  // The card's own rectangle keeps its anchored position: its layout places it.
+  const auto visit = [this](auto& self, platform::GameObject& object, bool isCard) -> void {
+    if (auto* rect = object.GetComponent<platform::RectTransform>())
+      rects_.push_back({rect, isCard ? platform::Vector2{0, 0} : rect->anchoredPosition, rect->sizeDelta});
+    if (auto* text = object.GetComponent<platform::Text>()) texts_.push_back({text, text->fontSize});
+    for (platform::Transform* child : object.transform().children()) self(self, child->gameObject(), false);
+  };
+  visit(visit, gameObject(), true);
+}
+
+platform::Vector2 Element::authoredSize() {
+  RememberAuthoredSizes();
+  return rects_.empty() ? platform::Vector2{0, 0} : rects_.front().sizeDelta;
+}
+
+void Element::SetScale(float scale) {
+  RememberAuthoredSizes();
+  for (std::size_t i = 0; i < rects_.size(); ++i) {
+    if (i > 0) rects_[i].rect->anchoredPosition = rects_[i].anchoredPosition * scale;
+    rects_[i].rect->sizeDelta = rects_[i].sizeDelta * scale;
+  }
+  for (const AuthoredText& text : texts_) text.text->fontSize = text.fontSize * scale;
 }

@@ -6,7 +6,10 @@
 #include "hud/MissMark.h"
 #include "hud/ObstacleAnimation.h"
 #include "hud/OnScreenErrorFlash.h"
+#include "hud/OrientationSwitch.h"
+#include "hud/OrientedPlacement.h"
 #include "hud/ScaleAnimation.h"
+#include "hud/TaskList.h"
 #include "hud/UIManager.h"
 #include "platform/content/FieldCodec.h"
 
@@ -25,6 +28,7 @@ void Element::DescribeFields(platform::FieldList<Element>& fields) {
   fields.Field("item_Image", &Element::item_Image)
       .Field("currentCount_text", &Element::currentCount_text)
       .Field("totalCount_text", &Element::totalCount_text)
+      .Field("name_text", &Element::name_text)
       .Field("_itemType", &Element::_itemType)
       .Field("status", &Element::status)
       .Field("_totalcount", &Element::_totalcount);
@@ -42,6 +46,23 @@ void ObstacleAnimation::DescribeFields(platform::FieldList<ObstacleAnimation>& f
 
 void OnScreenErrorFlash::DescribeFields(platform::FieldList<OnScreenErrorFlash>& fields) {
   fields.Field("_text", &OnScreenErrorFlash::_text);
+}
+
+void OrientedPlacement::DescribeFields(platform::FieldList<OrientedPlacement>& fields) {
+  fields.Field("target", &OrientedPlacement::target)
+      .Field("anchorMin", &OrientedPlacement::anchorMin)
+      .Field("anchorMax", &OrientedPlacement::anchorMax)
+      .Field("pivot", &OrientedPlacement::pivot)
+      .Field("anchoredPosition", &OrientedPlacement::anchoredPosition)
+      .Field("sizeDelta", &OrientedPlacement::sizeDelta);
+}
+
+void OrientationSwitch::DescribeFields(platform::FieldList<OrientationSwitch>& fields) {
+  fields.Field("landscape", &OrientationSwitch::landscape);
+}
+
+void TaskList::DescribeFields(platform::FieldList<TaskList>& fields) {
+  fields.Field("spacing", &TaskList::spacing).Field("minScale", &TaskList::minScale);
 }
 
 void ScaleAnimation::DescribeFields(platform::FieldList<ScaleAnimation>& fields) {
@@ -90,6 +111,8 @@ void RegisterHudTypes() {
   platform::RegisterType<MissMark>("MissMark");
   platform::RegisterType<ObstacleAnimation>("ObstacleAnimation");
   platform::RegisterType<OnScreenErrorFlash>("OnScreenErrorFlash");
+  platform::RegisterType<OrientationSwitch>("OrientationSwitch");
   platform::RegisterType<ScaleAnimation>("ScaleAnimation");
+  platform::RegisterType<TaskList>("TaskList");
   platform::RegisterType<UIManager>("UIManager");
 }

@@ -80,7 +80,8 @@ void Vehicle::DescribeFields(platform::FieldList<Vehicle>& fields) {
       .Field("currentPathIndex", &Vehicle::currentPathIndex)
       .Field("nextDestintion", &Vehicle::nextDestintion)
       .Field("destionation", &Vehicle::destionation)
-      .Field("lookalikeGroup", &Vehicle::lookalikeGroup);
+      .Field("lookalikeGroup", &Vehicle::lookalikeGroup)
+      .Field("modelName", &Vehicle::modelName);
 }
 
 void RegisterLevelTypes() {

@@ -34,6 +34,8 @@ class Vehicle : public platform::Component {
   // Models of one group differ only in paint and small parts, so that from above one
   // passes for another; empty for a model that looks like no other.
   std::string lookalikeGroup;
+  // What the player reads on the model's task card, e.g. "Red sedan".
+  std::string modelName;
 
   // Called once on a fresh clone whose defaultPath is set: drives from the path's
   // first point (or the one it stands on) at 3 or 4 units per second when isMove,

@@ -5,7 +5,9 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
+#include "hud/TaskList.h"
 #include "hud/UIManager.h"
+#include "platform/ui/PointerEventData.h"
 #include "catalogue/Items_data.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -62,7 +64,7 @@ class DefaultHud : public testing_support::TweenFixture {
         EXPECT_LE(rect.x + rect.width, screen.x + 0.5f) << graphic.gameObject().name() << " at " << screen.x;
         EXPECT_LE(rect.y + rect.height, screen.y + 0.5f) << graphic.gameObject().name() << " at " << screen.y;
       });
-    EXPECT_GT(drawn, 20);
+    EXPECT_GT(drawn, 15);  // the bar, the counts and at least one card
   }
 
   platform::AssetLibrary library_;
@@ -74,6 +76,97 @@ TEST_F(DefaultHud, FitsOnPortraitAndLandscapeScreensWithAndWithoutThePanel) {
     if (panel) platform::FindObjectOfType<UIManager>()->LevelCompletePanelActive();
     for (Vector2 screen : {Vector2{540, 960}, Vector2{1080, 1920}, Vector2{1280, 720}, Vector2{720, 1280}})
       ExpectAllOnScreen(screen);
+  }
+}
+
+// The shipped HUD with `entries` task cards, as a level of that many models shows it.
+class CompactHud : public DefaultHud {
+ protected:
+  void ShowEntries(int entries) {
+    UIManager& ui = *platform::FindObjectOfType<UIManager>();
+    ui.CleanElements();
+    Step();
+    for (int k = 0; k < entries; ++k) {
+      Items_data entry;
+      entry.itemType = static_cast<Generic::EnumClass::ItemType>(1 + k % 30);
+      entry.itemTotalCount = 4;
+      ui.CreateElement(entry);
+    }
+  }
+  void Show(Vector2 screen) {
+    platform::Camera::SetScreenSize(screen);
+    platform::Canvas::ForceUpdateCanvases();
+  }
+  static platform::Rect RectOf(const char* name) {
+    const auto* object = platform::FindObjectOfType<UIManager>()->gameObject().scene().Find(name);
+    return object->GetComponent<platform::RectTransform>()->ScreenRect();
+  }
+  static TaskList& Tasks() { return *platform::FindObjectOfType<TaskList>(); }
+  static bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.width <= outer.x + outer.width + 0.5f && inner.y + inner.height <= outer.y + outer.height + 0.5f;
+  }
+  std::vector<platform::Rect> ShownCards() {
+    std::vector<platform::Rect> cards;
+    for (const auto& element : platform::FindObjectOfType<UIManager>()->element_List)
+      if (element->gameObject().activeSelf()) cards.push_back(element->GetComponent<platform::RectTransform>()->ScreenRect());
+    return cards;
+  }
+};
+
+TEST_F(CompactHud, TakesASmallShareOfTheScreenAndFitsEveryNumberOfEntries) {
+  for (int entries : {1, 4, 5, 8, 13}) {
+    ShowEntries(entries);
+    for (Vector2 screen : {Vector2{540, 960}, Vector2{1080, 1920}, Vector2{320, 480}, Vector2{1280, 720},
+                           Vector2{1366, 768}}) {
+      Show(screen);
+      const std::string where = std::to_string(entries) + " entries at " + std::to_string(int(screen.x)) + "x" +
+                                std::to_string(int(screen.y));
+      const platform::Rect bar = RectOf("TopBar");
+      if (screen.y > screen.x) {
+        EXPECT_LE(screen.y - bar.y, 0.16f * screen.y) << where;
+        EXPECT_GE(bar.width, 0.95f * screen.x) << where;
+      } else {
+        EXPECT_LE(bar.x + bar.width, 0.22f * screen.x) << where;
+        EXPECT_GE(bar.height, 0.95f * screen.y) << where;
+      }
+      const std::vector<platform::Rect> cards = ShownCards();
+      ASSERT_FALSE(cards.empty()) << where;
+      EXPECT_GE(Tasks().cardScale(), 0.7f - 1e-4f) << where;
+      for (const platform::Rect& card : cards) EXPECT_TRUE(Inside(card, RectOf("Tasks"))) << where;
+      for (std::size_t i = 1; i < cards.size(); ++i) {  // no two cards overlap
+        const platform::Rect& a = cards[i - 1];
+        const platform::Rect& b = cards[i];
+        EXPECT_TRUE(a.x + a.width <= b.x + 0.5f || b.y + b.height <= a.y + 0.5f) << where;
+      }
+      // Up to five entries show whole, without scrolling, on every screen.
+      if (entries <= 5) {
+        EXPECT_EQ(cards.size(), static_cast<std::size_t>(entries)) << where;
+      }
+      ExpectAllOnScreen(screen);
+    }
+  }
+}
+
+TEST_F(CompactHud, DraggingAlongAFullRowOrColumnBringsEveryCardIntoView) {
+  ShowEntries(13);
+  for (Vector2 screen : {Vector2{320, 480}, Vector2{1280, 720}}) {
+    Show(screen);
+    const bool column = screen.x > screen.y;
+    TaskList& tasks = Tasks();
+    ASSERT_LT(tasks.shownCount(), 13u);
+    platform::PointerEventData drag;
+    tasks.OnBeginDrag(drag);
+    // Small steps, as a finger moves, towards the end of the list and then back.
+    drag.delta = column ? Vector2{0, 6} : Vector2{-6, 0};
+    for (int step = 0; step < 400; ++step) tasks.OnDrag(drag);
+    Show(screen);
+    EXPECT_EQ(tasks.firstShown() + tasks.shownCount(), 13u);
+    EXPECT_EQ(platform::FindObjectOfType<UIManager>()->element_List.back()->gameObject().activeSelf(), true);
+    drag.delta = drag.delta * -1.0f;
+    for (int step = 0; step < 400; ++step) tasks.OnDrag(drag);
+    Show(screen);
+    EXPECT_EQ(tasks.firstShown(), 0u);
   }
 }
 

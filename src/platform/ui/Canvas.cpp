@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutController.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 
@@ -42,6 +43,8 @@ void LayOut(GameObject& object) {
     rect->SyncTransform();
     if (auto* group = object.GetComponent<HorizontalLayoutGroup>(); group && group->enabled()) group->ArrangeChildren();
     if (auto* scrollbar = object.GetComponent<Scrollbar>(); scrollbar && scrollbar->enabled()) scrollbar->PlaceHandle();
+    for (LayoutController* controller : object.GetComponents<LayoutController>())
+      if (dynamic_cast<Component*>(controller)->enabled()) controller->ArrangeLayout();
   }
   for (Transform* child : object.transform().children()) LayOut(child->gameObject());
 }
