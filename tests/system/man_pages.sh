@@ -76,9 +76,12 @@ def compare(what, documented, printed):
             failures.append(f"{what}: {name} takes {printed[name] or 'no value'} in --help, "
                             f"{documented[name] or 'no value'} in the man page")
 
-compare("townspot", man_options(man_tags(f"{pages}/townspot.6", "OPTIONS")), help_options(help_text(game, "--help")))
-
-author_help = help_text(author, "--help")
+game_help, author_help = help_text(game, "--help"), help_text(author, "--help")
+# Started by its full path, each program still calls itself by its name.
+for name, text in (("townspot", game_help), ("townspot-author", author_help)):
+    if not re.search(rf"^Usage: {name} \[OPTIONS\]", text, re.M):
+        failures.append(f"{name} --help does not name the program:\n{text}")
+compare("townspot", man_options(man_tags(f"{pages}/townspot.6", "OPTIONS")), help_options(game_help))
 compare("townspot-author", man_options(man_tags(f"{pages}/townspot-author.6", "OPTIONS")), help_options(author_help))
 commands = {tag.split(" ")[0]: tag for tag in man_tags(f"{pages}/townspot-author.6", "COMMANDS")}
 printed_commands = [tag.split(" ")[0] for tag in help_section(author_help, "Subcommands")]

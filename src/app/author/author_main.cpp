@@ -35,7 +35,8 @@ std::string ReadText(const std::string& file) {
 int main(int argc, char** argv) {
   RegisterGameTypes();
   CLI::App cli{"townspot-author: editor commands on townspot's content files.", "townspot-author"};
-  cli.set_version_flag("--version", std::string("townspot-author ") + app::kVersion);
+  cli.set_help_flag("-h,--help", "Print this help and stop");  // before the commands, which copy it
+  cli.set_version_flag("--version", std::string("townspot-author ") + app::kVersion, "Print the version and stop");
   cli.require_subcommand(1);
   std::string assets;
   cli.add_option("--assets", assets, "Content folder (default: the game's own)")->type_name("FOLDER");
