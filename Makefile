@@ -39,7 +39,8 @@ fuzz: deps
 	@bash fuzz/run.sh build/fuzz 15
 
 # A Release .deb in the games layout (/usr/games, /usr/share/games/townspot), in build/package,
-# compiled and linked with Debian's hardening flags.
+# compiled and linked with Debian's hardening flags; their -g debug information goes to the
+# townspot-dbgsym package beside it. The last step checks what the packages hold (seconds).
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: deps
 	@cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
@@ -49,6 +50,7 @@ package: deps
 		-DTOWNSPOT_TESTS=OFF >/dev/null
 	@cmake --build build/package -j 4
 	@cd build/package && cpack -G DEB
+	@bash tests/package/deb_contents.sh build/package
 
 clean:
 	rm -rf build

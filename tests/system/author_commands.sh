@@ -63,7 +63,14 @@ for usage in "" "no-such-command" "check --no-such-flag" "rename-child" "start-m
   [ "$status" -eq 2 ] || fail "'$usage' exits $status, not 2"
   [ "$(wc -l <"$work/err")" -eq 1 ] || { cat "$work/err"; fail "'$usage': not one line"; }
 done
-"$author" --help | awk 'length($0) > 80 { bad = 1 } END { exit bad }' || fail "author help wider than 80 columns"
+# Each help names its values plainly (no parser types or ranges) in 80 columns.
+for command in "" check rename-child get-child get-child-all create-level start-movement generate-level \
+    new-asset export-catalogue import-catalogue; do
+  "$author" $command --help >"$work/help"
+  awk 'length($0) > 80 { bad = 1 } END { exit bad }' "$work/help" || fail "'$command --help' wider than 80 columns"
+  ! grep -Eq 'TEXT|INT|FLOAT| in \[|([A-Z]+) \1 ' "$work/help" || { cat "$work/help"; fail "'$command --help' names internal types"; }
+  grep -q "^Usage: townspot-author " "$work/help" || { cat "$work/help"; fail "'$command --help' lacks the program's name"; }
+done
 echo "bad command lines exit 2 with one line"
 cp "$scene" "$work/before-errors.json"
 expect_error "unknown object" rename-child scenes/main no_such_object

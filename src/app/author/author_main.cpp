@@ -35,7 +35,8 @@ std::string ReadText(const std::string& file) {
 int main(int argc, char** argv) {
   RegisterGameTypes();
   CLI::App cli{"townspot-author: editor commands on townspot's content files.", "townspot-author"};
-  cli.set_version_flag("--version", std::string("townspot-author ") + app::kVersion);
+  cli.set_help_flag("-h,--help", "Print this help and stop");  // before the commands, which copy it
+  cli.set_version_flag("--version", std::string("townspot-author ") + app::kVersion, "Print the version and stop");
   cli.require_subcommand(1);
   std::string assets;
   cli.add_option("--assets", assets, "Content folder (default: the game's own)")->type_name("FOLDER");
@@ -52,21 +53,29 @@ int main(int argc, char** argv) {
   auto* startMovement = cli.add_subcommand("start-movement", "StartMovement: drive a vehicle to its\ndestination and report");
   auto* generateLevel = cli.add_subcommand("generate-level", "Play the first frame of scene 1 (the level\ngenerator) and print its grid");
   for (auto* command : {renameChild, getChild, getChildAll, createLevel, startMovement})
-    command->add_option("SCENE", scene, "Scene id or scene file")->required()->type_name("SCENE");
+    command->add_option("SCENE", scene, "Scene id or scene file")->required()->type_name("");
   for (auto* command : {renameChild, getChild, startMovement})
-    command->add_option("OBJECT", object, "Object id or name")->required()->type_name("OBJECT");
+    command->add_option("OBJECT", object, "Object id or name")->required()->type_name("");
   for (auto* command : {createLevel, generateLevel})
     command->add_option("--seed", seed, "Seed of the random source (default: clock)")->type_name("NUMBER");
   std::string assetType, assetId, catalogueId = "data/LevelData", textFile;
   auto* newAsset = cli.add_subcommand("new-asset", "Write a new data asset of a type with every\nfield at its default");
-  newAsset->add_option("KIND", assetType, "Data asset type: LevelData, SoundData,\nScriptableObjectFormat, ...")->required();
-  newAsset->add_option("ID", assetId, "Asset id: its path in the content folder,\nwithout .json")->required();
+  newAsset->add_option("KIND", assetType, "Data asset type: LevelData, SoundData,\nScriptableObjectFormat, ...")
+      ->required()
+      ->type_name("");
+  newAsset->add_option("ID", assetId, "Asset id: its path in the content folder,\nwithout .json")
+      ->required()
+      ->type_name("");
   auto* exportCatalogue = cli.add_subcommand("export-catalogue", "Print a level catalogue as its stored JSON\ntext");
   auto* importCatalogue = cli.add_subcommand("import-catalogue", "Replace a level catalogue with the one of a\nstored JSON text");
-  importCatalogue->add_option("FILE", textFile, "File holding the text, or - for standard input")->required();
+  importCatalogue->add_option("FILE", textFile, "File holding the text, or - for standard input")
+      ->required()
+      ->type_name("");
   for (auto* command : {exportCatalogue, importCatalogue})
-    command->add_option("--asset", catalogueId, "The LevelData asset (default data/LevelData)");
-  startMovement->add_option("--seconds", seconds, "Seconds of play")->check(CLI::Range(1, 3600))->type_name("SECONDS");
+    command->add_option("--asset", catalogueId, "The LevelData asset (default data/LevelData)")->type_name("ID");
+  startMovement->add_option("--seconds", seconds, "Seconds of play, 1 to 3600 (default 10)")
+      ->check(CLI::Range(1, 3600).description(""))
+      ->type_name("SECONDS");
 
   // Exit status: 0 done, 1 the content has problems or a command failed, 2 a bad command line.
   try {

@@ -117,11 +117,11 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
   const std::map<std::string, int> samples{{"off", 1}, {"2x", 2}, {"4x", 4}};
   cli.add_option("--antialiasing", options.antialiasingSamples,
                  "off, 2x or 4x multisampling (default: off\non software GL, 4x on a GPU)")
-      ->transform(CLI::CheckedTransformer(samples, CLI::ignore_case))
+      ->transform(CLI::CheckedTransformer(samples, CLI::ignore_case).description(""))
       ->type_name("MODE");
   cli.add_option("--resolution-scale", options.resolutionScale,
                  "Draw at this share of the window's pixels,\n0.25 to 1 (default 1)")
-      ->check(CLI::Range(0.25f, 1.0f))
+      ->check(CLI::Range(0.25f, 1.0f).description(""))
       ->type_name("SHARE");
   AddLogOptions(cli, options);
   try {

@@ -68,9 +68,10 @@ TEST(GameOptions, WindowAndLogOptionsReachTheirFieldsAndTheLastOfTwoOppositesHol
 TEST(GameOptions, HelpNamesTheProgramAndItsValuesInLinesOf80Columns) {
   const std::string help = Parse({"--help"}).out;
   EXPECT_EQ(help.find("Usage: townspot [OPTIONS]"), help.find('\n') + 1) << help;
-  for (const char* value : {"--size WxH", "--frames N ", "--data-dir FOLDER", "--screenshot FILE"})
+  for (const char* value : {"--size WxH", "--frames N ", "--data-dir FOLDER", "--screenshot FILE",
+                            "--antialiasing MODE ", "--resolution-scale SHARE "})
     EXPECT_NE(help.find(value), std::string::npos) << value;
-  for (const char* internal : {"TEXT", "UINT", "INT", "POSITIVE", ":FILE", "Excludes"})
+  for (const char* internal : {"TEXT", "UINT", "INT", "FLOAT", "POSITIVE", ":FILE", "Excludes", " in {", " in ["})
     EXPECT_EQ(help.find(internal), std::string::npos) << internal << " in\n" << help;
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
