@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/content/Asset.h"
 #include "platform/core/Log.h"
@@ -125,9 +126,10 @@ int SdlAudio::StartMusic(const AudioClip& clip, float volume, bool loop) {
     Log::Debug(std::string("audio: mixer refused the music: ") + Mix_GetError());
     return kNoChannel;
   }
-  musicReserved_ = true;
   musicLoops_ = loop;
-  return kMusicChannel;
+  musicVoice_ = lastMusicVoice_ = lastMusicVoice_ == std::numeric_limits<int>::max() ? kFirstMusicVoice
+                                                                                     : lastMusicVoice_ + 1;
+  return musicVoice_;
 }
 
 // After a new device opens: the stream takes up from where the old one stopped.
@@ -169,7 +171,7 @@ void SdlAudio::Reopen() {
   for (std::size_t channel = 0; channel < sounds_.size(); ++channel)
     if (reserved_[channel] && sounds_[channel].loop) loops.emplace_back(static_cast<int>(channel), sounds_[channel]);
   const bool wasPaused = pausedAt_ >= 0;
-  const bool musicLoops = musicReserved_ && musicLoops_ && music_;
+  const bool musicLoops = musicVoice_ != kNoChannel && musicLoops_ && music_;
   const double musicAt = musicLoops ? Mix_GetMusicPosition(music_) : -1.0;
   Mix_HaltChannel(-1);
   FreeChunks();
@@ -253,9 +255,10 @@ int SdlAudio::StartSound(const AudioClip& clip, float volume, bool loop) {
 
 void SdlAudio::HaltSound(int channel) {
   if (channel == kNoChannel) return;
-  if (channel == kMusicChannel) {
+  if (IsMusicVoice(channel)) {
+    if (channel != musicVoice_) return;  // another clip has the stream now
     Mix_HaltMusic();
-    musicReserved_ = false;
+    musicVoice_ = kNoChannel;
     return;
   }
   Mix_HaltChannel(channel);
@@ -263,13 +266,19 @@ void SdlAudio::HaltSound(int channel) {
 }
 
 void SdlAudio::ReleaseSound(int channel) {
-  if (channel == kMusicChannel) musicReserved_ = false;
-  else if (channel != kNoChannel) reserved_[static_cast<std::size_t>(channel)] = false;
+  if (IsMusicVoice(channel)) {
+    if (channel == musicVoice_) musicVoice_ = kNoChannel;
+  } else if (channel != kNoChannel) {
+    reserved_[static_cast<std::size_t>(channel)] = false;
+  }
 }
 
 void SdlAudio::SetSoundVolume(int channel, float volume) {
-  if (channel == kMusicChannel) Mix_VolumeMusic(musicVolume_ = MixerVolume(volume));
-  else if (channel != kNoChannel) Mix_Volume(channel, MixerVolume(volume));
+  if (IsMusicVoice(channel)) {
+    if (channel == musicVoice_) Mix_VolumeMusic(musicVolume_ = MixerVolume(volume));
+  } else if (channel != kNoChannel) {
+    Mix_Volume(channel, MixerVolume(volume));
+  }
 }
 
 }  // namespace platform

@@ -56,8 +56,10 @@ class SdlAudio final : public VoiceAudioService {
     std::vector<unsigned char> samples;
   };
 
-  // The music stream's voice: past every mixer channel.
-  static constexpr int kMusicChannel = 1 << 20;
+  // The music stream's voices are numbered past every mixer channel, each start
+  // its own number, so stopping a voice that was taken over leaves the new one alone.
+  static constexpr int kFirstMusicVoice = 1 << 20;
+  bool IsMusicVoice(int channel) const { return channel >= kFirstMusicVoice; }
 
   explicit SdlAudio(int frequency);
   int StartMusic(const AudioClip& clip, float volume, bool loop);
@@ -84,7 +86,8 @@ class SdlAudio final : public VoiceAudioService {
   _Mix_Music* music_ = nullptr;               // the streamed clip, open on its file
   std::string musicPath_;                     // its file; stays set when it failed to open
   bool musicLoops_ = false;
-  bool musicReserved_ = false;                // its voice is still counted
+  int musicVoice_ = kNoChannel;               // the voice the stream plays for, while counted
+  int lastMusicVoice_ = kFirstMusicVoice - 1;
   int musicVolume_ = 0;
 };
 

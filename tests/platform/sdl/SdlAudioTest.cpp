@@ -147,6 +147,29 @@ TEST_F(SdlAudioTest, PausedSoundsHoldTheirPlaceAndGoOnWhenResumed) {
   EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
 
+// The mixer has one music stream: a second source's music takes it over, and
+// stopping the first source then leaves the second one's music playing.
+TEST_F(SdlAudioTest, MusicTakenOverByAnotherSourceIsNotStoppedByTheFirst) {
+  UseDriver("dummy");
+  std::unique_ptr<platform::VoiceAudioService> audio = platform::SdlAudio::Open();
+  ASSERT_NE(dynamic_cast<platform::SdlAudio*>(audio.get()), nullptr);
+  platform::ScopedService<platform::AudioService> scope(*audio);
+  platform::AssetLibrary library(TOWNSPOT_DEFAULT_ASSETS);
+  AudioClip& music = *library.Load<AudioClip>("sounds/music_loop");
+  EmptyScene();
+  auto& first = scene().CreateGameObject("First").AddComponent<AudioSource>();
+  auto& second = scene().CreateGameObject("Second").AddComponent<AudioSource>();
+  for (AudioSource* source : {&first, &second}) {
+    source->clip = &music;
+    source->loop = true;
+    source->Play();
+  }
+  first.Stop();
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  second.Stop();
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
 TEST_F(SdlAudioTest, NoAudioDeviceGivesOneWarningAndSilentPlay) {
   UseDriver("no-such-driver");
   platform::LogCapture log;
