@@ -242,7 +242,7 @@ Object* AssetLibrary::LoadFromDisk(const std::string& id, std::type_index kind) 
 
 // A clip without a file: every audio service skips a clip with no path.
 Object* AssetLibrary::AddSilentClip(const std::string& id, const std::filesystem::path& missingFile) {
-  Log::Warning("sound '@" + id + "' not found (no " + missingFile.string() + "); it stays silent");
+  Log::Warning("sound '@" + id + "' not found (no " + missingFile.string() + " or .ogg); it stays silent");
   return &Add(id, std::make_unique<AudioClip>());
 }
 
