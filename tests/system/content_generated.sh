@@ -23,7 +23,7 @@ cd "$assets"
 while IFS= read -r file; do
   [ -e "$work/assets/$file" ] && continue
   case "$file" in
-    README.md | sounds/README.md | sounds/*.wav) ;;  # written by hand, and by tools/synth
+    README.md | sounds/README.md | sounds/*.wav | sounds/*.ogg) ;;  # written by hand, and by tools/synth
     *) echo "FAIL: $file is committed but the generator does not write it (stale, or made by hand)"; status=1 ;;
   esac
 done < <(find . -type f | sed 's|^\./||' | sort)

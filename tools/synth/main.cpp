@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "synth/OggVorbisFile.h"
 #include "synth/SoundRecipes.h"
 #include "synth/WaveFile.h"
 
 namespace {
+
+constexpr float kMusicQuality = 0.3f;  // about 80 kbit/s for mono: soft pads lose nothing audible
 
 float Decibels(float level) { return level > 0 ? 20 * std::log10(level) : -999.0f; }
 
@@ -48,13 +51,17 @@ int main(int argc, char** argv) {
       {"wrong_tap.wav", synth::SoundRecipes::WrongTap},
       {"miss.wav", synth::SoundRecipes::Miss},
       {"next.wav", synth::SoundRecipes::Next},
-      {"music_loop.wav", synth::SoundRecipes::MusicLoop},
+      {"music_loop.ogg", synth::SoundRecipes::MusicLoop},
   };
   try {
     std::filesystem::create_directories(folder);
     for (const auto& [name, make] : clips) {
       const synth::SampleBuffer sound = make();
-      synth::WaveFile::Write(folder / name, sound);
+      // The music is long and streamed, so it is compressed; the short effects stay PCM.
+      if (std::filesystem::path(name).extension() == ".ogg")
+        synth::OggVorbisFile::Write(folder / name, sound, kMusicQuality);
+      else
+        synth::WaveFile::Write(folder / name, sound);
       Report(name, sound);
     }
   } catch (const std::exception& error) {

@@ -209,7 +209,7 @@ void AuthorTool::NewAsset(const std::string& type, const std::string& id) const 
   if (!dynamic_cast<platform::DataAsset*>(made.get()))
     throw AuthorError("no data asset type '" + type + "' (LevelData, SoundData, ScriptableObjectFormat, YourScriptableObject)");
   const std::filesystem::path file = AssetFile(id);
-  for (const char* ending : {".json", ".png", ".wav"})
+  for (const char* ending : {".json", ".png", ".wav", ".ogg"})
     if (std::filesystem::exists(folder_ / (id + ending)))
       throw AuthorError((folder_ / (id + ending)).string() + ": the asset @" + id + " exists already");
   Content content(folder_);

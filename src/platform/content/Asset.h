@@ -36,7 +36,8 @@ class Sprite : public Asset {
 // A sound clip file. Its length is read from the file when it is loaded.
 class AudioClip : public Asset {
  public:
-  std::string path;     // absolute path of a WAV file
+  std::string path;     // absolute path of a WAV or Ogg Vorbis file
+  bool streamed = false;  // Ogg Vorbis: decoded from the file as it plays, never whole
   float length = 0;     // seconds
   int sampleRate = 0;
   int channels = 0;

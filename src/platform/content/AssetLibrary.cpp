@@ -158,6 +158,58 @@ Json AssetLibrary::ReadJsonFile(const std::filesystem::path& path) {
   return document;
 }
 
+namespace {
+
+std::uint64_t ReadLittle64(const unsigned char* bytes) {
+  return (static_cast<std::uint64_t>(ReadLittle(bytes + 4, 4)) << 32) | ReadLittle(bytes, 4);
+}
+
+// An Ogg Vorbis clip is streamed from its file while it plays; its length comes
+// from the stream's headers and its last page, without decoding anything.
+std::unique_ptr<AudioClip> ReadOggClip(const std::filesystem::path& path) {
+  ContentPath::RefuseSpecialFile(path);
+  std::ifstream in(path, std::ios::binary);
+  auto fail = [&](const std::string& problem) -> std::unique_ptr<AudioClip> {
+    throw ContentError(path.string() + ": " + problem);
+  };
+  const auto read = [&](std::streamoff from, std::size_t count) {
+    std::vector<unsigned char> bytes(count);
+    in.seekg(from);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    in.clear();
+    return bytes;
+  };
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  const std::vector<unsigned char> head = read(0, 512);
+  if (head.size() < 28 || std::memcmp(head.data(), "OggS", 4) != 0) return fail("not an Ogg file");
+  const std::size_t packet = 27u + head[26];
+  if (head.size() < packet + 16 || std::memcmp(&head[packet], "\x01vorbis", 7) != 0)
+    return fail("an Ogg file without a Vorbis stream");
+  auto clip = std::make_unique<AudioClip>();
+  clip->path = path.string();
+  clip->streamed = true;
+  clip->channels = head[packet + 11];
+  clip->sampleRate = static_cast<int>(ReadLittle(&head[packet + 12], 4));
+  // An Ogg page is at most 65307 bytes, so the last one starts within this tail.
+  constexpr std::streamoff kTail = 65307 + 27;
+  const std::streamoff tailStart = std::max<std::streamoff>(0, size - kTail);
+  const std::vector<unsigned char> tail = read(tailStart, static_cast<std::size_t>(size - tailStart));
+  std::uint64_t lastGranule = 0;
+  for (std::size_t at = tail.size() >= 14 ? tail.size() - 14 : 0; at-- > 0;)
+    if (std::memcmp(&tail[at], "OggS", 4) == 0) {
+      lastGranule = ReadLittle64(&tail[at + 6]);
+      break;
+    }
+  if (clip->channels <= 0 || clip->sampleRate <= 0 || lastGranule == 0 || lastGranule == ~0ull)
+    return fail("Ogg Vorbis file without a usable format or length");
+  clip->length = static_cast<float>(static_cast<double>(lastGranule) / clip->sampleRate);
+  return clip;
+}
+
+}  // namespace
+
 Object* AssetLibrary::Load(std::string_view id, std::type_index kind) {
   if (auto it = byId_.find(id); it != byId_.end()) {
     if (Object* object = Object::Resolve(it->second)) return object;
@@ -183,13 +235,14 @@ Object* AssetLibrary::LoadFromDisk(const std::string& id, std::type_index kind) 
     return &Add(id, std::move(sprite));
   }
   if (std::filesystem::exists(withEnding(".wav"))) return &Add(id, ReadWaveClip(withEnding(".wav")));
+  if (std::filesystem::exists(withEnding(".ogg"))) return &Add(id, ReadOggClip(withEnding(".ogg")));
   if (missingSoundsSilent_ && kind == std::type_index(typeid(AudioClip))) return AddSilentClip(id, withEnding(".wav"));
-  throw ContentError("asset '@" + id + "' not found: no " + base.string() + ".json, .png or .wav");
+  throw ContentError("asset '@" + id + "' not found: no " + base.string() + ".json, .png, .wav or .ogg");
 }
 
 // A clip without a file: every audio service skips a clip with no path.
 Object* AssetLibrary::AddSilentClip(const std::string& id, const std::filesystem::path& missingFile) {
-  Log::Warning("sound '@" + id + "' not found (no " + missingFile.string() + "); it stays silent");
+  Log::Warning("sound '@" + id + "' not found (no " + missingFile.string() + " or .ogg); it stays silent");
   return &Add(id, std::make_unique<AudioClip>());
 }
 

@@ -6,6 +6,7 @@
 //               {"kind": "sprite", "color"|"image"|"iconOf": ...}       a sprite
 //   <id>.png    a sprite from an image file
 //   <id>.wav    a sound clip
+//   <id>.ogg    a long sound clip (music), streamed while it plays
 // Templates live in a dormant scene of their own: they run no hooks and are only
 // ever cloned into the running scene.
 #include <filesystem>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/content/Asset.h"
 #include "platform/core/Log.h"
@@ -71,6 +72,7 @@ SdlAudio::~SdlAudio() {
   HaltAll();
   Mix_HaltChannel(-1);
   FreeChunks();
+  FreeMusic();
   if (!silent_) Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   deviceOpen = false;
@@ -94,6 +96,50 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::string& path) {
   if (!chunk) Log::Warning("audio: cannot play '" + path + "' (" + Mix_GetError() + "); it stays silent");
   chunks_.emplace(path, chunk);
   return chunk;
+}
+
+bool SdlAudio::LoadMusic(const std::string& path) {
+  if (path == musicPath_) return music_ != nullptr;
+  FreeMusic();
+  musicPath_ = path;
+  music_ = Mix_LoadMUS(path.c_str());
+  if (!music_) Log::Warning("audio: cannot play '" + path + "' (" + Mix_GetError() + "); it stays silent");
+  return music_ != nullptr;
+}
+
+void SdlAudio::FreeMusic() {
+  if (!music_) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(music_);
+  music_ = nullptr;
+}
+
+double SdlAudio::musicSeconds() const {
+  return music_ && Mix_PlayingMusic() ? Mix_GetMusicPosition(music_) : -1.0;
+}
+
+int SdlAudio::StartMusic(const AudioClip& clip, float volume, bool loop) {
+  if (!LoadMusic(clip.path)) return kNoChannel;
+  musicVolume_ = MixerVolume(volume);
+  Mix_VolumeMusic(musicVolume_);
+  if (Mix_PlayMusic(music_, loop ? -1 : 0) < 0) {
+    Log::Debug(std::string("audio: mixer refused the music: ") + Mix_GetError());
+    return kNoChannel;
+  }
+  musicLoops_ = loop;
+  musicVoice_ = lastMusicVoice_ = lastMusicVoice_ == std::numeric_limits<int>::max() ? kFirstMusicVoice
+                                                                                     : lastMusicVoice_ + 1;
+  return musicVoice_;
+}
+
+// After a new device opens: the stream takes up from where the old one stopped.
+void SdlAudio::RestartMusic(double seconds) {
+  const std::string path = musicPath_;
+  musicPath_.clear();
+  if (!LoadMusic(path)) return;
+  Mix_VolumeMusic(musicVolume_);
+  if (Mix_PlayMusic(music_, -1) < 0) return;
+  if (seconds > 0) Mix_SetMusicPosition(seconds);
 }
 
 double SdlAudio::ClockSeconds() const { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
@@ -125,8 +171,11 @@ void SdlAudio::Reopen() {
   for (std::size_t channel = 0; channel < sounds_.size(); ++channel)
     if (reserved_[channel] && sounds_[channel].loop) loops.emplace_back(static_cast<int>(channel), sounds_[channel]);
   const bool wasPaused = pausedAt_ >= 0;
+  const bool musicLoops = musicVoice_ != kNoChannel && musicLoops_ && music_;
+  const double musicAt = musicLoops ? Mix_GetMusicPosition(music_) : -1.0;
   Mix_HaltChannel(-1);
   FreeChunks();
+  FreeMusic();
   Mix_CloseAudio();
   if (!OpenMixer()) {
     silent_ = true;
@@ -138,7 +187,11 @@ void SdlAudio::Reopen() {
   deviceId_ = OpenOutputDevice();
   Mix_AllocateChannels(static_cast<int>(reserved_.size()));
   for (const auto& [channel, sound] : loops) RestartLoop(channel, sound);
-  if (wasPaused) Mix_Pause(-1);
+  if (musicLoops) RestartMusic(musicAt);
+  if (wasPaused) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  }
   const char* name = SDL_GetCurrentAudioDriver();
   Log::Info(std::string("audio: the sound device went away; sound goes on on the next one (") +
             (name ? name : "?") + ")");
@@ -181,6 +234,7 @@ int SdlAudio::FreeChannel() {
 }
 
 int SdlAudio::StartSound(const AudioClip& clip, float volume, bool loop) {
+  if (clip.streamed) return silent_ || clip.path.empty() ? kNoChannel : StartMusic(clip, volume, loop);
   Mix_Chunk* chunk = silent_ ? nullptr : ChunkFor(clip);
   if (!chunk) return kNoChannel;
   const int channel = FreeChannel();
@@ -201,16 +255,30 @@ int SdlAudio::StartSound(const AudioClip& clip, float volume, bool loop) {
 
 void SdlAudio::HaltSound(int channel) {
   if (channel == kNoChannel) return;
+  if (IsMusicVoice(channel)) {
+    if (channel != musicVoice_) return;  // another clip has the stream now
+    Mix_HaltMusic();
+    musicVoice_ = kNoChannel;
+    return;
+  }
   Mix_HaltChannel(channel);
   reserved_[static_cast<std::size_t>(channel)] = false;
 }
 
 void SdlAudio::ReleaseSound(int channel) {
-  if (channel != kNoChannel) reserved_[static_cast<std::size_t>(channel)] = false;
+  if (IsMusicVoice(channel)) {
+    if (channel == musicVoice_) musicVoice_ = kNoChannel;
+  } else if (channel != kNoChannel) {
+    reserved_[static_cast<std::size_t>(channel)] = false;
+  }
 }
 
 void SdlAudio::SetSoundVolume(int channel, float volume) {
-  if (channel != kNoChannel) Mix_Volume(channel, MixerVolume(volume));
+  if (IsMusicVoice(channel)) {
+    if (channel == musicVoice_) Mix_VolumeMusic(musicVolume_ = MixerVolume(volume));
+  } else if (channel != kNoChannel) {
+    Mix_Volume(channel, MixerVolume(volume));
+  }
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
-// The desktop audio backend: SDL2_mixer on the default output device. Each clip
-// file is decoded once (Mix_LoadWAV) and kept for the run; every voice gets a
-// mixer channel of its own, so a source's clip and its one-shots never cut each
-// other off. Only one may exist at a time (the mixer is process-wide).
+// The desktop audio backend: SDL2_mixer on the default output device. Each short
+// clip file is decoded once (Mix_LoadWAV) and kept for the run; every voice gets
+// a mixer channel of its own, so a source's clip and its one-shots never cut each
+// other off. A streamed clip (the music) is decoded from its file as it plays, on
+// the mixer's one music stream: a second streamed clip takes over from the first.
+// Only one SdlAudio may exist at a time (the mixer is process-wide).
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/audio/VoiceAudioService.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 union SDL_Event;
 
 namespace platform {
@@ -32,6 +35,8 @@ class SdlAudio final : public VoiceAudioService {
   void HandleEvent(const SDL_Event& event);
   // SDL's id of the open output device; 0 while the game is silent.
   unsigned deviceId() const { return deviceId_; }
+  // Seconds into the streamed clip that plays; -1 when none does.
+  double musicSeconds() const;
 
  protected:
   int StartSound(const AudioClip& clip, float volume, bool loop) override;
@@ -51,7 +56,16 @@ class SdlAudio final : public VoiceAudioService {
     std::vector<unsigned char> samples;
   };
 
+  // The music stream's voices are numbered past every mixer channel, each start
+  // its own number, so stopping a voice that was taken over leaves the new one alone.
+  static constexpr int kFirstMusicVoice = 1 << 20;
+  bool IsMusicVoice(int channel) const { return channel >= kFirstMusicVoice; }
+
   explicit SdlAudio(int frequency);
+  int StartMusic(const AudioClip& clip, float volume, bool loop);
+  bool LoadMusic(const std::string& path);
+  void FreeMusic();
+  void RestartMusic(double seconds);
   Mix_Chunk* ChunkFor(const AudioClip& clip);
   Mix_Chunk* ChunkFor(const std::string& path);
   int FreeChannel();
@@ -69,6 +83,12 @@ class SdlAudio final : public VoiceAudioService {
   std::vector<RotatedChunk> rotated_;         // loops restarted mid-way
   std::vector<bool> reserved_;                // channel held by a voice that is still counted
   std::vector<ChannelSound> sounds_;          // by channel
+  _Mix_Music* music_ = nullptr;               // the streamed clip, open on its file
+  std::string musicPath_;                     // its file; stays set when it failed to open
+  bool musicLoops_ = false;
+  int musicVoice_ = kNoChannel;               // the voice the stream plays for, while counted
+  int lastMusicVoice_ = kFirstMusicVoice - 1;
+  int musicVolume_ = 0;
 };
 
 }  // namespace platform

@@ -92,24 +92,30 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   capFrames_ = settings.vsync;
   SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinimumWidth, WindowPlacement::kMinimumHeight);
   SetIcon();
-  if (!settings.fullscreen) Place(settings);
+  if (!settings.fullscreen) {
+    placementPending_ = settings;
+    placementSince_ = SDL_GetTicks64();
+  }
   PublishScreenSize();
 }
 
 // The frame's size is known only once the window manager has framed the window
 // (it tells through an X property, read while events are pumped); a window
 // placed without it would have its title above the screen or its foot below.
-void SdlWindow::Place(const WindowSettings& settings) {
+// It is looked for as the frames go by rather than waited for, so the first
+// picture is not held back (without a window manager it never comes).
+void SdlWindow::FinishPlacement() {
   constexpr Uint64 kLongestWaitMs = 300;
+  if (!placementPending_) return;
   int top = 0, bottom = 0;
-  const Uint64 start = SDL_GetTicks64();
-  while (SDL_GetWindowBordersSize(window_, &top, nullptr, &bottom, nullptr) != 0 || top <= 0) {
-    if (SDL_GetTicks64() - start > kLongestWaitMs) return;  // no window manager, or one without frames
-    SDL_PumpEvents();
-    SDL_Delay(10);
+  if (SDL_GetWindowBordersSize(window_, &top, nullptr, &bottom, nullptr) != 0 || top <= 0) {
+    if (SDL_GetTicks64() - placementSince_ > kLongestWaitMs) placementPending_.reset();
+    return;
   }
   const ScreenRect usable = WindowPlacement::InsideFrame(usableArea(), top, bottom);
-  windowed_ = Placement(settings, usable);
+  windowed_ = Placement(*placementPending_, usable);
+  placementPending_.reset();
+  if (fullscreen()) return;
   SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
   SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
 }
@@ -137,6 +143,7 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
+  FinishPlacement();
   PublishScreenSize();
   return !quitRequested_;
 }

@@ -83,7 +83,7 @@ class SdlWindow {
   void Handle(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
   void HandleWindowEvent(const SDL_Event& event);
-  void Place(const WindowSettings& settings);
+  void FinishPlacement();
   void SetIcon();
   void RememberWindowedRect();
   void WaitOutFrame();
@@ -100,6 +100,8 @@ class SdlWindow {
   bool capFrames_ = true;
   std::uint64_t lastFrameEnd_ = 0;  // SDL's performance counter
   ScreenRect windowed_;
+  std::optional<WindowSettings> placementPending_;  // until the window manager has framed the window
+  std::uint64_t placementSince_ = 0;                // SDL ticks
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -209,7 +210,7 @@ TEST(SoundClips, EveryGameClipLoadsWithAPlausibleLength) {
                                Expected{"sounds/task_complete", 0.3f, 1.5f},
                                Expected{"sounds/level_complete", 1.0f, 3.5f},
                                Expected{"sounds/level_failed", 1.0f, 3.5f},
-                               Expected{"sounds/music_loop", 20.0f, 60.0f}}) {
+                               Expected{"sounds/music_loop", 39.99f, 40.01f}}) {
     SCOPED_TRACE(clip.id);
     const AudioClip* loaded = library.Load<AudioClip>(clip.id);
     ASSERT_NE(loaded, nullptr);
@@ -217,6 +218,38 @@ TEST(SoundClips, EveryGameClipLoadsWithAPlausibleLength) {
     EXPECT_LE(loaded->length, clip.maxSeconds);
     EXPECT_EQ(loaded->channels, 1);
   }
+}
+
+// An .ogg that is not a whole Vorbis stream is a content error naming the file, never a crash.
+TEST(SoundClips, ABrokenOggFileIsAContentErrorNamingIt) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("townspot_broken_ogg_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "sounds");
+  std::ifstream shipped(std::filesystem::path(TOWNSPOT_DEFAULT_ASSETS) / "sounds/music_loop.ogg", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+  };
+  std::string noVorbis = whole.substr(0, 200);
+  noVorbis.replace(noVorbis.find("vorbis"), 6, "theora");
+  for (const Case& broken : {Case{"empty", "", "not an Ogg file"}, Case{"wave", "RIFF....WAVEfmt ", "not an Ogg file"},
+                             Case{"other_codec", noVorbis, "without a Vorbis stream"},
+                             Case{"headers_only", whole.substr(0, 58), "without a usable format or length"}}) {
+    SCOPED_TRACE(broken.name);
+    std::ofstream(folder / "sounds" / (std::string(broken.name) + ".ogg"), std::ios::binary) << broken.bytes;
+    platform::AssetLibrary library(folder);
+    try {
+      library.Load<AudioClip>(std::string("sounds/") + broken.name);
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::ContentError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(std::string(broken.name) + ".ogg: "), std::string::npos) << message;
+      EXPECT_NE(message.find(broken.problem), std::string::npos) << message;
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // A missing sound: the game loads it as a silent clip with one warning; without that

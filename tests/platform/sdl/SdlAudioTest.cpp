@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -83,19 +85,6 @@ void DeliverDeviceRemoved(platform::SdlAudio& mixer, unsigned device, bool captu
   while (SDL_PollEvent(&event)) mixer.HandleEvent(event);
 }
 
-// How many sample frames `turned` is `original` turned by, or -1 when it is not a turn of it.
-long TurnOf(const Mix_Chunk& original, const Mix_Chunk& turned, int frameBytes) {
-  if (original.alen != turned.alen) return -1;
-  const std::vector<Uint8> doubled = [&] {
-    std::vector<Uint8> twice(original.abuf, original.abuf + original.alen);
-    twice.insert(twice.end(), original.abuf, original.abuf + original.alen);
-    return twice;
-  }();
-  for (Uint32 frame = 0; frame * frameBytes < original.alen; ++frame)
-    if (std::equal(turned.abuf, turned.abuf + turned.alen, doubled.begin() + frame * frameBytes)) return frame;
-  return -1;
-}
-
 TEST_F(SdlAudioTest, WhenTheDeviceGoesTheMixerReopensAndTheMusicGoesOnWhereItWas) {
   UseDriver("dummy");
   std::unique_ptr<platform::VoiceAudioService> audio = platform::SdlAudio::Open();
@@ -110,7 +99,8 @@ TEST_F(SdlAudioTest, WhenTheDeviceGoesTheMixerReopensAndTheMusicGoesOnWhereItWas
   source.clip = &music;
   source.loop = true;
   source.Play();
-  ASSERT_EQ(Mix_Playing(-1), 1);
+  ASSERT_EQ(Mix_PlayingMusic(), 1) << "the music is not streamed";
+  EXPECT_EQ(Mix_Playing(-1), 0) << "the music was decoded into a channel";
   SDL_Delay(400);
 
   platform::LogCapture log;
@@ -125,19 +115,8 @@ TEST_F(SdlAudioTest, WhenTheDeviceGoesTheMixerReopensAndTheMusicGoesOnWhereItWas
   EXPECT_NE(mixer->deviceId(), 0u);
   EXPECT_TRUE(source.isPlaying());
 
-  int channel = -1;
-  for (int candidate = 0; candidate < Mix_AllocateChannels(-1); ++candidate)
-    if (Mix_Playing(candidate)) channel = candidate;
-  ASSERT_GE(channel, 0) << "the music did not restart";
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  Mix_Chunk* original = Mix_LoadWAV(music.path.c_str());
-  ASSERT_NE(original, nullptr);
-  const long turn = TurnOf(*original, *Mix_GetChunk(channel), channels * SDL_AUDIO_BITSIZE(format) / 8);
-  Mix_FreeChunk(original);
-  ASSERT_GE(turn, 0) << "the restarted loop is not the music";
-  const double seconds = static_cast<double>(turn) / frequency;
+  ASSERT_EQ(Mix_PlayingMusic(), 1) << "the music did not restart";
+  const double seconds = mixer->musicSeconds();
   EXPECT_GT(seconds, 0.35) << "started again from the beginning";
   EXPECT_LT(seconds, 1.5);
 }
@@ -154,11 +133,41 @@ TEST_F(SdlAudioTest, PausedSoundsHoldTheirPlaceAndGoOnWhenResumed) {
   source.clip = library.Load<AudioClip>("sounds/music_loop");
   source.loop = true;
   source.Play();
+  source.PlayOneShot(*library.Load<AudioClip>("sounds/level_complete"));
   mixer->Pause();
   EXPECT_EQ(Mix_Paused(-1), 1);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  const double heldAt = mixer->musicSeconds();
+  SDL_Delay(200);
+  EXPECT_NEAR(mixer->musicSeconds(), heldAt, 0.03) << "the music ran on while paused";
   mixer->Resume();
   EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
   EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+// The mixer has one music stream: a second source's music takes it over, and
+// stopping the first source then leaves the second one's music playing.
+TEST_F(SdlAudioTest, MusicTakenOverByAnotherSourceIsNotStoppedByTheFirst) {
+  UseDriver("dummy");
+  std::unique_ptr<platform::VoiceAudioService> audio = platform::SdlAudio::Open();
+  ASSERT_NE(dynamic_cast<platform::SdlAudio*>(audio.get()), nullptr);
+  platform::ScopedService<platform::AudioService> scope(*audio);
+  platform::AssetLibrary library(TOWNSPOT_DEFAULT_ASSETS);
+  AudioClip& music = *library.Load<AudioClip>("sounds/music_loop");
+  EmptyScene();
+  auto& first = scene().CreateGameObject("First").AddComponent<AudioSource>();
+  auto& second = scene().CreateGameObject("Second").AddComponent<AudioSource>();
+  for (AudioSource* source : {&first, &second}) {
+    source->clip = &music;
+    source->loop = true;
+    source->Play();
+  }
+  first.Stop();
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  second.Stop();
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(SdlAudioTest, NoAudioDeviceGivesOneWarningAndSilentPlay) {
@@ -169,6 +178,62 @@ TEST_F(SdlAudioTest, NoAudioDeviceGivesOneWarningAndSilentPlay) {
   const auto warnings = log.Texts(platform::LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("no sound device"), std::string::npos);
+}
+
+// The music as the stream decodes it: mono samples at the file's own rate.
+std::vector<float> DecodedMusic(const std::string& path, int& rate) {
+  OggVorbis_File file;
+  if (ov_fopen(path.c_str(), &file) != 0) return {};
+  rate = static_cast<int>(ov_info(&file, -1)->rate);
+  std::vector<float> samples;
+  for (;;) {
+    float** channels = nullptr;
+    int section = 0;
+    const long frames = ov_read_float(&file, &channels, 4096, &section);
+    if (frames <= 0) break;
+    samples.insert(samples.end(), channels[0], channels[0] + frames);
+  }
+  ov_clear(&file);
+  return samples;
+}
+
+float LargestBend(const std::vector<float>& s, std::size_t from, std::size_t to) {
+  float largest = 0;
+  const std::size_t n = s.size();
+  for (std::size_t i = from; i < to; ++i)
+    largest = std::max(largest, std::abs(s[(i + 1) % n] - 2 * s[i % n] + s[(i + n - 1) % n]));
+  return largest;
+}
+
+float Rms(const std::vector<float>& s, std::size_t from, std::size_t count) {
+  double sum = 0;
+  for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(count)));
+}
+
+// Looping, the end runs into the start: no click (a bend in the wave sharper than in
+// three quarters of the music) and no quiet gap at either end, and the stream holds exactly the
+// length the game times it by.
+TEST(ShippedMusic, TheDecodedLoopRunsOnWithoutASeam) {
+  platform::AssetLibrary library(TOWNSPOT_DEFAULT_ASSETS);
+  const AudioClip& music = *library.Load<AudioClip>("sounds/music_loop");
+  EXPECT_TRUE(music.streamed);
+  int rate = 0;
+  const std::vector<float> s = DecodedMusic(music.path, rate);
+  ASSERT_GT(s.size(), 1000u) << music.path << " does not decode";
+  EXPECT_EQ(rate, music.sampleRate);
+  EXPECT_NEAR(static_cast<double>(s.size()) / rate, music.length, 1.0 / rate);
+  const std::size_t n = s.size();
+  // Transients make the sharpest bends inside; the seam must be as smooth as most of the music.
+  constexpr std::size_t kWindow = 64;
+  std::vector<float> windows;
+  for (std::size_t at = 1; at + kWindow < n; at += kWindow) windows.push_back(LargestBend(s, at, at + kWindow));
+  std::nth_element(windows.begin(), windows.begin() + windows.size() * 3 / 4, windows.end());
+  const float usual = windows[windows.size() * 3 / 4];
+  EXPECT_LE(LargestBend(s, n - kWindow / 2, n + kWindow / 2), usual) << "a click where the loop starts again";
+  const auto tenth = static_cast<std::size_t>(rate / 10);
+  const float endLevel = Rms(s, n - tenth, tenth), startLevel = Rms(s, 0, tenth);
+  EXPECT_GT(std::min(endLevel, startLevel), 0.25f * Rms(s, 0, n)) << "a quiet gap at the loop point";
 }
 
 }  // namespace
