@@ -68,7 +68,7 @@ void ControllerPlay::DropStaleCursor() {
     const platform::Camera* camera = platform::Camera::main();
     VehicleOnScreen found;
     if (!camera || !FocusTargets::Locate(*camera, *item, found)) cursorVehicle_ = nullptr;
-    else cursorPoint_ = found.middle;
+    else if (!freeCursorMoving_) cursorPoint_ = found.middle;  // follows its vehicle as it drives
   }
   if (platform::Button* button = cursorButton_.get()) {
     const auto reachable = FocusTargets::ReachableButtons();
@@ -125,19 +125,31 @@ void ControllerPlay::PanAndZoom() {
 }
 
 bool ControllerPlay::Visited(const Item& item) const {
-  return std::any_of(visited_.begin(), visited_.end(), [&](const platform::Ref<Item>& seen) { return seen.get() == &item; });
+  return std::any_of(visited_.begin() + static_cast<long>(roundStart_), visited_.end(),
+                     [&](const platform::Ref<Item>& seen) { return seen.get() == &item; });
+}
+
+void ControllerPlay::StartRound() { roundStart_ = visited_.size(); }
+
+void ControllerPlay::Remember(Item& item) {
+  visited_.emplace_back(&item);
+  if (visited_.size() <= kHistoryLength) return;
+  visited_.erase(visited_.begin());
+  if (roundStart_ > 0) --roundStart_;
 }
 
 void ControllerPlay::NextInTown() {
   const auto buttons = FocusTargets::ReachableButtons();
+  bool newRound = cursorPoint_.x < 0;
   if (platform::Button* current = cursorButton_.get()) {
     const auto at = std::find(buttons.begin(), buttons.end(), current);
     if (at != buttons.end() && at + 1 != buttons.end()) return AimAt(*(at + 1));
-    visited_.clear();  // past the last button: round the vehicles again
+    StartRound();  // past the last button: round the vehicles again, from the middle
+    newRound = true;
   }
   const platform::Camera* camera = platform::Camera::main();
   if (!camera) return;
-  const Vector2 from = cursorPoint_.x >= 0 ? cursorPoint_ : ScreenMiddle();
+  const Vector2 from = newRound ? ScreenMiddle() : cursorPoint_;
   const VehicleOnScreen* nearest = nullptr;
   float nearestDistance = std::numeric_limits<float>::infinity();
   const auto inView = FocusTargets::VehiclesInView(*camera);
@@ -147,12 +159,13 @@ void ControllerPlay::NextInTown() {
     if (distance < nearestDistance) nearest = &vehicle, nearestDistance = distance;
   }
   if (nearest) {
-    visited_.emplace_back(nearest->item);
+    Remember(*nearest->item);
     return AimAt(*nearest);
   }
   if (!buttons.empty()) return AimAt(buttons.front());
-  visited_.clear();
-  if (!inView.empty()) NextInTown();
+  if (roundStart_ == visited_.size()) return;  // nothing in view at all
+  StartRound();
+  NextInTown();
 }
 
 void ControllerPlay::PreviousInTown() {
@@ -162,15 +175,24 @@ void ControllerPlay::PreviousInTown() {
     if (at != buttons.end() && at != buttons.begin()) return AimAt(*(at - 1));
     cursorButton_ = nullptr;
   } else if (!visited_.empty()) {
-    visited_.pop_back();  // the one the cursor is on
+    Forget();  // the one the cursor is on
+    if (visited_.size() == roundStart_ && roundStart_ > 0 && !buttons.empty()) {
+      roundStart_ = 0;  // back past this round's start: the buttons came before it
+      return AimAt(buttons.back());
+    }
   }
   const platform::Camera* camera = platform::Camera::main();
   while (camera && !visited_.empty()) {
     VehicleOnScreen found;
     if (Item* item = visited_.back().get(); item && FocusTargets::Locate(*camera, *item, found)) return AimAt(found);
-    visited_.pop_back();
+    Forget();
   }
   if (!buttons.empty()) AimAt(buttons.back());
+}
+
+void ControllerPlay::Forget() {
+  visited_.pop_back();
+  roundStart_ = std::min(roundStart_, visited_.size());
 }
 
 void ControllerPlay::AimFreeCursor() {

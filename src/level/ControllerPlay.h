@@ -5,9 +5,9 @@
 //
 // In the town: arrows or the left stick pan, zoom keys or the triggers zoom
 // (both at a pace measured in screens, so every display feels the same); Next
-// (Tab) moves the cursor to the nearest vehicle in view not yet visited since
-// the cursor left the buttons, starting from the screen's middle or the last
-// cursor, then on through the HUD's buttons; Previous (Shift+Tab) goes back;
+// (Tab) moves the cursor to the nearest vehicle in view not yet visited this
+// round (the first from the screen's middle, the others from the last cursor),
+// then on through the HUD's buttons, and round again; Previous (Shift+Tab) goes back;
 // the right stick moves a free cursor that snaps to the vehicle nearest to it;
 // Activate (Enter, Space, A) taps at the vehicle through the tap detector or
 // presses the button.
@@ -65,10 +65,17 @@ class ControllerPlay : public platform::Component {
   void DropStaleCursor();
   void DrawCursor();
   bool Visited(const Item& item) const;
+  void StartRound();
+  void Remember(Item& item);
+  void Forget();
 
   platform::Ref<Item> cursorVehicle_;
   platform::Ref<platform::Button> cursorButton_;
-  std::vector<platform::Ref<Item>> visited_;  // since the cursor last left the buttons, in order
+  // Vehicles the cursor stood on, oldest first, for Previous; those from
+  // roundStart_ on are this round's, which Next does not visit again.
+  static constexpr std::size_t kHistoryLength = 64;
+  std::vector<platform::Ref<Item>> visited_;
+  std::size_t roundStart_ = 0;
   platform::Vector2 cursorPoint_{-1, -1};     // last screen point aimed at; negative: none yet
   bool freeCursorMoving_ = false;
   bool inUse_ = false;  // keys or a pad were used since the last pointer press
