@@ -48,7 +48,10 @@ void ControllerPlay::Update() {
   NoticeDevices();
   DropStaleCursor();
   if (Input::GetKeyDown(Key::Hint)) hintRequested.Invoke();
-  if (FocusTargets::PanelOpen()) PlayPanel();
+  const bool panelOpen = FocusTargets::PanelOpen();
+  if (panelOpen && !panelWasOpen_) cursorButton_ = nullptr;  // a panel that opens takes the cursor
+  panelWasOpen_ = panelOpen;
+  if (panelOpen) PlayPanel();
   else PlayTown();
   DrawCursor();
 }
@@ -80,12 +83,20 @@ void ControllerPlay::PlayPanel() {
   cursorVehicle_ = nullptr;
   const auto buttons = FocusTargets::ReachableButtons();
   if (buttons.empty()) return;
-  if (!cursorButton_ && inUse_) AimAt(buttons.front());
+  if (!cursorButton_ && inUse_) AimAt(FirstOfPanel(buttons));
   if (Input::GetKeyDown(Key::Next) || Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::Down))
     StepButtons(buttons, 1);
   if (Input::GetKeyDown(Key::Previous) || Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::Up))
     StepButtons(buttons, -1);
   if (Input::GetKeyDown(Key::Activate)) Activate();
+}
+
+// The panel's own first button, before those drawn over it from elsewhere (the gear).
+platform::Button* ControllerPlay::FirstOfPanel(const std::vector<platform::Button*>& buttons) {
+  const platform::GameObject* panel = FocusTargets::OpenPanel();
+  for (platform::Button* button : buttons)
+    if (panel && FocusTargets::Within(*button, *panel)) return button;
+  return buttons.front();
 }
 
 void ControllerPlay::StepButtons(const std::vector<platform::Button*>& buttons, int step) {

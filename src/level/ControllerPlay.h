@@ -11,7 +11,9 @@
 // the right stick moves a free cursor that snaps to the vehicle nearest to it;
 // Activate (Enter, Space, A) taps at the vehicle through the tap detector or
 // presses the button.
-// With a panel open the cursor moves only over the panel's buttons: Next,
+// With a panel open the cursor starts on the panel's first button and moves
+// over every button a pointer could reach (the panel's own and any drawn over
+// it): Next,
 // Right and Down forward, Previous, Left and Up back, in reading order.
 // The cursor is drawn by the focus ring while keys or a pad are in use; a
 // pointer press hides it until the next key.
@@ -55,6 +57,7 @@ class ControllerPlay : public platform::Component {
   void PlayPanel();
   void PlayTown();
   void PanAndZoom();
+  static platform::Button* FirstOfPanel(const std::vector<platform::Button*>& buttons);
   void StepButtons(const std::vector<platform::Button*>& buttons, int step);
   void NextInTown();
   void PreviousInTown();
@@ -78,5 +81,6 @@ class ControllerPlay : public platform::Component {
   std::size_t roundStart_ = 0;
   platform::Vector2 cursorPoint_{-1, -1};     // last screen point aimed at; negative: none yet
   bool freeCursorMoving_ = false;
+  bool panelWasOpen_ = false;
   bool inUse_ = false;  // keys or a pad were used since the last pointer press
 };

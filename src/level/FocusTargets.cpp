@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -39,6 +40,20 @@ bool FocusTargets::Reaches(platform::Vector2 screenPoint, const platform::GameOb
 }
 
 bool FocusTargets::PanelOpen() { return !ReachesTown(ScreenMiddle()); }
+
+platform::GameObject* FocusTargets::OpenPanel() {
+  platform::Graphic* hit = platform::EventSystem::RaycastTopmost(ScreenMiddle());
+  if (!hit || hit->GetComponent<TouchScript>()) return nullptr;
+  const platform::Transform* at = &hit->transform();
+  while (at->parent() && !at->parent()->gameObject().GetComponent<platform::Canvas>()) at = at->parent();
+  return &at->gameObject();
+}
+
+bool FocusTargets::Within(const platform::Button& button, const platform::GameObject& root) {
+  for (const platform::Transform* at = &button.transform(); at; at = at->parent())
+    if (&at->gameObject() == &root) return true;
+  return false;
+}
 
 platform::Rect FocusTargets::ButtonRect(const platform::Button& button) {
   const auto* rect = button.GetComponent<platform::RectTransform>();

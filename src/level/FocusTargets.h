@@ -24,6 +24,11 @@ struct VehicleOnScreen {
 class FocusTargets {
  public:
   static bool PanelOpen();
+  // The open panel's root (the top object of its canvas under the screen's
+  // middle), or nullptr when none is open.
+  static platform::GameObject* OpenPanel();
+  // Whether `button` belongs to the object `root` or its children.
+  static bool Within(const platform::Button& button, const platform::GameObject& root);
   // Reading order: top row first, left to right within a row.
   static std::vector<platform::Button*> ReachableButtons();
   static std::vector<VehicleOnScreen> VehiclesInView(const platform::Camera& camera);

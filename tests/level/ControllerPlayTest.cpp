@@ -157,6 +157,7 @@ TEST_F(ControllerPlayTest, TheRightStickMovesACursorThatSnapsToTheNearestVehicle
 TEST_F(ControllerPlayTest, WithThePanelOpenTheCursorReachesEachOfItsButtonsAndEnterPressesIt) {
   Press(Key::Menu);  // Start on a pad
   ASSERT_TRUE(FocusTargets::PanelOpen());
+  EXPECT_EQ(CursorButtonName(), "SoundButton") << "the panel's first button, not the gear drawn over it";
   std::set<std::string> reached;
   for (int step = 0; step < 8; ++step) {
     reached.insert(CursorButtonName());
@@ -178,6 +179,15 @@ TEST_F(ControllerPlayTest, WithThePanelOpenTheCursorReachesEachOfItsButtonsAndEn
   Press(Key::Back);
   EXPECT_FALSE(FocusTargets::PanelOpen());
   EXPECT_FALSE(play().cursorButton()) << "the panel's buttons left with it";
+
+  // Opened from the gear with Enter, the panel takes the cursor from the gear.
+  for (const auto& item : game().vehicle_List)
+    if (item) item->transform().SetPosition(Vector3(5000, 0, 5000));  // no vehicle before the gear
+  Press(Key::Next);
+  ASSERT_EQ(CursorButtonName(), "SettingsButton");
+  Press(Key::Activate);
+  Step();
+  EXPECT_EQ(CursorButtonName(), "SoundButton");
 }
 
 }  // namespace
