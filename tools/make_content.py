@@ -1346,7 +1346,7 @@ def scene_document(model_ids, levels):
         *touch_input_objects(),
         game_manager(model_ids, spots, levels),
         service_startup(),
-    ] + hud_objects() + settings_objects()
+    ] + hud_objects() + settings_objects() + controller_objects()
     add_motion_effects(objects)
     return {"kind": "scene", "name": "Main", "objects": objects}
 
@@ -1792,6 +1792,53 @@ def settings_objects():
 
 
 # ---------------------------------------------------------------------------
+# Keys and gamepads: the player that reads them and, on a canvas above every
+# other, the focus ring that marks what they act on (a dark frame round a white
+# one, readable on every background; the edges are tinted copies of one white
+# sprite, since sprites never take pointer hits).
+
+CONTROLS_SORT_ORDER = 50
+FOCUS_RING_WIDTHS = (7, 4)  # reference units: the dark frame, the white frame inside it
+
+
+def focus_edge_png():
+    return png_bytes(4, 4, lambda x, y: (255, 255, 255, 255))
+
+
+def focus_ring_edges(prefix, width, inset, color):
+    sides = {"top": ((0, 1), (1, 1), (0.5, 1), (0, -inset), (-2 * inset, width)),
+             "bottom": ((0, 0), (1, 0), (0.5, 0), (0, inset), (-2 * inset, width)),
+             "left": ((0, 0), (0, 1), (0, 0.5), (inset, 0), (width, -2 * inset)),
+             "right": ((1, 0), (1, 1), (1, 0.5), (-inset, 0), (width, -2 * inset))}
+    return [settings_object(f"{prefix}_{side}", f"{prefix}_{side}",
+                            {"type": "RectTransform", "anchorMin": list(lo), "anchorMax": list(hi), "pivot": list(pivot),
+                             "anchoredPosition": list(pos), "sizeDelta": list(size)},
+                            [{"type": "Image", "sprite": "@sprites/hud/focus_edge", "color": color,
+                              "raycastTarget": False}])
+            for side, (lo, hi, pivot, pos, size) in sides.items()]
+
+
+def controller_objects():
+    dark, light = FOCUS_RING_WIDTHS
+    ring = settings_object("focus_ring", "FocusRing", ui_rect(size=(100, 100)), [{"type": "FocusRing", "margin": 6}],
+                           focus_ring_edges("focus_ring_dark", dark, 0, "#10203a") +
+                           focus_ring_edges("focus_ring_light", light, (dark - light) / 2, "#ffd23f"))
+    canvas = settings_object("controls", "Controls", {"type": "RectTransform"},
+                             [{"type": "Canvas", "sortOrder": CONTROLS_SORT_ORDER, "scaleWithScreenSize": True,
+                               "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5},
+                              {"type": "ControllerPlay", "panScreensPerSecond": 0.6, "zoomFactorPerSecond": 1.8,
+                               "cursorScreensPerSecond": 0.8, "stickDeadZone": 0.25, "ring": "#focus_ring"}],
+                             [ring])
+    return [canvas]
+
+
+def write_controller_assets(out):
+    os.makedirs(os.path.join(out, "sprites/hud"), exist_ok=True)
+    with open(os.path.join(out, "sprites/hud/focus_edge.png"), "wb") as png:
+        png.write(focus_edge_png())
+
+
+# ---------------------------------------------------------------------------
 # Motion effects: pops of the panels, a pulse on the HUD title, and floating
 # things over the town centre that sway about x = 0.
 
@@ -1987,6 +2034,7 @@ def main():
     write_json(out, "scenes/main.json", scene_document(model_ids, levels))
     write_settings_assets(out)
     write_hud_templates(out)
+    write_controller_assets(out)
     for name, document in generator_templates().items():
         write_json(out, f"templates/generator/{name}.json", document)
     write_json(out, "scenes/level_generator.json", generator_scene())

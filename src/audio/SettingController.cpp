@@ -73,6 +73,7 @@ void SettingController::ChangeImage(buttonName type, std::int32_t status, platfo
 
 void SettingController::Update() {
   if (PanelShown() && platform::Input::GetKeyDown(platform::Key::Back)) CloseSettingPanel();
+  else if (platform::Input::GetKeyDown(platform::Key::Menu)) ToggleSettingPanel();
 }
 
 void SettingController::ToggleSettingPanel() {

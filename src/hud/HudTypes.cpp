@@ -2,6 +2,7 @@
 
 #include "hud/AnimateMe.h"
 #include "hud/Element.h"
+#include "hud/FocusRing.h"
 #include "hud/ImageMove.h"
 #include "hud/MissMark.h"
 #include "hud/ObstacleAnimation.h"
@@ -33,6 +34,8 @@ void Element::DescribeFields(platform::FieldList<Element>& fields) {
       .Field("status", &Element::status)
       .Field("_totalcount", &Element::_totalcount);
 }
+
+void FocusRing::DescribeFields(platform::FieldList<FocusRing>& fields) { fields.Field("margin", &FocusRing::margin); }
 
 void ImageMove::DescribeFields(platform::FieldList<ImageMove>& fields) {
   fields.Field("isMove", &ImageMove::isMove).Field("target", &ImageMove::target);
@@ -107,6 +110,7 @@ void RegisterHudTypes() {
   RegisterEnumNames();
   platform::RegisterType<AnimateMe>("AnimateMe");
   platform::RegisterType<Element>("Element");
+  platform::RegisterType<FocusRing>("FocusRing");
   platform::RegisterType<ImageMove>("ImageMove");
   platform::RegisterType<MissMark>("MissMark");
   platform::RegisterType<ObstacleAnimation>("ObstacleAnimation");

@@ -29,10 +29,13 @@ void ItemDetector::MouseUpDetected() {
   clickEnable = false;
 }
 
-void ItemDetector::DetectItemUnderPointer() {
+void ItemDetector::DetectItemUnderPointer() { DetectItemAt(platform::Vector2(platform::Input::mousePosition())); }
+
+void ItemDetector::TapAt(platform::Vector2 screenPoint) { DetectItemAt(screenPoint); }
+
+void ItemDetector::DetectItemAt(platform::Vector2 at) {
   const platform::Camera* camera = platform::Camera::main();
   if (!camera) return;
-  const platform::Vector2 at(platform::Input::mousePosition());
   Item* item = VehiclePicker::Pick(*camera, at, platform::Input::MillimetresToPixels(tapPadding));
   if (!item) {
     ShowMissMark(at);

@@ -23,6 +23,10 @@ class ItemDetector : public platform::Component {
   // Subscribes to the touch event hub; never unsubscribes (both die with the scene).
   void Start() override;
 
+  // A tap at a screen point (pixels, y up) that no pointer made: a key or a
+  // gamepad button pressed over the cursor. Answered as a pointer's tap is.
+  void TapAt(platform::Vector2 screenPoint);
+
   static void DescribeFields(platform::FieldList<ItemDetector>& fields);
 
  private:
@@ -30,5 +34,6 @@ class ItemDetector : public platform::Component {
   void MouseUpDetected();
   void DragStartDetected();
   void DetectItemUnderPointer();
+  void DetectItemAt(platform::Vector2 screenPoint);
   void ShowMissMark(platform::Vector2 screenPoint);
 };

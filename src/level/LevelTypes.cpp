@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "level/GameManager.h"
+#include "level/ControllerPlay.h"
 #include "level/ItemDetector.h"
 #include "level/LevelGenerator.h"
 #include "level/NavigationPath.h"
@@ -35,6 +36,14 @@ void GameManager::DescribeFields(platform::FieldList<GameManager>& fields) {
       .Field("levelCount", &GameManager::levelCount, 0, kMostLevels)
       .Field("perLevelItemCount", &GameManager::perLevelItemCount, 0, kMostVehicles)
       .Field("vehicleList_prefab", &GameManager::vehicleList_prefab);
+}
+
+void ControllerPlay::DescribeFields(platform::FieldList<ControllerPlay>& fields) {
+  fields.Field("panScreensPerSecond", &ControllerPlay::panScreensPerSecond)
+      .Field("zoomFactorPerSecond", &ControllerPlay::zoomFactorPerSecond)
+      .Field("cursorScreensPerSecond", &ControllerPlay::cursorScreensPerSecond)
+      .Field("stickDeadZone", &ControllerPlay::stickDeadZone)
+      .Field("ring", &ControllerPlay::ring);
 }
 
 void ItemDetector::DescribeFields(platform::FieldList<ItemDetector>& fields) {
@@ -85,6 +94,7 @@ void Vehicle::DescribeFields(platform::FieldList<Vehicle>& fields) {
 }
 
 void RegisterLevelTypes() {
+  platform::RegisterType<ControllerPlay>("ControllerPlay");
   platform::RegisterType<GameManager>("GameManager");
   platform::RegisterType<ItemDetector>("ItemDetector");
   platform::RegisterType<LevelGenerator>("LevelGenerator");

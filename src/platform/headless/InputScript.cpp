@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <charconv>
 #include <cmath>
@@ -58,6 +59,7 @@ class LineReader {
     const float y = Number("y", kFarthestCoordinate);
     return {x, y};
   }
+  std::string Peek() const { return next_ < words_.size() ? words_[next_] : std::string(); }
   static std::string Excerpt(const std::string& word) { return word.size() > 40 ? word.substr(0, 40) + "..." : word; }
   void ExpectEnd() const {
     if (next_ < words_.size()) Fail("unexpected '" + Excerpt(words_[next_]) + "' after the event");
@@ -69,16 +71,37 @@ class LineReader {
   std::size_t next_ = 0;
 };
 
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
+    "back", "left", "right", "up", "down", "zoom-in", "zoom-out", "next", "previous", "activate", "hint", "menu"};
+constexpr std::array<std::string_view, kGamepadAxisCount> kAxisNames = {
+    "left-x", "left-y", "right-x", "right-y", "left-trigger", "right-trigger"};
+
+template <std::size_t N>
+int ReadName(LineReader& line, const char* what, const std::array<std::string_view, N>& names) {
+  const std::string word = line.Word(what);
+  for (std::size_t i = 0; i < N; ++i)
+    if (names[i] == word) return static_cast<int>(i);
+  std::string known;
+  for (std::string_view name : names) known += (known.empty() ? "" : ", ") + std::string(name);
+  line.Fail("unknown " + std::string(what) + " '" + LineReader::Excerpt(word) + "' (" + known + ")");
+}
+
+Key ReadKey(LineReader& line) { return static_cast<Key>(ReadName(line, "key name", kKeyNames)); }
+GamepadAxis ReadAxis(LineReader& line) { return static_cast<GamepadAxis>(ReadName(line, "axis name", kAxisNames)); }
+
 InputEvent ReadEvent(LineReader& line) {
   const std::string verb = line.Word("event");
   if (verb == "down") return InputEvent::PointerDown(line.Point());
   if (verb == "move") return InputEvent::PointerMove(line.Point());
   if (verb == "up") return InputEvent::PointerUp(line.Point());
   if (verb == "wheel") return InputEvent::Wheel(line.Number("wheel notches", kMostWheelNotches));
-  if (verb == "key") {
-    const std::string key = line.Word("key name");
-    if (key == "back") return InputEvent::KeyDown(Key::Back);
-    line.Fail("unknown key '" + LineReader::Excerpt(key) + "' (back)");
+  if (verb == "key-down") return InputEvent::KeyDown(ReadKey(line));
+  if (verb == "key-up") return InputEvent::KeyUp(ReadKey(line));
+  if (verb == "pad-connect") return InputEvent::GamepadConnected();
+  if (verb == "pad-disconnect") return InputEvent::GamepadDisconnected();
+  if (verb == "pad-axis") {
+    const GamepadAxis axis = ReadAxis(line);
+    return InputEvent::GamepadAxisMoved(axis, line.Number("axis value", 1));
   }
   if (verb == "touch-down" || verb == "touch-move" || verb == "touch-up") {
     const int finger = static_cast<int>(line.WholeNumber("finger id", 0, kHighestFingerId));
@@ -87,7 +110,7 @@ InputEvent ReadEvent(LineReader& line) {
     if (verb == "touch-move") return InputEvent::TouchMove(finger, at);
     return InputEvent::TouchUp(finger, at);
   }
-  line.Fail("unknown event '" + verb + "' (down, move, up, touch-down, touch-move, touch-up, wheel, key)");
+  line.Fail("unknown event '" + verb + "' (down, move, up, touch-down, touch-move, touch-up, wheel, key, key-down, key-up, pad-connect, pad-disconnect, pad-axis)");
 }
 
 }  // namespace
@@ -106,9 +129,12 @@ std::vector<ScriptedInputEvent> InputScript::Parse(std::string_view text, std::s
     if (line.empty()) continue;
     ScriptedInputEvent scripted;
     scripted.frame = line.WholeNumber("a frame number", 0);
-    scripted.event = ReadEvent(line);
+    // "key" is a press and its release in one frame: it counts as pressed, never as held.
+    const bool press = line.Peek() == "key";
+    scripted.event = press ? (line.Word("event"), InputEvent::KeyDown(ReadKey(line))) : ReadEvent(line);
     line.ExpectEnd();
     events.push_back(scripted);
+    if (press) events.push_back({scripted.frame, InputEvent::KeyUp(static_cast<Key>(scripted.event.id))});
   }
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });

@@ -1,5 +1,5 @@
 #pragma once
-// A played-back input script: pointer, touch, wheel and key events, each at a frame
+// A played-back input script: pointer, touch, wheel, key and gamepad events, each at a frame
 // number (the frame whose Time::frameCount() it is; the first frame is 1).
 // One event per line; blank lines and text after '#' are ignored:
 //
@@ -10,7 +10,15 @@
 //   201 touch-move 1 120 500   finger 1 moves to x y
 //   205 touch-up 1 120 500     finger 1 lifts at x y
 //   210 wheel -1               the wheel turns by -1 notch (towards the user)
-//   220 key back               the Back key (Escape, a phone's Back button) is pressed
+//   220 key back               the Back key (Escape, a phone's Back button) is pressed and released
+//   230 key-down right         the Right key goes down and stays held ...
+//   290 key-up right           ... until here
+//   300 pad-connect            a gamepad is plugged in (pad-disconnect: pulled out)
+//   310 pad-axis left-x 0.8    a gamepad axis takes a value from -1 to 1
+//
+// Keys: back, left, right, up, down, zoom-in, zoom-out, next, previous, activate,
+// hint, menu (see platform/input/Key.h for the keys and buttons behind them).
+// Axes: left-x, left-y, right-x, right-y (y up), left-trigger, right-trigger (0 to 1).
 //
 // Coordinates are pixels, y up, origin at the bottom-left of the view.
 // Lines may come in any frame order; events of one frame keep their line order.

@@ -18,6 +18,8 @@ Vector2 Input::mouseScrollDelta() { return Service() ? Service()->mouseScrollDel
 float Input::screenDpi() { return Service() ? Service()->screenDpi() : InputService::kUnknownDpi; }
 float Input::MillimetresToPixels(float millimetres) { return millimetres * screenDpi() / 25.4f; }
 bool Input::GetKeyDown(Key key) { return Service() && Service()->GetKeyDown(key); }
+bool Input::GetKey(Key key) { return Service() && Service()->GetKey(key); }
+Gamepad Input::gamepad() { return Service() ? Service()->gamepad() : Gamepad{}; }
 int Input::touchCount() { return Service() ? Service()->touchCount() : 0; }
 
 Touch Input::GetTouch(int index) {

@@ -28,6 +28,8 @@ class Input {
   static int touchCount();
   static Touch GetTouch(int index);
   static bool GetKeyDown(Key key);
+  static bool GetKey(Key key);
+  static Gamepad gamepad();
 
  private:
   static InputService* Service();

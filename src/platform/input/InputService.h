@@ -1,10 +1,11 @@
 #pragma once
-// The pointer (mouse or first finger), the touches, the wheel and a few keys, frame by
+// The pointer (mouse or first finger), the touches, the wheel, a few keys and the gamepad, frame by
 // frame. Positions are pixels of the drawable, x to the right, y upwards,
 // origin at the bottom-left. Values hold for a whole frame: BeginFrame, at the
 // start of the input phase, replaces last frame's state with this frame's.
 // Optional (see ServiceLocator.h); the game reads it through Input.
 #include "platform/core/math/Math.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Key.h"
 #include "platform/input/Touch.h"
 
@@ -43,6 +44,11 @@ class InputService {
 
   // Pressed this frame (a held key's repeats do not count).
   virtual bool GetKeyDown(Key key) const = 0;
+  // Held now (pressed this frame or earlier and not released yet).
+  virtual bool GetKey(Key key) const = 0;
+
+  // The gamepads, merged; not connected (and all axes 0) when there is none.
+  virtual Gamepad gamepad() const = 0;
 };
 
 }  // namespace platform

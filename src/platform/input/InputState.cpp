@@ -1,6 +1,7 @@
 #include "platform/input/InputState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,13 @@ bool InputState::GetKeyDown(Key key) const {
   const auto index = static_cast<std::size_t>(key);
   return index < keysDown_.size() && keysDown_[index];
 }
+
+bool InputState::GetKey(Key key) const {
+  const auto index = static_cast<std::size_t>(key);
+  return index < keysHeld_.size() && keysHeld_[index];
+}
+
+Gamepad InputState::gamepad() const { return Gamepad{gamepadsConnected_ > 0, gamepadAxes_}; }
 
 int InputState::FreeFingerId() const {
   int id = 1;  // 0 is kept for the mouse
@@ -74,8 +82,32 @@ void InputState::Apply(const InputEvent& event) {
       break;
     case InputEvent::Kind::Wheel: scroll_.y += event.wheel; break;
     case InputEvent::Kind::KeyDown:
-      if (event.id >= 0 && event.id < kKeyCount) keysDown_[static_cast<std::size_t>(event.id)] = true;
+    case InputEvent::Kind::KeyUp: ApplyKey(event); break;
+    case InputEvent::Kind::GamepadConnected:
+    case InputEvent::Kind::GamepadDisconnected:
+    case InputEvent::Kind::GamepadAxisMoved: ApplyGamepad(event); break;
+  }
+}
+
+void InputState::ApplyKey(const InputEvent& event) {
+  if (event.id < 0 || event.id >= kKeyCount) return;
+  const auto index = static_cast<std::size_t>(event.id);
+  const bool down = event.kind == InputEvent::Kind::KeyDown;
+  if (down && !keysHeld_[index]) keysDown_[index] = true;
+  keysHeld_[index] = down;
+}
+
+void InputState::ApplyGamepad(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::GamepadConnected: ++gamepadsConnected_; break;
+    case InputEvent::Kind::GamepadDisconnected:
+      // A stick held on the pad that left must not keep the view moving.
+      gamepadsConnected_ = std::max(0, gamepadsConnected_ - 1);
+      gamepadAxes_.fill(0);
       break;
+    default:
+      if (event.id < 0 || event.id >= kGamepadAxisCount || !std::isfinite(event.axisValue)) return;
+      gamepadAxes_[static_cast<std::size_t>(event.id)] = std::clamp(event.axisValue, -1.0f, 1.0f);
   }
 }
 

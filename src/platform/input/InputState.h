@@ -33,6 +33,8 @@ class InputState : public InputService {
   int touchCount() const override { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int index) const override;
   bool GetKeyDown(Key key) const override;
+  bool GetKey(Key key) const override;
+  Gamepad gamepad() const override;
 
  protected:
   // Runs in BeginFrame after last frame's state is cleared and before the
@@ -47,6 +49,8 @@ class InputState : public InputService {
 
   void ClearFrame();
   void Apply(const InputEvent& event);
+  void ApplyKey(const InputEvent& event);
+  void ApplyGamepad(const InputEvent& event);
   void PressButton(int button, Vector2 at);
   void ReleaseButton(int button, Vector2 at);
   void FingerDown(int finger, Vector2 at);
@@ -66,6 +70,9 @@ class InputState : public InputService {
   Vector2 scroll_{0, 0};
   float dpi_ = kUnknownDpi;
   std::array<bool, kKeyCount> keysDown_{};
+  std::array<bool, kKeyCount> keysHeld_{};
+  int gamepadsConnected_ = 0;
+  std::array<float, kGamepadAxisCount> gamepadAxes_{};
   std::vector<Touch> touches_;
 };
 

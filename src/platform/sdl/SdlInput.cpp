@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <iterator>
+#include <optional>
 
 namespace platform {
 
@@ -60,10 +61,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       return;
     }
     case SDL_KEYDOWN:
-      if (event.key.repeat) return;
-      if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-        Queue(InputEvent::KeyDown(Key::Back));
-      return;
+    case SDL_KEYUP: HandleKey(event); return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -79,8 +77,48 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       }
       return;
     }
-    default: return;
+    default: gamepads_.HandleEvent(event, [this](const InputEvent& translated) { Queue(translated); }); return;
   }
+}
+
+namespace {
+std::optional<Key> KeyOf(SDL_Scancode scancode, bool shift) {
+  switch (scancode) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::Back;
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_A: return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_D: return Key::Right;
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_W: return Key::Up;
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_S: return Key::Down;
+    case SDL_SCANCODE_EQUALS:  // the + key without Shift on most layouts
+    case SDL_SCANCODE_KP_PLUS:
+    case SDL_SCANCODE_PAGEUP: return Key::ZoomIn;
+    case SDL_SCANCODE_MINUS:
+    case SDL_SCANCODE_KP_MINUS:
+    case SDL_SCANCODE_PAGEDOWN: return Key::ZoomOut;
+    case SDL_SCANCODE_TAB: return shift ? Key::Previous : Key::Next;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_SPACE: return Key::Activate;
+    case SDL_SCANCODE_H: return Key::Hint;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
+void SdlInput::HandleKey(const SDL_Event& event) {
+  const bool down = event.type == SDL_KEYDOWN;
+  if (down && event.key.repeat) return;
+  const auto key = KeyOf(event.key.keysym.scancode, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+  if (!key) return;
+  if (down) return Queue(InputEvent::KeyDown(*key));
+  Queue(InputEvent::KeyUp(*key));
+  // Shift may change between the press and the release of Tab.
+  if (*key == Key::Next || *key == Key::Previous) Queue(InputEvent::KeyUp(*key == Key::Next ? Key::Previous : Key::Next));
 }
 
 }  // namespace platform

@@ -77,8 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, InputScriptErrors,
     ::testing::Values(
         BadLine{"1 down 1 1\n# fine\n3 jump 1 1\n",
-                "moves.txt:3: unknown event 'jump' (down, move, up, touch-down, touch-move, touch-up, wheel, key)"},
-        BadLine{"4 key enter", "moves.txt:1: unknown key 'enter' (back)"},
+                "moves.txt:3: unknown event 'jump' (down, move, up, touch-down, touch-move, touch-up, wheel, key, "
+                "key-down, key-up, pad-connect, pad-disconnect, pad-axis)"},
+        BadLine{"4 key enter", "moves.txt:1: unknown key name 'enter' (back, left, right, up, down, zoom-in, zoom-out, "
+                               "next, previous, activate, hint, menu)"},
+        BadLine{"4 pad-axis left-x 1.5", "moves.txt:1: expected axis value as a number from -1 to 1, found '1.5'"},
+        BadLine{"4 pad-axis thumb 1", "moves.txt:1: unknown axis name 'thumb' (left-x, left-y, right-x, right-y, "
+                                      "left-trigger, right-trigger)"},
         BadLine{"4 key", "moves.txt:1: missing key name"},
         BadLine{"down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found 'down'"},
         BadLine{"-4 down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found '-4'"},
@@ -219,8 +224,27 @@ TEST_F(InputFrames, AScriptedBackKeyCountsInItsFrameOnly) {
   EXPECT_FALSE(platform::Input::GetKeyDown(platform::Key::Back));
   NextFrame(input);
   EXPECT_TRUE(platform::Input::GetKeyDown(platform::Key::Back));
+  EXPECT_FALSE(platform::Input::GetKey(platform::Key::Back)) << "a scripted press is released in its frame";
   NextFrame(input);
   EXPECT_FALSE(platform::Input::GetKeyDown(platform::Key::Back));
+}
+
+TEST_F(InputFrames, AHeldKeyAndAGamepadLastTillTheScriptLetsGo) {
+  platform::HeadlessInput input(InputScript::Parse("1 key-down right\n1 pad-connect\n1 pad-axis left-x -0.5\n"
+                                                   "3 key-up right\n3 pad-disconnect\n",
+                                                   "s"));
+  platform::ScopedService<platform::InputService> scope(input);
+  NextFrame(input);
+  EXPECT_TRUE(platform::Input::GetKeyDown(platform::Key::Right));
+  EXPECT_TRUE(platform::Input::gamepad().connected);
+  NextFrame(input);
+  EXPECT_TRUE(platform::Input::GetKey(platform::Key::Right));
+  EXPECT_FALSE(platform::Input::GetKeyDown(platform::Key::Right)) << "held is not pressed again";
+  EXPECT_FLOAT_EQ(platform::Input::gamepad().axis(platform::GamepadAxis::LeftX), -0.5f);
+  NextFrame(input);
+  EXPECT_FALSE(platform::Input::GetKey(platform::Key::Right));
+  EXPECT_FALSE(platform::Input::gamepad().connected);
+  EXPECT_EQ(platform::Input::gamepad().axis(platform::GamepadAxis::LeftX), 0) << "a pad pulled out lets its sticks go";
 }
 
 TEST(InputFacade, WithoutAServiceThereIsNoPointer) {

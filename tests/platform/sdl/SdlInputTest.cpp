@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
+
 #include "platform/core/Time.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -102,24 +104,85 @@ TEST_F(SdlTranslation, AMouseIsScaledToTheDrawableAndItsWheelCounts) {
   EXPECT_EQ(input_.GetTouch(0).phase, TouchPhase::Ended);
 }
 
-TEST_F(SdlTranslation, EscapeAndThePhoneBackButtonAreBackButTheirRepeatsAndOtherKeysAreNot) {
-  auto key = [](SDL_Scancode scancode, Uint8 repeat = 0) {
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, Uint16 mod = 0, Uint8 repeat = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.mod = mod;
+  event.key.repeat = repeat;
+  return event;
+}
+
+TEST_F(SdlTranslation, KeysMapByWhereTheySitAndRepeatsAndOtherKeysCountForNothing) {
+  using platform::Key;
+  struct Case {
+    SDL_Scancode scancode;
+    Uint16 mod;
+    std::optional<Key> key;
+  };
+  for (const Case& c : {Case{SDL_SCANCODE_ESCAPE, 0, Key::Back}, Case{SDL_SCANCODE_AC_BACK, 0, Key::Back},
+                        Case{SDL_SCANCODE_A, 0, Key::Left}, Case{SDL_SCANCODE_RIGHT, 0, Key::Right},
+                        Case{SDL_SCANCODE_W, 0, Key::Up}, Case{SDL_SCANCODE_DOWN, 0, Key::Down},
+                        Case{SDL_SCANCODE_EQUALS, KMOD_LSHIFT, Key::ZoomIn}, Case{SDL_SCANCODE_PAGEDOWN, 0, Key::ZoomOut},
+                        Case{SDL_SCANCODE_TAB, 0, Key::Next}, Case{SDL_SCANCODE_TAB, KMOD_RSHIFT, Key::Previous},
+                        Case{SDL_SCANCODE_SPACE, 0, Key::Activate}, Case{SDL_SCANCODE_KP_ENTER, 0, Key::Activate},
+                        Case{SDL_SCANCODE_H, 0, Key::Hint}, Case{SDL_SCANCODE_F5, 0, std::nullopt}}) {
+    input_.HandleEvent(KeyEvent(SDL_KEYDOWN, c.scancode, c.mod));
+    NextFrame(input_);
+    for (int k = 0; k < platform::kKeyCount; ++k)
+      EXPECT_EQ(input_.GetKeyDown(Key(k)), c.key == Key(k)) << "scancode " << c.scancode << ", key " << k;
+    input_.HandleEvent(KeyEvent(SDL_KEYUP, c.scancode, c.mod));
+    NextFrame(input_);
+  }
+  input_.HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, 0, 1));
+  NextFrame(input_);
+  EXPECT_FALSE(input_.GetKeyDown(Key::Back)) << "a repeat is not a press";
+}
+
+TEST_F(SdlTranslation, AKeyIsHeldUntilItsReleaseAndTabLetsGoWhateverShiftDidMeanwhile) {
+  using platform::Key;
+  input_.HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D));
+  input_.HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_TAB));
+  NextFrame(input_);
+  NextFrame(input_);
+  EXPECT_TRUE(input_.GetKey(Key::Right));
+  EXPECT_FALSE(input_.GetKeyDown(Key::Right));
+  input_.HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_D));
+  input_.HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_TAB, KMOD_LSHIFT));
+  NextFrame(input_);
+  EXPECT_FALSE(input_.GetKey(Key::Right));
+  EXPECT_FALSE(input_.GetKey(Key::Next));
+}
+
+TEST_F(SdlTranslation, GamepadButtonsAreKeysAndItsSticksPointUp) {
+  using platform::GamepadAxis;
+  using platform::Key;
+  auto button = [](Uint32 type, Uint8 which) {
     SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.scancode = scancode;
-    event.key.repeat = repeat;
+    event.type = type;
+    event.cbutton.button = which;
     return event;
   };
-  struct Case {
-    SDL_Event event;
-    bool back;
+  auto axis = [](Uint8 which, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = which;
+    event.caxis.value = value;
+    return event;
   };
-  for (const Case& c : {Case{key(SDL_SCANCODE_ESCAPE), true}, Case{key(SDL_SCANCODE_AC_BACK), true},
-                        Case{key(SDL_SCANCODE_ESCAPE, 1), false}, Case{key(SDL_SCANCODE_SPACE), false}}) {
-    input_.HandleEvent(c.event);
-    NextFrame(input_);
-    EXPECT_EQ(input_.GetKeyDown(platform::Key::Back), c.back) << "scancode " << c.event.key.keysym.scancode;
-  }
+  input_.HandleEvent(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  input_.HandleEvent(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
+  input_.HandleEvent(axis(SDL_CONTROLLER_AXIS_LEFTY, -32767));  // pushed away from the player
+  input_.HandleEvent(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+  NextFrame(input_);
+  EXPECT_TRUE(input_.GetKeyDown(Key::Activate));
+  EXPECT_TRUE(input_.GetKeyDown(Key::Menu));
+  EXPECT_FLOAT_EQ(input_.gamepad().axis(GamepadAxis::LeftY), 1);
+  EXPECT_FLOAT_EQ(input_.gamepad().axis(GamepadAxis::RightTrigger), 1);
+  input_.HandleEvent(button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+  NextFrame(input_);
+  EXPECT_FALSE(input_.GetKey(Key::Activate));
+  EXPECT_TRUE(input_.GetKey(Key::Menu));
 }
 
 }  // namespace
