@@ -89,6 +89,7 @@ platform::Vector3 AnimateMe::SlideStartPosition() const {
 void AnimateMe::SetScaleStartPose() {
   if (OriginalScale.z <= 0.01f) OriginalScale = transform().localScale();
   if (MotionReduced()) {
+    platform::Tween::CancelAll(gameObject());  // a pop begun before the setting changed
     transform().SetLocalScale(OriginalScale);
     ForEachGraphic(transform(), [](platform::Graphic& graphic) { graphic.color.a = 0; });
     return;
@@ -113,6 +114,7 @@ void AnimateMe::ForEachGraphic(platform::Transform& root, const std::function<vo
 
 // The object stays where it rests and only its opacity changes.
 void AnimateMe::FadeInPlace() {
+  platform::Tween::CancelAll(gameObject());
   if (IsSlide()) transform().SetPosition(OriginalPos);
   if (animationType == AnimationType::Scale) transform().SetLocalScale(OriginalScale);
   std::size_t index = 0;
