@@ -104,12 +104,12 @@ class InterfaceWindow : public testing_support::TweenFixture {
     else Object("LevelCompletePanel").SetActive(false);
   }
 
-  // Renders `frames` frames (time for the pop-ins) and reads the window back.
+  // Renders `frames` frames a tenth of a second apart (time for the pop-ins) and reads the window back.
   std::vector<std::uint8_t> Render(platform::SdlWindow& window, platform::GlRenderer& renderer, int frames, int& width,
                                    int& height) {
     for (int frame = 0; frame < frames; ++frame) {
       window.PumpEvents();
-      Step();
+      Step(1, 0.1f);
     }
     return renderer.ReadFramePixels(width, height);
   }
@@ -174,7 +174,7 @@ TEST_F(InterfaceWindow, EveryTextReadsAtLeastAaAndSevenToOneWithHighContrast) {
     for (int screen = 0; screen < 4; ++screen) {
       ShowScreen(screen);
       int width = 0, height = 0;
-      const auto pixels = Render(window, renderer, screen == 1 || screen == 2 ? 60 : 3, width, height);
+      const auto pixels = Render(window, renderer, screen == 1 || screen == 2 ? 8 : 2, width, height);
       ASSERT_EQ(width, 540);
       renderer.SaveScreenshot(std::string(TOWNSPOT_BINARY_DIR) + "/readable_" + std::to_string(contrast) + "_" +
                               std::to_string(screen) + ".png");
@@ -187,6 +187,69 @@ TEST_F(InterfaceWindow, EveryTextReadsAtLeastAaAndSevenToOneWithHighContrast) {
         EXPECT_GE(reading.ratio, floor) << screens[screen] << ": " << reading.name << " \"" << reading.text << "\"";
       }
     }
+  }
+  drawing.Reset();
+}
+
+// At each text size and window shape every text box lies within its parent and
+// every line drawn fits its box; the larger sizes do draw most texts larger.
+TEST_F(InterfaceWindow, EveryTextFitsItsBoxAtEveryTextSizeAndWindowShape) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  platform::SdlWindow window(platform::WindowSettings{.width = 540, .height = 960, .vsync = false});
+  platform::GlRenderer renderer(window);
+  std::map<const platform::Text*, float> standardHeight;
+  std::map<const platform::Text*, bool> grew;  // at the largest size
+  const Vector2* screenNow = nullptr;
+  int stepNow = 0;
+  renderer.SetUiPass([&](platform::UiPainter& painter) {
+    platform::UiRenderer::Paint(painter);
+    auto& gl = dynamic_cast<platform::GlUiPainter&>(painter);
+    for (platform::Canvas* canvas : platform::Canvas::ActiveCanvasesInDrawOrder())
+      canvas->VisitGraphics([&](platform::Graphic& graphic) {
+        auto* text = dynamic_cast<platform::Text*>(&graphic);
+        if (!text || text->text.empty()) return;
+        const std::string where = graphic.gameObject().name() + " at " + std::to_string(int(screenNow->x)) + "x" +
+                                  std::to_string(int(screenNow->y)) + ", size step " + std::to_string(stepNow);
+        const platform::Rect box = text->DrawnRect();
+        if (const platform::Transform* parent = graphic.transform().parent())
+          if (const auto* parentRect = parent->gameObject().GetComponent<platform::RectTransform>()) {
+            const platform::Rect outer = parentRect->ScreenRect();
+            EXPECT_GE(box.x, outer.x - 0.5f) << where;
+            EXPECT_GE(box.y, outer.y - 0.5f) << where;
+            EXPECT_LE(box.x + box.width, outer.x + outer.width + 0.5f) << where;
+            EXPECT_LE(box.y + box.height, outer.y + outer.height + 0.5f) << where;
+          }
+        const float scale =
+            text->GetComponent<platform::RectTransform>()->scaleFactor() * graphic.transform().lossyScale().y;
+        if (std::abs(graphic.transform().lossyScale().y - 1) > 1e-3f) return;  // read at rest, not mid-pop
+        const Vector2 drawn = gl.MeasureFitted(box, text->text, text->fontSize * platform::Text::sizeScale() * scale);
+        EXPECT_LE(drawn.x, box.width + 0.5f) << where << " \"" << text->text << "\" spills sideways";
+        EXPECT_LE(drawn.y, box.height + 0.5f) << where << " \"" << text->text << "\" spills up or down";
+        if (stepNow == 0) standardHeight[text] = drawn.y / scale;
+        else if (stepNow == 2 && standardHeight.count(text))
+          grew[text] = drawn.y / scale > standardHeight[text] + 0.5f;
+      });
+  });
+  platform::SystemRegistration drawing = engine_.AddSystem(platform::FramePhase::Render, renderer);
+  AccessibilityPrefs::SetOn(AccessibilityPrefs::reduceMotion, true);  // the panels at rest from their first frame
+  for (const Vector2 screen : {Vector2{540, 960}, Vector2{1280, 720}, Vector2{320, 480}}) {
+    screenNow = &screen;
+    platform::Camera::SetScreenSize(screen);
+    standardHeight.clear();
+    grew.clear();
+    for (stepNow = 0; stepNow < AccessibilityPrefs::TextSizeSteps; ++stepNow) {
+      AccessibilityPrefs::SetTextSizeStep(stepNow);
+      Apply();
+      for (int shown = 0; shown < 4; ++shown) {
+        ShowScreen(shown);
+        int width = 0, height = 0;
+        Render(window, renderer, 2, width, height);
+      }
+    }
+    const auto grown = std::count_if(grew.begin(), grew.end(), [](const auto& entry) { return entry.second; });
+    std::printf("texts drawn larger at the largest size at %dx%d: %d of %d\n", int(screen.x), int(screen.y),
+                int(grown), int(grew.size()));
+    EXPECT_GT(grown * 2, static_cast<long>(grew.size())) << "most texts grow";
   }
   drawing.Reset();
 }
