@@ -2074,7 +2074,7 @@ def add_accessibility(objects):
 
 def with_colour_aid_symbol(template):
     """The task card's colour-aid symbol, top left over the icon; hidden until the setting is on."""
-    symbol = label("symbol", "Symbol", ui_rect((0, 1), pos=(14, -13), size=(26, 22)), "", 16, HUD_INK)
+    symbol = label("symbol", "Symbol", ui_rect((0, 1), pos=(16, -14), size=(30, 26)), "", 20, HUD_INK)
     symbol["active"] = False
     template["object"]["children"].append(symbol)
     return template
