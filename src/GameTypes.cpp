@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "access/AccessTypes.h"
 #include "audio/AudioTypes.h"
 #include "catalogue/CatalogueTypes.h"
 #include "generic/GenericTypes.h"
@@ -11,6 +12,7 @@
 
 void RegisterGameTypes() {
   platform::RegisterPlatformTypes();
+  RegisterAccessTypes();
   RegisterAudioTypes();
   RegisterCatalogueTypes();
   RegisterGenericTypes();

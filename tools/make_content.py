@@ -1347,6 +1347,7 @@ def scene_document(model_ids, levels):
         game_manager(model_ids, spots, levels),
         service_startup(),
     ] + hud_objects() + settings_objects() + controller_objects()
+    add_accessibility(objects)
     add_motion_effects(objects)
     return {"kind": "scene", "name": "Main", "objects": objects}
 
@@ -1355,15 +1356,17 @@ def scene_document(model_ids, levels):
 # HUD: one screen-space canvas over the town, laid out against a 540 x 960
 # portrait reference (canvas units, y up). Plates are layered flat quads.
 
+# Every text is at least 4.5:1 against what lies behind it (WCAG AA), and the
+# symbols (stars) at least 3:1; HIGH_CONTRAST_SWAPS takes them to 7:1.
 HUD_INK = "#23324a"
-HUD_MUTED = "#6b7a90"
-HUD_GREEN = "#2fb84f"
+HUD_MUTED = "#5a6880"
+HUD_GREEN = "#1d7a3a"
 HUD_ORANGE = "#ff8a1f"
 HUD_SHADOW = "#1b2a4a38"
 CHECK_MARK = "\u2713"
 STAR = "\u2605"
-STAR_LIT = "#ffc21a"
-STAR_UNLIT = "#d5dce5"
+STAR_LIT = "#b87d00"
+STAR_UNLIT = "#7d8a9a"
 
 
 def ui_rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
@@ -1577,7 +1580,7 @@ def miss_mark_png(scale):
 
 
 def write_hud_templates(out):
-    write_json(out, "templates/hud/task_element.json", task_element_template())
+    write_json(out, "templates/hud/task_element.json", with_colour_aid_symbol(task_element_template()))
     write_json(out, "templates/hud/flying_icon.json", flying_icon_template())
     write_json(out, "templates/hud/miss_mark.json", miss_mark_template())
     os.makedirs(os.path.join(out, "sprites/hud"), exist_ok=True)
@@ -1598,8 +1601,8 @@ SETTINGS_CARD_CENTER = (270, 470)
 SETTINGS_ROW_SIZE = (392, 92)
 SETTINGS_ROW_OFFSETS = (82, -18, -118)  # row centres above the card centre: Sound, Music, Vibration
 SETTINGS_PILL_SIZE = (132, 56)
-SETTINGS_GREEN = "#3cbf63"
-SETTINGS_GREY = "#aab3be"
+SETTINGS_GREEN = "#1a5c2c"  # the pills' colours hold their white text at 7:1 in either look
+SETTINGS_GREY = "#3d4855"
 SOUND_CLIPS = [(0, "music_loop"), (1, "click"), (2, "level_complete"), (3, "level_failed"),
                (4, "task_complete"), (5, "item_clicked"), (6, "wrong_tap"), (7, "miss"), (8, "next")]
 
@@ -2008,6 +2011,121 @@ def write_json(root, relative, document):
     with open(path, "w", encoding="utf-8", newline="\n") as out:
         out.write(content_text(dict({"format": CONTENT_FORMAT}, **named_enums(tidy(document)))))
 
+# ---------------------------------------------------------------------------
+# Accessibility: the settings panel's second page (reduce motion, text size,
+# high contrast, calm traffic, colour aids), the high-contrast palette, and the
+# colour aids' symbol on the task cards.
+
+# The high-contrast look: each colour drawn as its pair, every text at 7:1 or more.
+HIGH_CONTRAST_SWAPS = [
+    (HUD_INK, "#101828"),
+    (HUD_MUTED, "#3d4855"),
+    (HUD_GREEN, "#1a5c2c"),
+    ("#fffffff2", "#ffffff"),  # the top bar's plate, opaque
+]
+ACCESS_ROW_SIZE = (400, 54)
+ACCESS_ROW_OFFSETS = (104, 44, -16, -76, -136)  # row centres above the card centre
+ACCESS_PILL_SIZE = (100, 42)
+ACCESS_CHIP = "#dfe8f2"
+TEXT_SIZE_NAMES = ["Standard", "Large", "Larger"]
+ACCESS_SWITCHES = [("access_motion", "Reduce motion", "ReduceMotion"),
+                   ("access_contrast", "High contrast", "HighContrast"),
+                   ("access_traffic", "Calm traffic", "CalmTraffic"),
+                   ("access_aids", "Colour aids", "ColourAids")]
+
+
+def access_switch_row(row_id, caption, y_offset):
+    """Like a sound switch row, shorter: the whole row is the button."""
+    pill_w, pill_h = ACCESS_PILL_SIZE
+    pill_x = ACCESS_ROW_SIZE[0] / 2 - 12 - pill_w / 2
+
+    def pill(state, on):
+        text_x = -pill_h / 2 + 6 if on else pill_h / 2 - 6
+        return settings_object(f"{row_id}_{state}", f"{caption}{state.capitalize()}", centered((pill_x, 0), ACCESS_PILL_SIZE),
+                               [{"type": "Image", "sprite": f"@sprites/settings/toggle_{state}", "raycastTarget": False}],
+                               [settings_text(f"{row_id}_{state}_text", state.upper(), centered((text_x, 0), (54, pill_h)),
+                                              18, "#ffffff")])
+    return settings_object(row_id, f"{caption}Button", centered((0, y_offset), ACCESS_ROW_SIZE),
+                           [{"type": "Image", "color": "#eef3f8"}, {"type": "Button", "pressedColor": "#d5dde6"}],
+                           [settings_text(f"{row_id}_label", caption, centered((-62, 0), (252, 48)), 24, HUD_INK, 3),
+                            pill("on", True), pill("off", False)])
+
+
+def access_text_size_row(y_offset):
+    """Each press steps to the next text size, after the largest back to the first."""
+    chip_w = 150
+    chip = settings_object("access_text_size_chip", "TextSizeChip",
+                           centered((ACCESS_ROW_SIZE[0] / 2 - 12 - chip_w / 2, 0), (chip_w, ACCESS_PILL_SIZE[1])),
+                           [{"type": "Image", "color": ACCESS_CHIP, "raycastTarget": False}],
+                           [settings_text("access_text_size_value", TEXT_SIZE_NAMES[0], centered((0, 0), (chip_w - 12, 38)),
+                                          20, HUD_INK)])
+    return settings_object("access_text_size", "TextSizeButton", centered((0, y_offset), ACCESS_ROW_SIZE),
+                           [{"type": "Image", "color": "#eef3f8"}, {"type": "Button", "pressedColor": "#d5dde6"}],
+                           [settings_text("access_text_size_label", "Text size", centered((-80, 0), (216, 48)), 24,
+                                          HUD_INK, 3), chip])
+
+
+def access_card():
+    """The second page: a card like the first, in its place while shown."""
+    card_w, card_h = SETTINGS_CARD_SIZE
+    rows = [access_switch_row(row_id, caption, offset)
+            for (row_id, caption, _), offset in zip(ACCESS_SWITCHES[:1], ACCESS_ROW_OFFSETS[:1])]
+    rows.append(access_text_size_row(ACCESS_ROW_OFFSETS[1]))
+    rows += [access_switch_row(row_id, caption, offset)
+             for (row_id, caption, _), offset in zip(ACCESS_SWITCHES[1:], ACCESS_ROW_OFFSETS[2:])]
+    back = settings_object("access_back", "BackButton", centered((0, -card_h / 2 + 37), (200, 46)),
+                           [{"type": "Image", "color": ACCESS_CHIP}, {"type": "Button", "pressedColor": "#c8d2de"}],
+                           [settings_text("access_back_label", "\u2039 Back", centered((0, 0), (188, 40)), 22, HUD_INK)])
+    return settings_object("access_card", "AccessibilityCard",
+                           centered((SETTINGS_CARD_CENTER[0] - 270, SETTINGS_CARD_CENTER[1] - 480), SETTINGS_CARD_SIZE),
+                           [{"type": "Image", "sprite": "@sprites/settings/card"}],
+                           [settings_text("access_title", "Accessibility", centered((0, card_h / 2 - 48), (card_w, 96)),
+                                          40, "#ffffff"), *rows, back])
+
+
+def access_open_button():
+    """On the first page, beside the closing hint (which gives up the right half)."""
+    card_h = SETTINGS_CARD_SIZE[1]
+    return settings_object("access_open", "AccessibilityButton", centered((108, -card_h / 2 + 34), (196, 44)),
+                           [{"type": "Image", "color": ACCESS_CHIP}, {"type": "Button", "pressedColor": "#c8d2de"}],
+                           [settings_text("access_open_label", "Accessibility \u203a", centered((0, 0), (184, 40)), 20,
+                                          HUD_INK)])
+
+
+def access_page_controller():
+    return {"type": "AccessibilityPage", "panel": "#settings_panel", "firstCard": "#settings_card",
+            "card": "#access_card", "openButton": "#access_open", "backButton": "#access_back",
+            "switches": [{"key": key, "button": f"#{row_id}", "on": f"#{row_id}_on", "off": f"#{row_id}_off"}
+                         for row_id, _, key in ACCESS_SWITCHES],
+            "textSizeButton": "#access_text_size", "textSizeValue": "#access_text_size_value",
+            "textSizeNames": TEXT_SIZE_NAMES,
+            "contrastFrom": [a for a, _ in HIGH_CONTRAST_SWAPS], "contrastTo": [b for _, b in HIGH_CONTRAST_SWAPS]}
+
+
+def readable_text_colours(objects):
+    """Texts whose first colours read under 4.5:1."""
+    find_object(objects, "hud_next_label")["components"][1]["color"] = HUD_INK  # dark on the orange button
+    find_object(objects, "settings_hint")["components"][1]["color"] = HUD_MUTED
+
+
+def add_accessibility(objects):
+    """The second settings page, its controller, and the colour aids."""
+    readable_text_colours(objects)
+    hint = find_object(objects, "settings_hint")["components"][0]
+    hint["anchoredPosition"][0], hint["sizeDelta"][0] = -104, 212
+    find_object(objects, "settings_card")["children"].append(access_open_button())
+    find_object(objects, "settings_panel")["children"].append(access_card())
+    find_object(objects, "settings")["components"].append(access_page_controller())
+    objects.append({"id": "colour_aids", "name": "ColourAids", "components": [{"type": "ColourAidMarks"}]})
+
+
+def with_colour_aid_symbol(template):
+    """The task card's colour-aid symbol, top left over the icon; hidden until the setting is on."""
+    symbol = label("symbol", "Symbol", ui_rect((0, 1), pos=(16, -14), size=(30, 26)), "", 20, HUD_INK)
+    symbol["active"] = False
+    template["object"]["children"].append(symbol)
+    return template
+
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
@@ -2044,3 +2162,4 @@ def main():
 
 if __name__ == "__main__":
     main()
+

@@ -1,12 +1,14 @@
 #include "hud/AnimateMe.h"
 
+#include "access/AccessibilityPrefs.h"
 #include "platform/core/math/Ease.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 
-void AnimateMe::Awake() {
+void AnimateMe::AwakePose() {
   if (IsSlide()) {
     OriginalPos = transform().position();
   } else if (animationType == AnimationType::Scale) {
@@ -48,7 +50,9 @@ void AnimateMe::Animate() {
 }
 
 void AnimateMe::AnimateAAfterTimeDelay() {
-  if (IsSlide()) {
+  if (MotionReduced()) {
+    FadeInPlace();
+  } else if (IsSlide()) {
     transform().SetPosition(SlideStartPosition());
     platform::Tween::MoveTo(gameObject(), OriginalPos, AnimationSeconds).SetIgnoreTimeScale();
   } else if (animationType == AnimationType::Scale) {
@@ -84,7 +88,47 @@ platform::Vector3 AnimateMe::SlideStartPosition() const {
 
 void AnimateMe::SetScaleStartPose() {
   if (OriginalScale.z <= 0.01f) OriginalScale = transform().localScale();
+  if (MotionReduced()) {
+    platform::Tween::CancelAll(gameObject());  // a pop begun before the setting changed
+    transform().SetLocalScale(OriginalScale);
+    ForEachGraphic(transform(), [](platform::Graphic& graphic) { graphic.color.a = 0; });
+    return;
+  }
   transform().SetLocalScale(IsReverseScale ? OriginalScale * ReverseScaleFactor : platform::Vector3(0, 0, 1));
+}
+
+bool AnimateMe::MotionReduced() { return AccessibilityPrefs::IsOn(AccessibilityPrefs::reduceMotion); }
+
+void AnimateMe::Awake() {
+  AwakePose();
+  ForEachGraphic(transform(), [this](platform::Graphic& graphic) { restingAlphas_.push_back(graphic.color.a); });
+}
+
+// Every graphic of the object and its children, in a fixed order; a child with
+// an entry animation of its own fades by itself.
+void AnimateMe::ForEachGraphic(platform::Transform& root, const std::function<void(platform::Graphic&)>& visit) {
+  if (auto* graphic = root.gameObject().GetComponent<platform::Graphic>()) visit(*graphic);
+  for (platform::Transform* child : root.children())
+    if (!child->gameObject().GetComponent<AnimateMe>()) ForEachGraphic(*child, visit);
+}
+
+// The object stays where it rests and only its opacity changes.
+void AnimateMe::FadeInPlace() {
+  platform::Tween::CancelAll(gameObject());
+  if (IsSlide()) transform().SetPosition(OriginalPos);
+  if (animationType == AnimationType::Scale) transform().SetLocalScale(OriginalScale);
+  std::size_t index = 0;
+  ForEachGraphic(transform(), [this, &index](platform::Graphic& graphic) {
+    const float resting = index < restingAlphas_.size() ? restingAlphas_[index] : 1.0f;
+    ++index;
+    platform::Color target = graphic.color;
+    target.a = resting;
+    graphic.color.a = 0;
+    platform::Tween::ColorTo(
+        graphic, [&graphic] { return graphic.color; }, [&graphic](const platform::Color& c) { graphic.color = c; },
+        target, AnimationSeconds)
+        .SetIgnoreTimeScale();
+  });
 }
 
 void AnimateMe::FadeImageIn() {

@@ -1,11 +1,20 @@
 #pragma once
 // The entry animation of an interface object, replayed every time the object is
 // enabled: it slides in from one side or pops in by scale, optionally after a
-// random delay, and optionally fades its image in.
+// random delay, and optionally fades its image in. With reduce motion on it
+// neither slides nor pops: it fades in where it rests.
+#include <functional>
+#include <vector>
+
 #include "hud/AnimationType.h"
 #include "platform/core/Component.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
+
+namespace platform {
+class Graphic;
+class Transform;
+}  // namespace platform
 
 class AnimateMe : public platform::Component {
  public:
@@ -48,8 +57,14 @@ class AnimateMe : public platform::Component {
   // Puts a Scale object into its start scale, recording the resting scale first if needed.
   void SetScaleStartPose();
   void FadeImageIn();
+  void AwakePose();
+  void FadeInPlace();
+  static bool MotionReduced();
+  static void ForEachGraphic(platform::Transform& root,
+                             const std::function<void(platform::Graphic&)>& visit);
 
   platform::Vector3 OriginalPos{0, 0, 0};    // world position, recorded on creation
   platform::Vector3 OriginalScale{0, 0, 0};  // local scale, recorded on creation (Scale only)
+  std::vector<float> restingAlphas_;  // of ForEachGraphic's graphics, recorded on creation
   float timerWait = 0;                       // seconds of real time left in an IsDelay wait
 };

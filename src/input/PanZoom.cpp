@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "access/AccessibilityPrefs.h"
 #include "input/DragCamera2D.h"
 #include "input/TouchScript.h"
 #include "platform/core/Engine.h"
@@ -105,7 +106,7 @@ void PanZoom::StartDoubleTapZoom(const Vector3& at) {
   const bool fullyIn = _cam->fieldOfView <= zoomOutMin + 0.01f;
   glideFocus_ = at;
   glideLogScale_ = std::log(fullyIn ? 1 / DoubleTapViewScale : DoubleTapViewScale);
-  glideSecondsLeft_ = DoubleTapGlideSeconds;
+  glideSecondsLeft_ = AccessibilityPrefs::GlideSeconds(glideLogScale_, DoubleTapGlideSeconds);
 }
 
 void PanZoom::GlideZoom() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "access/AccessibilityPrefs.h"
 #include "audio/GameFeedback.h"
 #include "generic/CustomUtlity.h"
 #include "level/JunctionLayout.h"
@@ -322,7 +323,7 @@ void GameManager::ShakeForWrongTap(const Item& tapped) {
   // A nudge of a few pixels in the screen's plane, never a turn: the car the
   // player follows stays where it was, and the camera's pose comes back exactly.
   const platform::Camera* camera = platform::Camera::main();
-  if (!camera) return;
+  if (!camera || AccessibilityPrefs::IsOn(AccessibilityPrefs::reduceMotion)) return;
   const platform::Vector3 at = tapped.transform().position();
   const platform::Vector3 right = camera->transform().rotation() * platform::Vector3(1, 0, 0);
   const float pixelsPerUnit = glm::distance(platform::Vector2(camera->WorldToScreenPoint(at)),

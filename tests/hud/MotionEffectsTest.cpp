@@ -7,6 +7,7 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
+#include "access/AccessibilityPrefs.h"
 #include "hud/AnimateMe.h"
 #include "hud/ObstacleAnimation.h"
 #include "hud/OnScreenErrorFlash.h"
@@ -17,6 +18,7 @@
 #include "platform/content/AssetLibrary.h"
 #include "platform/content/SceneFile.h"
 #include "platform/core/math/Ease.h"
+#include "platform/store/MemoryPreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Time.h"
@@ -401,6 +403,34 @@ TEST_F(DefaultHudMotion, theLevelCompleteCardPopsInWhileTimeStandsStillAndNextFo
   ExpectNear(card.transform().localScale(), Vector3(1, 1, 1));
   StepSeconds(0.3f);
   ExpectNear(next.transform().localScale(), Vector3(1, 1, 1));
+}
+
+// Reduce motion: nothing grows or moves; the card and then Next fade in where they rest.
+TEST_F(DefaultHudMotion, withReduceMotionTheCardFadesInAtFullSizeAndNextFadesInAfterIt) {
+  platform::MemoryPreferenceStore prefs;
+  platform::ScopedService<platform::PlayerPrefsService> prefsScope(prefs);
+  AccessibilityPrefs::SetOn(AccessibilityPrefs::reduceMotion, true);
+  platform::Time::SetTimeScale(0);
+  platform::FindObjectOfType<UIManager>()->LevelCompletePanelActive();
+  GameObject& card = Widget("hud_panel_card");
+  GameObject& next = Widget("hud_next");
+  auto alpha = [](GameObject& object) { return object.GetComponent<platform::Image>()->color.a; };
+  const Vector3 nextRest = next.transform().position();
+  EXPECT_FLOAT_EQ(alpha(card), 0);
+  for (int frame = 0; frame < 14; ++frame) {
+    ExpectNear(card.transform().localScale(), Vector3(1, 1, 1));
+    ExpectNear(next.transform().localScale(), Vector3(1, 1, 1));
+    ExpectNear(next.transform().position(), nextRest);
+    if (frame == 3) {
+      EXPECT_GT(alpha(card), 0.2f);
+      EXPECT_LT(alpha(card), 0.9f) << "a fade, not a cut";
+      EXPECT_FLOAT_EQ(alpha(next), 0) << "Next waits for the card";
+    }
+    StepSeconds(kStep);
+  }
+  EXPECT_FLOAT_EQ(alpha(card), 1);
+  EXPECT_FLOAT_EQ(alpha(next), 1);
+  EXPECT_FLOAT_EQ(next.transform().GetChild(0)->gameObject().GetComponent<platform::Text>()->color.a, 1);
 }
 
 TEST_F(DefaultHudMotion, theTitlePulsesWhilePlayingAndTheErrorLabelStaysHidden) {

@@ -6,8 +6,10 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "access/AccessibilityPrefs.h"
 #include "input/EventSystemUtility.h"
 #include "input/InputScene.h"
+#include "platform/store/MemoryPreferenceStore.h"
 
 namespace input_tests {
 namespace {
@@ -144,6 +146,26 @@ TEST_F(DoubleTap, TwoQuickTapsZoomInHalfwayAboutTheTap) {
   const float halfTan = std::tan(glm::radians(20.0f) / 2) / 2;
   EXPECT_NEAR(fov(), glm::degrees(2 * std::atan(halfTan)), 0.01f);
   ExpectSeenAt(camera(), under, {153, 302});
+}
+
+// Reduce motion: the same zoom, no faster anywhere along it than the gentle pace.
+TEST_F(DoubleTap, WithReduceMotionTheZoomGlidesNoFasterThanTheGentlePace) {
+  platform::MemoryPreferenceStore prefs;
+  platform::ScopedService<platform::PlayerPrefsService> prefsScope(prefs);
+  AccessibilityPrefs::SetOn(AccessibilityPrefs::reduceMotion, true);
+  auto viewScale = [this] { return std::log(std::tan(glm::radians(fov()) / 2)); };
+  TapAt({150, 300});
+  Step(3);
+  TapAt({153, 302});
+  float last = viewScale(), fastest = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    Step();
+    fastest = std::max(fastest, std::abs(viewScale() - last) * 60);
+    last = viewScale();
+  }
+  EXPECT_LE(fastest, AccessibilityPrefs::GentleGlidePace * 1.01f);
+  const float halfTan = std::tan(glm::radians(20.0f) / 2) / 2;
+  EXPECT_NEAR(fov(), glm::degrees(2 * std::atan(halfTan)), 0.01f) << "and still arrives";
 }
 
 TEST_F(DoubleTap, SlowOrDistantTapsOrADragInBetweenDoNotZoom) {

@@ -15,6 +15,7 @@ class RecordingNavigation : public platform::NavigationService {
     platform::Vector3 point;
   };
   std::vector<Request> requests;
+  float speedShare = 1.0f;  // as last set
 
   void MarkSourcesChanged() override {}
   bool SamplePosition(const platform::Vector3& point, float, platform::Vector3& onMesh) override {
@@ -34,6 +35,7 @@ class RecordingNavigation : public platform::NavigationService {
   }
   void UpdateAgentSettings(platform::NavMeshAgent&) override {}
   platform::Vector3 AgentVelocity(const platform::NavMeshAgent&) const override { return platform::Vector3(0); }
+  void SetSpeedShare(float share) override { speedShare = share; }
 
  private:
   int nextIndex_ = 0;

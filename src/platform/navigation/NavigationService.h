@@ -47,6 +47,8 @@ class NavigationService {
   // The road network's junctions, replacing any given before. Services that
   // steer agents around each other anyway ignore them.
   virtual void SetJunctions(const std::vector<JunctionBox>& /*junctions*/) {}
+  // Every agent's top speed times `share` (1 = as authored), for calmer traffic.
+  virtual void SetSpeedShare(float /*share*/) {}
   // Debug view of one agent: what it drives by. Nothing by default.
   virtual void DrawAgentGizmos(const NavMeshAgent& /*agent*/, GizmoDrawer& /*drawer*/) const {}
 };

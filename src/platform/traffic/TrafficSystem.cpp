@@ -101,6 +101,7 @@ struct TrafficSystem::Impl {
   // Per vehicle, by index (NavMeshAgent::crowdIndex).
   std::vector<Handle> owner;
   std::vector<float> x, y, z, yaw, speed;
+  float speedShare = 1.0f;  // of every top speed
   std::vector<float> topSpeed, acceleration, turnRadius, turnLimit, stoppingDistance;
   std::vector<float> halfLength, halfWidth, minimumGap, headway;
   std::vector<float> bodyForward, bodyRight;
@@ -548,7 +549,7 @@ struct TrafficSystem::Impl {
     // Acceleration: free road slowed in bends, the body ahead, a closed junction, the destination.
     const float v = speed[k], a = acceleration[k];
     const float bend = std::max(0.4f, 0.5f + 0.5f * std::cos(error));
-    const float desired = std::max(topSpeed[k] * bend, 0.1f);
+    const float desired = std::max(topSpeed[k] * speedShare * bend, 0.1f);
     float rate = 1 - std::pow(v / desired, 4.0f);
     float leadGap = 0, leadSpeed = 0;
     gap[k] = -1;
@@ -711,6 +712,8 @@ Vector3 TrafficSystem::AgentVelocity(const NavMeshAgent& agent) const {
   const auto k = static_cast<std::size_t>(agent.crowdIndex);
   return Vector3(std::sin(impl_->yaw[k]), 0, std::cos(impl_->yaw[k])) * impl_->speed[k];
 }
+
+void TrafficSystem::SetSpeedShare(float share) { impl_->speedShare = std::clamp(share, 0.05f, 1.0f); }
 
 void TrafficSystem::SetJunctions(const std::vector<JunctionBox>& junctions) {
   for (int i = 0; i < impl_->count(); ++i) impl_->Release(i);

@@ -1,11 +1,13 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/ui/ColourScheme.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
 
 Color Graphic::DrawnColor() const {
-  return Color{color.r * stateTint_.r, color.g * stateTint_.g, color.b * stateTint_.b, color.a * stateTint_.a};
+  const Color base = ColourScheme::Apply(color);
+  return Color{base.r * stateTint_.r, base.g * stateTint_.g, base.b * stateTint_.b, base.a * stateTint_.a};
 }
 
 Rect Graphic::HitRect() const {

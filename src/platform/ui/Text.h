@@ -14,6 +14,10 @@ class Text : public Graphic {
   float fontSize = 24;  // canvas units; drawn at fontSize times the canvas scale, in pixels
   TextAnchor alignment = TextAnchor::MiddleCenter;
 
+  // Every text's size times `scale` (1 = as authored), for players who need larger text.
+  static void SetSizeScale(float scale);
+  static float sizeScale();
+
   static void DescribeFields(FieldList<Text>& fields);
 
   void Paint(UiPainter& painter) const override;

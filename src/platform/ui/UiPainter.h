@@ -20,6 +20,8 @@ class UiPainter {
   // multiplied by `tint`. The sprite stays valid for the whole run.
   virtual void DrawSprite(const Rect& screenRect, const Sprite& sprite, const Rect& uv, const Color& tint) = 0;
   // One line of text placed in screenRect by `alignment`; fontSize is in pixels.
+  // A line that would not fit the rectangle at that size is drawn smaller, so
+  // that no text spills out of its box whatever the text size setting.
   virtual void DrawText(const Rect& screenRect, const std::string& text, float fontSize, const Color& color,
                         TextAnchor alignment) = 0;
 };

@@ -77,6 +77,22 @@ TEST_F(Traffic, AQueueFormsBehindAStoppedCarWithoutTouchingAndClearsInOrder) {
   EXPECT_GT(middle.transform().position().x, 15.0f) << "the queue cleared";
 }
 
+// A car on a clear road settles at its top speed; with a speed share of one half
+// at half of it, also after changing back and forth while driving.
+TEST_F(Traffic, ASpeedShareScalesTheCruisingSpeed) {
+  NavMeshAgent& car = AddCar({-28, kRoadTop, -1.75f}, 90);
+  ASSERT_TRUE(car.SetDestination({28, kRoadTop, -1.75f}));
+  StepSeconds(4);
+  const float full = car.velocity().x;
+  EXPECT_NEAR(full, 4.0f, 0.6f);
+  traffic_.SetSpeedShare(0.5f);
+  StepSeconds(3);
+  EXPECT_NEAR(car.velocity().x, full / 2, 0.15f);
+  traffic_.SetSpeedShare(1.0f);
+  StepSeconds(3);
+  EXPECT_NEAR(car.velocity().x, full, 0.3f);
+}
+
 TEST_F(Traffic, CrossingCarsNeverShareTheJunctionBoxAndBothGetThrough) {
   traffic_.SetJunctions({{-5, -5, 5, 5}});
   NavMeshAgent& east = AddCar({-20, kRoadTop, -1.75f}, 90);

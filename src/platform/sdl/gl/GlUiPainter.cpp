@@ -1,5 +1,6 @@
 #include "platform/sdl/gl/GlUiPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -77,7 +78,7 @@ void GlUiPainter::DrawSprite(const Rect& screenRect, const Sprite& sprite, const
 
 void GlUiPainter::DrawText(const Rect& screenRect, const std::string& text, float fontSize, const Color& color,
                             TextAnchor alignment) {
-  const Texture* texture = text_.TextureFor(text, static_cast<int>(std::lround(fontSize)));
+  const Texture* texture = TextureFitting(screenRect, text, fontSize);
   if (!texture) return;
   const auto width = static_cast<float>(texture->width());
   const auto height = static_cast<float>(texture->height());
@@ -85,6 +86,29 @@ void GlUiPainter::DrawText(const Rect& screenRect, const std::string& text, floa
   const float bottom = screenRect.y + (screenRect.height - height) * VerticalFraction(alignment);
   // Whole pixels keep the glyphs as sharp as SDL_ttf drew them.
   DrawTexture({std::round(left), std::round(bottom), width, height}, *texture, color);
+}
+
+const Texture* GlUiPainter::TextureFitting(const Rect& screenRect, const std::string& text, float fontSize) {
+  int size = static_cast<int>(std::lround(fontSize));
+  const Texture* texture = text_.TextureFor(text, size);
+  if (!texture || screenRect.width <= 0 || screenRect.height <= 0) return texture;
+  const float overflow = std::max(static_cast<float>(texture->width()) / screenRect.width,
+                                  static_cast<float>(texture->height()) / screenRect.height);
+  if (overflow <= 1.0f) return texture;
+  // Glyph widths do not scale exactly with the size: step down until it fits.
+  for (size = static_cast<int>(std::floor(static_cast<float>(size) / overflow)); size > 1; --size) {
+    texture = text_.TextureFor(text, size);
+    if (!texture || (static_cast<float>(texture->width()) <= screenRect.width &&
+                     static_cast<float>(texture->height()) <= screenRect.height))
+      return texture;
+  }
+  return texture;
+}
+
+Vector2 GlUiPainter::MeasureFitted(const Rect& screenRect, const std::string& text, float fontSize) {
+  const Texture* texture = TextureFitting(screenRect, text, fontSize);
+  if (!texture) return {0, 0};
+  return {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
 }
 
 Vector2 GlUiPainter::MeasureText(const std::string& text, float fontSize) {

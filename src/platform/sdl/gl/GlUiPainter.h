@@ -30,12 +30,15 @@ class GlUiPainter : public UiPainter {
 
   // Width and height in pixels that DrawText covers with `text` (lines split at '\n').
   Vector2 MeasureText(const std::string& text, float fontSize);
+  // The size DrawText draws `text` at in `screenRect`: fontSize, or smaller where that would spill out.
+  Vector2 MeasureFitted(const Rect& screenRect, const std::string& text, float fontSize);
   // The part `uv` (0..1 each way, y up) of a texture over `screenRect`, tinted
   // (straight alpha) and turned counter-clockwise about the rectangle's centre.
   void DrawTexture(const Rect& screenRect, const Texture& texture, const Color& tint, const Rect& uv = {0, 0, 1, 1},
                    float rotationDegrees = 0);
 
  private:
+  const Texture* TextureFitting(const Rect& screenRect, const std::string& text, float fontSize);
   struct Vertex {
     Vector2 position;
     Vector2 uv;
