@@ -1,0 +1,29 @@
+#include "level/PlayChoice.h"
+
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/PreferenceBatch.h"
+
+namespace {
+
+void Store(std::int32_t choice, const Levels* level) {
+  platform::PreferenceBatch batch;
+  batch.SetInt(PlayChoice::key, choice);
+  if (level)
+    for (const Items_data& entry : level->items) entry.ResetCountIn(batch, PlayChoice::CountScope(choice));
+  platform::PlayerPrefs::WriteBatch(batch);
+}
+
+}  // namespace
+
+std::int32_t PlayChoice::Stored() { return platform::PlayerPrefs::GetInt(key, CurrentPlace); }
+
+std::string PlayChoice::CountScope(std::int32_t choice) {
+  if (choice == Today) return "today.";
+  return choice >= 0 ? "replay." : "";
+}
+
+void PlayChoice::ChooseReplay(std::int32_t levelIndex, const Levels& level) { Store(levelIndex, &level); }
+
+void PlayChoice::ChooseToday(const Levels& level) { Store(Today, &level); }
+
+void PlayChoice::ChooseCurrentPlace() { Store(CurrentPlace, nullptr); }
