@@ -1800,10 +1800,10 @@ def settings_objects():
 
 LEVEL_LIST_SORT_ORDER = 5
 LEVEL_LIST_BUTTON_CENTER = (492, 852)  # reference units, y up, under the gear
-LEVEL_LIST_CARD_SIZE = (460, 640)
+LEVEL_LIST_CARD_SIZE = (460, 520)  # fits a 16:9 landscape screen too
 LEVEL_LIST_ROW_SIZE = (404, 56)
 LEVEL_LIST_ROW_STEP = 64
-LEVEL_LIST_ROWS_SHOWN = 5
+LEVEL_LIST_ROWS_SHOWN = 4
 LEVEL_LIST_BLUE = "#2f4a78"
 
 
@@ -1845,18 +1845,18 @@ def level_list_objects():
     card_w, card_h = LEVEL_LIST_CARD_SIZE
     rows_h = LEVEL_LIST_ROW_STEP * LEVEL_LIST_ROWS_SHOWN
     rows = ui_object("level_list_rows", "LevelListRows",
-                     ui_rect((0.5, 1), pivot=(0.5, 1), pos=(0, -256), size=(LEVEL_LIST_ROW_SIZE[0], rows_h)),
+                     ui_rect((0.5, 1), pivot=(0.5, 1), pos=(0, -222), size=(LEVEL_LIST_ROW_SIZE[0], rows_h)),
                      [{"type": "Image", "color": "#ffffff00", "raycastTarget": True}],
                      [label("level_list_empty", "LevelListEmpty", ui_rect((0.5, 1), pivot=(0.5, 1), size=(card_w - 40, 60)),
                             "Finished levels show here.", 22, HUD_MUTED)])
     card = quad("level_list_card", "Card", ui_rect(size=LEVEL_LIST_CARD_SIZE), "#ffffff", [
-        quad("level_list_header", "Header", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 96)), LEVEL_LIST_BLUE,
+        quad("level_list_header", "Header", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 84)), LEVEL_LIST_BLUE,
              [label("level_list_title", "LevelListTitle", stretch(), "Levels", 40, "#ffffff")]),
-        level_list_button("level_list_today", "Today", -140, "Today", HUD_ORANGE),
-        level_list_button("level_list_back", "Back", -204, "Back to level 1", HUD_GREEN),
+        level_list_button("level_list_today", "Today", -122, "Today", HUD_ORANGE),
+        level_list_button("level_list_back", "Back", -186, "Back to level 1", HUD_GREEN),
         rows,
-        label("level_list_hint", "Hint", ui_rect((0.5, 0), pos=(0, 30), size=(card_w, 36)),
-              "Tap a level to play it again", 20, HUD_MUTED),
+        label("level_list_hint", "Hint", ui_rect((0.5, 0), pos=(0, 22), size=(card_w, 30)),
+              "Tap a level to play it again", 18, HUD_MUTED),
     ], hits=True)
     close_area = ui_object("level_list_close", "CloseArea", stretch(),
                            [{"type": "Image", "color": "#0b1a2eb0"}, {"type": "Button", "pressedColor": "#ffffff"}])

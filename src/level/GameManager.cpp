@@ -107,8 +107,10 @@ const Levels* GameManager::LevelToPlay() {
   }
   playChoice_ = PlayChoice::Stored();
   if (playChoice_ == PlayChoice::Today) {
-    todayLevel_ = DailyTown::LevelOf(DailyTown::Today(), _levelList, perLevelItemCount);
-    platform::Random::Seed(DailyTown::TrafficSeed(DailyTown::Today()));
+    const std::int32_t today = DailyTown::Today();
+    todayLevel_ = DailyTown::LevelOf(today, _levelList, perLevelItemCount);
+    if (!PlayChoice::TodayStartedOn(today)) PlayChoice::ChooseToday(todayLevel_, today);
+    platform::Random::Seed(DailyTown::TrafficSeed(today));
   } else if (playChoice_ >= levelCount || (playChoice_ < 0 && playChoice_ != PlayChoice::CurrentPlace)) {
     platform::Log::Warning("the stored choice of level " + std::to_string(playChoice_) +
                            " is not one of the catalogue: playing on from the player's place");

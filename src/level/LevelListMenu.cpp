@@ -139,7 +139,8 @@ void LevelListMenu::PlayToday() {
   const GameManager* game = Game();
   if (!game) return;
   GameFeedback::NextPressed();
-  PlayChoice::ChooseToday(DailyTown::LevelOf(DailyTown::Today(), game->_levelList, game->perLevelItemCount));
+  const std::int32_t today = DailyTown::Today();
+  PlayChoice::ChooseToday(DailyTown::LevelOf(today, game->_levelList, game->perLevelItemCount), today);
   platform::SceneManager::LoadScene(GameSceneIndex);
 }
 

@@ -1,12 +1,13 @@
 #include "level/PlayChoice.h"
 
+#include <utility>
+
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceBatch.h"
 
 namespace {
 
-void Store(std::int32_t choice, const Levels* level) {
-  platform::PreferenceBatch batch;
+void Store(std::int32_t choice, const Levels* level, platform::PreferenceBatch batch = {}) {
   batch.SetInt(PlayChoice::key, choice);
   if (level)
     for (const Items_data& entry : level->items) entry.ResetCountIn(batch, PlayChoice::CountScope(choice));
@@ -24,6 +25,14 @@ std::string PlayChoice::CountScope(std::int32_t choice) {
 
 void PlayChoice::ChooseReplay(std::int32_t levelIndex, const Levels& level) { Store(levelIndex, &level); }
 
-void PlayChoice::ChooseToday(const Levels& level) { Store(Today, &level); }
+void PlayChoice::ChooseToday(const Levels& level, std::int32_t day) {
+  platform::PreferenceBatch batch;
+  batch.SetInt(todayDayKey, day);
+  Store(Today, &level, std::move(batch));
+}
+
+bool PlayChoice::TodayStartedOn(std::int32_t day) {
+  return platform::PlayerPrefs::HasKey(todayDayKey) && platform::PlayerPrefs::GetInt(todayDayKey) == day;
+}
 
 void PlayChoice::ChooseCurrentPlace() { Store(CurrentPlace, nullptr); }

@@ -12,6 +12,7 @@
 class PlayChoice {
  public:
   static constexpr const char* key = "playChoice";
+  static constexpr const char* todayDayKey = "playChoice.day";  // the day whose town Today was started on
   static constexpr std::int32_t CurrentPlace = -1;
   static constexpr std::int32_t Today = -2;
 
@@ -22,6 +23,9 @@ class PlayChoice {
 
   // Each stores the choice at once, with the finds of the level to play at zero.
   static void ChooseReplay(std::int32_t levelIndex, const Levels& level);
-  static void ChooseToday(const Levels& level);
+  static void ChooseToday(const Levels& level, std::int32_t day);
+  // Whether the daily town under way was started on `day`: one left over from an
+  // earlier day starts again from zero on the new day's town.
+  static bool TodayStartedOn(std::int32_t day);
   static void ChooseCurrentPlace();
 };

@@ -162,6 +162,22 @@ TEST_F(LevelList, TodayIsTheSameTownForTheSameDateAndCountsTheStreak) {
   TapAndSettle(CentreOf("BackButton"));  // leave the scene on the player's place
 }
 
+TEST_F(LevelList, ADailyTownLeftOverMidnightStartsAgainOnTheNewDaysTown) {
+  const std::int32_t day = DailyTown::ParseDate("2026-07-09").value();
+  DailyTown::SetToday(day);
+  OpenList();
+  TapAndSettle(CentreOf("TodayButton"));
+  FindWanted(1);
+  ASSERT_EQ(game().currentCount, 1);
+  DailyTown::SetToday(day + 1);
+  engine_.LoadSceneNow(0);  // as a restart does: the stored choice is loaded again
+  Step();
+  EXPECT_EQ(Caption(), "Today");
+  EXPECT_EQ(game().currentCount, 0) << "the finds of yesterday's town do not count in today's";
+  TapAndSettle(CentreOf("LevelListButton"));
+  TapAndSettle(CentreOf("BackButton"));
+}
+
 TEST_F(LevelList, ALongListScrollsByWholeRowsWithADrag) {
   for (std::int32_t level = 0; level < 12; ++level) {
     platform::PreferenceBatch batch;

@@ -17,13 +17,13 @@ run() {
   "$townspot" --headless --no-services --seed 3 --date 2026-05-01 --assets "$assets" --data-dir "$work/data" \
     --state-out "$work/$name.json" "$@" > "$work/$name.log" 2>&1 || { cat "$work/$name.log"; exit 1; }
 }
-# The list button sits under the gear (492, 852), the Today row 140 units under the
-# top of the 640-unit card centred on the screen; the headless view is the 540 x 960 reference.
+# The list button sits under the gear (492, 852), the Today row 122 units under the
+# top of the 520-unit card centred on the screen; the headless view is the 540 x 960 reference.
 cat > "$work/today.txt" <<'SCRIPT'
 10 down 492 852
 12 up 492 852
-20 down 270 660
-22 up 270 660
+20 down 270 618
+22 up 270 618
 SCRIPT
 cat > "$work/list.txt" <<'SCRIPT'
 10 down 492 852
