@@ -9,6 +9,7 @@
 #include "level/LevelResults.h"
 #include "level/PlayChoice.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -33,6 +34,10 @@ void LevelListMenu::Start() {
   if (closeArea) closeArea->onClick.AddListener([this] { Close(); });
   if (todayButton) todayButton->onClick.AddListener([this] { PlayToday(); });
   if (backButton) backButton->onClick.AddListener([this] { BackToPlace(); });
+}
+
+void LevelListMenu::Update() {
+  if (isOpen() && platform::Input::GetKeyDown(platform::Key::Back)) Close();
 }
 
 bool LevelListMenu::isOpen() const { return panel && panel->activeSelf(); }

@@ -36,6 +36,8 @@ class LevelListMenu : public platform::Component, public platform::LayoutControl
   static void DescribeFields(platform::FieldList<LevelListMenu>& fields);
 
   void Start() override;
+  // Back (Escape, a phone's Back) closes the list.
+  void Update() override;
   void ArrangeLayout() override;
   unsigned HandledPointerEvents() const override;
   void OnBeginDrag(platform::PointerEventData& eventData) override;

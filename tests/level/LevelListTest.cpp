@@ -113,6 +113,10 @@ TEST_F(LevelList, BackFromAnUnfinishedReplayReturnsToThePlayersPlace) {
   EXPECT_TRUE(menu().isOpen());
   TapAndSettle({20, 20});
   EXPECT_FALSE(menu().isOpen());
+  OpenList();
+  input_.Queue(platform::InputEvent::KeyDown(platform::Key::Back));
+  Step();
+  EXPECT_FALSE(menu().isOpen()) << "Back closes the list";
 }
 
 TEST_F(LevelList, TodayIsTheSameTownForTheSameDateAndCountsTheStreak) {
@@ -160,6 +164,19 @@ TEST_F(LevelList, TodayIsTheSameTownForTheSameDateAndCountsTheStreak) {
   OpenList();
   EXPECT_NE(Text("TodayCaption").find("new streak"), std::string::npos) << Text("TodayCaption");
   TapAndSettle(CentreOf("BackButton"));  // leave the scene on the player's place
+}
+
+TEST_F(LevelList, NeighbouringDaysMakeDifferentTowns) {
+  std::set<std::vector<std::pair<int, int>>> towns;
+  constexpr int kDays = 60;
+  for (int day = 20'000; day < 20'000 + kDays; ++day) {
+    std::vector<std::pair<int, int>> town;
+    for (const Items_data& entry : DailyTown::LevelOf(day, game()._levelList, game().perLevelItemCount).items)
+      town.emplace_back(static_cast<int>(entry.itemType), entry.itemTotalCount);
+    EXPECT_GE(town.size(), 2u);
+    towns.insert(town);
+  }
+  EXPECT_GE(towns.size(), kDays * 9 / 10) << "models and counts repeat too often from day to day";
 }
 
 TEST_F(LevelList, ADailyTownLeftOverMidnightStartsAgainOnTheNewDaysTown) {
