@@ -1346,7 +1346,7 @@ def scene_document(model_ids, levels):
         *touch_input_objects(),
         game_manager(model_ids, spots, levels),
         service_startup(),
-    ] + hud_objects() + settings_objects() + controller_objects()
+    ] + hud_objects() + settings_objects() + level_list_objects() + controller_objects()
     add_accessibility(objects)
     add_motion_effects(objects)
     return {"kind": "scene", "name": "Main", "objects": objects}
@@ -1499,7 +1499,7 @@ def hud_landscape():
 
 def hud_complete_panel():
     """Hidden at start (UIManager hides it); dims and blocks the town while shown."""
-    card = quad("hud_panel_card", "Card", ui_rect(size=(440, 430)), "#ffffff", [
+    card = quad("hud_panel_card", "Card", ui_rect(size=(440, 460)), "#ffffff", [
         quad("hud_panel_header", "Header", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 120)), HUD_GREEN,
              [label("hud_panel_title", "Title", stretch(), "Level complete!", 40, "#ffffff")]),
         label("hud_panel_level", "PanelLevelNumber", ui_rect((0.5, 1), pos=(0, -146), size=(400, 32)), "Level 1", 24,
@@ -1509,13 +1509,14 @@ def hud_complete_panel():
         label("hud_panel_line", "SubLine", ui_rect((0.5, 1), pos=(0, -244), size=(400, 36)), "Great spotting!", 28),
         label("hud_panel_hint", "Summary", ui_rect((0.5, 1), pos=(0, -278), size=(400, 30)),
               "Every vehicle found.", 20, HUD_MUTED),
+        label("hud_panel_best", "BestResult", ui_rect((0.5, 1), pos=(0, -310), size=(420, 28)), "", 20, HUD_GREEN),
         quad("hud_next_shadow", "NextShadow", ui_rect((0.5, 0), pos=(0, 58), size=(280, 88)), "#c2600e"),
         ui_object("hud_next", "NextButton", ui_rect((0.5, 0), pos=(0, 64), size=(280, 88)),
                   [{"type": "Image", "color": HUD_ORANGE}, {"type": "Button", "pressedColor": "#d9d9d9"}],
                   [label("hud_next_label", "Label", stretch(), "Next", 40, "#ffffff")]),
     ])
     return quad("hud_complete_panel", "LevelCompletePanel", stretch(), "#0b1a2ec0", [
-        quad("hud_panel_shadow", "CardShadow", ui_rect(pos=(0, -8), size=(440, 430)), "#00000059"),
+        quad("hud_panel_shadow", "CardShadow", ui_rect(pos=(0, -8), size=(440, 460)), "#00000059"),
         card,
     ], hits=True)
 
@@ -1547,6 +1548,7 @@ def hud_objects():
         "panelLevel_Text": "#hud_panel_level",
         "panelStars": [f"#hud_panel_star{k}" for k in range(3)],
         "panelSummary_Text": "#hud_panel_hint",
+        "panelBest_Text": "#hud_panel_best",
         "starLitColor": STAR_LIT,
         "starUnlitColor": STAR_UNLIT,
         "levelCompletePanel": "#hud_complete_panel",
@@ -1839,6 +1841,92 @@ def write_controller_assets(out):
     os.makedirs(os.path.join(out, "sprites/hud"), exist_ok=True)
     with open(os.path.join(out, "sprites/hud/focus_edge.png"), "wb") as png:
         png.write(focus_edge_png())
+
+
+# The level list: a button under the settings gear opens a card listing the
+# daily town and every level finished so far. Its canvas sits between the HUD
+# and the settings, so the open settings panel covers it.
+
+LEVEL_LIST_SORT_ORDER = 5
+LEVEL_LIST_BUTTON_CENTER = (492, 852)  # reference units, y up, under the gear
+LEVEL_LIST_CARD_SIZE = (460, 520)  # fits a 16:9 landscape screen too
+LEVEL_LIST_ROW_SIZE = (404, 56)
+LEVEL_LIST_ROW_STEP = 64
+LEVEL_LIST_ROWS_SHOWN = 4
+LEVEL_LIST_BLUE = "#2f4a78"
+
+
+def level_list_button_png(scale):
+    """A round button with three white lines: a list."""
+    size = SETTINGS_BUTTON_SIZE * scale
+    c = size / 2
+    bars = [(lambda x, y, k=k: rounded_box_distance(x, y, c, c + (k - 1) * 9 * scale, 12 * scale, 2.5 * scale,
+                                                     2.5 * scale), hex_rgb("#ffffff")) for k in range(3)]
+    return png_bytes(size, size, layered([
+        (lambda x, y: math.hypot(x - c, y - c - 1.5 * scale) - (c - 1), hex_rgb("#1d2b45")),
+        (lambda x, y: math.hypot(x - c, y - c) - (c - 2.5 * scale), hex_rgb(LEVEL_LIST_BLUE)),
+        *bars,
+    ]))
+
+
+def level_list_row_template():
+    """One finished level: the whole row is the button that replays it."""
+    root = ui_object("level_row", "LevelRow", ui_rect(size=LEVEL_LIST_ROW_SIZE),
+                     [{"type": "Image", "color": "#eef3fa"}, {"type": "Button", "pressedColor": "#c8d3e0"}],
+                     [label("level_row_text", "Caption", stretch(), "Level 1", 24, HUD_INK)])
+    return {"kind": "template", "object": root}
+
+
+def write_level_list_assets(out):
+    write_json(out, "templates/hud/level_row.json", level_list_row_template())
+    os.makedirs(os.path.join(out, "sprites/hud"), exist_ok=True)
+    with open(os.path.join(out, "sprites/hud/level_list.png"), "wb") as png:
+        png.write(level_list_button_png(2))
+
+
+def level_list_button(object_id, name, y, caption, color):
+    return ui_object(object_id, name + "Button", ui_rect((0.5, 1), pos=(0, y), size=LEVEL_LIST_ROW_SIZE),
+                     [{"type": "Image", "color": color}, {"type": "Button", "pressedColor": "#d9d9d9"}],
+                     [label(object_id + "_text", name + "Caption", stretch(), caption, 24, "#ffffff")])
+
+
+def level_list_objects():
+    card_w, card_h = LEVEL_LIST_CARD_SIZE
+    rows_h = LEVEL_LIST_ROW_STEP * LEVEL_LIST_ROWS_SHOWN
+    rows = ui_object("level_list_rows", "LevelListRows",
+                     ui_rect((0.5, 1), pivot=(0.5, 1), pos=(0, -222), size=(LEVEL_LIST_ROW_SIZE[0], rows_h)),
+                     [{"type": "Image", "color": "#ffffff00", "raycastTarget": True}],
+                     [label("level_list_empty", "LevelListEmpty", ui_rect((0.5, 1), pivot=(0.5, 1), size=(card_w - 40, 60)),
+                            "Finished levels show here.", 22, HUD_MUTED)])
+    card = quad("level_list_card", "Card", ui_rect(size=LEVEL_LIST_CARD_SIZE), "#ffffff", [
+        quad("level_list_header", "Header", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 84)), LEVEL_LIST_BLUE,
+             [label("level_list_title", "LevelListTitle", stretch(), "Levels", 40, "#ffffff")]),
+        level_list_button("level_list_today", "Today", -122, "Today", HUD_ORANGE),
+        level_list_button("level_list_back", "Back", -186, "Back to level 1", HUD_GREEN),
+        rows,
+        label("level_list_hint", "Hint", ui_rect((0.5, 0), pos=(0, 22), size=(card_w, 30)),
+              "Tap a level to play it again", 18, HUD_MUTED),
+    ], hits=True)
+    close_area = ui_object("level_list_close", "CloseArea", stretch(),
+                           [{"type": "Image", "color": "#0b1a2eb0"}, {"type": "Button", "pressedColor": "#ffffff"}])
+    panel = ui_object("level_list_panel", "LevelListPanel", stretch(), [], [close_area, card])
+    button = ui_object("level_list_button", "LevelListButton",
+                       ui_rect((1, 1), pos=(LEVEL_LIST_BUTTON_CENTER[0] - 540, LEVEL_LIST_BUTTON_CENTER[1] - 960),
+                               size=(SETTINGS_BUTTON_SIZE, SETTINGS_BUTTON_SIZE)),
+                       [{"type": "Image", "sprite": "@sprites/hud/level_list"},
+                        {"type": "Button", "pressedColor": "#c8c8c8"}])
+    # The list's controller sits on the rows' area: a drag there scrolls them.
+    rows["components"].append({
+        "type": "LevelListMenu", "openButton": "#level_list_button", "panel": "#level_list_panel",
+        "closeArea": "#level_list_close", "todayButton": "#level_list_today", "todayText": "#level_list_today_text",
+        "backButton": "#level_list_back", "backText": "#level_list_back_text",
+        "rowTemplate": "@templates/hud/level_row", "emptyText": "#level_list_empty",
+        "rowHeight": LEVEL_LIST_ROW_STEP})
+    canvas = ui_object("level_list", "LevelList", {"type": "RectTransform"},
+                       [{"type": "Canvas", "sortOrder": LEVEL_LIST_SORT_ORDER, "scaleWithScreenSize": True,
+                         "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5}],
+                       [panel, button])
+    return [canvas]
 
 
 # ---------------------------------------------------------------------------
@@ -2151,6 +2239,7 @@ def main():
     write_json(out, "data/LevelData.json", {"kind": "data", "type": "LevelData", "fields": {"levelsList": levels}})
     write_json(out, "scenes/main.json", scene_document(model_ids, levels))
     write_settings_assets(out)
+    write_level_list_assets(out)
     write_hud_templates(out)
     write_controller_assets(out)
     for name, document in generator_templates().items():

@@ -11,6 +11,8 @@ void GameFeedback::LevelComplete() { PlaySound(AudioData::EAudio::SFX_LevelCompl
 void GameFeedback::WrongTap() { PlaySound(AudioData::EAudio::SFX_WrongTap); }
 void GameFeedback::Miss() { PlaySound(AudioData::EAudio::SFX_Miss); }
 
+void GameFeedback::ButtonPressed() { PlaySound(AudioData::EAudio::SFX_ButtonClick); }
+
 void GameFeedback::NextPressed() {
   AudioManager* manager = AudioManager::Instance.get();
   if (!manager) return;

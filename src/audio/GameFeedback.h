@@ -20,6 +20,8 @@ class GameFeedback {
   static void Miss();
   // The Next button; the sound plays on through the scene reload that follows.
   static void NextPressed();
+  // A button of a menu that stays on screen.
+  static void ButtonPressed();
 
   // One pulse of a haptic kind (HapticsService), unless Vibration is off.
   static void Pulse(int hapticKind);

@@ -31,9 +31,16 @@ class Items_data {
   void SetItemCurrentCount(std::int32_t count) const;
   // Adds the write that starts the model's found count from zero to `batch`.
   void ResetCountIn(platform::PreferenceBatch& batch) const;
+  // The same for the count kept under `scope` (see SetCountScope).
+  void ResetCountIn(platform::PreferenceBatch& batch, const std::string& scope) const;
+
+  // A prefix of every found-count key from now on: a replay or the daily town
+  // counts apart from the player's place in the catalogue. Empty by default.
+  static void SetCountScope(std::string scope);
 
   static void DescribeFields(platform::FieldList<Items_data>& fields);
 
  private:
   std::string CountKey() const;
+  std::string CountKeyIn(const std::string& scope) const;
 };

@@ -85,6 +85,7 @@ void UIManager::DescribeFields(platform::FieldList<UIManager>& fields) {
       .Field("panelLevel_Text", &UIManager::panelLevel_Text)
       .Field("panelStars", &UIManager::panelStars)
       .Field("panelSummary_Text", &UIManager::panelSummary_Text)
+      .Field("panelBest_Text", &UIManager::panelBest_Text)
       .Field("starLitColor", &UIManager::starLitColor)
       .Field("starUnlitColor", &UIManager::starUnlitColor)
       .Field("levelCompletePanel", &UIManager::levelCompletePanel)

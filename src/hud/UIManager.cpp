@@ -53,10 +53,11 @@ void UIManager::UpdateProgressUI(std::int32_t currentCount, std::int32_t totalCo
                                                          0.0f, 1.0f);
 }
 
-void UIManager::SetLevelNumber(std::int32_t levelNumber) {
-  const std::string text = "Level " + std::to_string(levelNumber);
-  if (levelNumber_Text) levelNumber_Text->text = text;
-  if (panelLevel_Text) panelLevel_Text->text = text;
+void UIManager::SetLevelNumber(std::int32_t levelNumber) { SetLevelCaption("Level " + std::to_string(levelNumber)); }
+
+void UIManager::SetLevelCaption(const std::string& caption) {
+  if (levelNumber_Text) levelNumber_Text->text = caption;
+  if (panelLevel_Text) panelLevel_Text->text = caption;
 }
 
 namespace {
@@ -73,6 +74,18 @@ void UIManager::ShowLevelResult(std::int32_t stars, float seconds, std::int32_t 
   if (!panelSummary_Text) return;
   panelSummary_Text->text = "Time " + MinutesAndSeconds(seconds) + ", " + std::to_string(wrongTaps) +
                             (wrongTaps == 1 ? " wrong tap" : " wrong taps");
+}
+
+void UIManager::ShowBestResult(const std::optional<LevelResult>& earlierBest, bool newBest) {
+  if (!panelBest_Text) return;
+  if (!earlierBest) {
+    panelBest_Text->text = "";
+    return;
+  }
+  const LevelResult& best = *earlierBest;
+  const std::string before = MinutesAndSeconds(static_cast<float>(best.milliseconds) / 1000) + ", " +
+                             std::to_string(best.wrongTaps) + (best.wrongTaps == 1 ? " wrong tap" : " wrong taps");
+  panelBest_Text->text = newBest ? "New best! (was " + before + ")" : "Best " + before;
 }
 
 void UIManager::ShowFloatingCar(const platform::Ref<platform::Sprite>& img, Generic::EnumClass::ItemType type) {

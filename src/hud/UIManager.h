@@ -3,11 +3,14 @@
 // of the level, the progress bar, the flying icons and the level-complete panel.
 // It makes no decisions about play.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "hud/Element.h"
 #include "catalogue/EnumClass.h"
 #include "catalogue/Items_data.h"
+#include "catalogue/LevelResult.h"
 #include "platform/content/Asset.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Camera.h"
@@ -33,6 +36,8 @@ class UIManager : public platform::Component {
   // The panel's stars, lit from the first; and the line saying how they were earned. Optional.
   std::vector<platform::Ref<platform::Text>> panelStars;
   platform::Ref<platform::Text> panelSummary_Text;
+  // The panel's line comparing the play with the best before it. Optional.
+  platform::Ref<platform::Text> panelBest_Text;
   platform::Color starLitColor{1.0f, 0.76f, 0.1f, 1.0f};
   platform::Color starUnlitColor{0.84f, 0.86f, 0.9f, 1.0f};
   // The task elements of the level in creation order. The level controller
@@ -49,7 +54,11 @@ class UIManager : public platform::Component {
   void UpdateProgressUI(std::int32_t currentCount, std::int32_t totalCount);
   // `levelNumber` counts from 1.
   void SetLevelNumber(std::int32_t levelNumber);
+  // The HUD's and the panel's level line ("Level 7", "Today").
+  void SetLevelCaption(const std::string& caption);
   void ShowLevelResult(std::int32_t stars, float seconds, std::int32_t wrongTaps);
+  // "New best!" over an earlier best, else that best; nothing on a first finish.
+  void ShowBestResult(const std::optional<LevelResult>& earlierBest, bool newBest);
   void ShowFloatingCar(const platform::Ref<platform::Sprite>& img, Generic::EnumClass::ItemType type);
 
   static void DescribeFields(platform::FieldList<UIManager>& fields);

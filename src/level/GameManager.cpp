@@ -7,8 +7,10 @@
 #include "access/AccessibilityPrefs.h"
 #include "audio/GameFeedback.h"
 #include "generic/CustomUtlity.h"
+#include "level/DailyTown.h"
 #include "level/JunctionLayout.h"
 #include "level/LevelDifficulty.h"
+#include "level/PlayChoice.h"
 #include "level/RenameChild.h"
 #include "level/StarRating.h"
 #include "catalogue/StoredCount.h"
@@ -90,7 +92,12 @@ void GameManager::StartLevelClock() {
   findsNeeded_ = 0;
   for (const Items_data& entry : _currentLvl.items)
     findsNeeded_ += std::max(entry.itemTotalCount - entry.ItemCurrentCount(), 0);
-  if (_uiManger) _uiManger->SetLevelNumber(CurrentLevelIndex() + 1);
+  if (_uiManger) _uiManger->SetLevelCaption(LevelCaption());
+}
+
+std::string GameManager::LevelCaption() const {
+  if (playChoice_ == PlayChoice::Today) return "Today";
+  return "Level " + std::to_string((playChoice_ >= 0 ? playChoice_ : CurrentLevelIndex()) + 1);
 }
 
 const Levels* GameManager::LevelToPlay() {
@@ -99,6 +106,21 @@ const Levels* GameManager::LevelToPlay() {
     platform::Log::Warning("the level catalogue of GameManager has no levels: there is nothing to play");
     return nullptr;
   }
+  playChoice_ = PlayChoice::Stored();
+  if (playChoice_ == PlayChoice::Today) {
+    const std::int32_t today = DailyTown::Today();
+    todayLevel_ = DailyTown::LevelOf(today, _levelList, perLevelItemCount);
+    if (!PlayChoice::TodayStartedOn(today)) PlayChoice::ChooseToday(todayLevel_, today);
+    platform::Random::Seed(DailyTown::TrafficSeed(today));
+  } else if (playChoice_ >= levelCount || (playChoice_ < 0 && playChoice_ != PlayChoice::CurrentPlace)) {
+    platform::Log::Warning("the stored choice of level " + std::to_string(playChoice_) +
+                           " is not one of the catalogue: playing on from the player's place");
+    PlayChoice::ChooseCurrentPlace();
+    playChoice_ = PlayChoice::CurrentPlace;
+  }
+  Items_data::SetCountScope(PlayChoice::CountScope(playChoice_));
+  if (playChoice_ == PlayChoice::Today) return &todayLevel_;
+  if (playChoice_ >= 0) return &_levelList.levels[static_cast<std::size_t>(playChoice_)];
   std::int32_t index = CurrentLevelIndex();
   if (index < 0 || index >= levelCount) {
     // A shrunk catalogue or an edited store: start again from the first level.
@@ -381,12 +403,15 @@ void GameManager::CheckForLevelComplete() {
   currentCount = narrow(found);
   totalCount = narrow(wanted);
   if (currentCount >= totalCount) {
-    MoveOnToNextLevel();
+    const float seconds = LevelSeconds();
+    const LevelResult result{StarRating::Earned(seconds, wrongTaps_, findsNeeded_),
+                             static_cast<std::int32_t>(seconds * 1000), wrongTaps_};
+    const LevelResults::Recorded recorded = FinishLevel(result);
     platform::Time::SetTimeScale(0);
     GameFeedback::LevelComplete();
     if (_uiManger) {
-      _uiManger->ShowLevelResult(StarRating::Earned(LevelSeconds(), wrongTaps_, findsNeeded_), LevelSeconds(),
-                                 wrongTaps_);
+      _uiManger->ShowLevelResult(result.stars, seconds, wrongTaps_);
+      _uiManger->ShowBestResult(recorded.earlierBest, recorded.newBest);
       _uiManger->LevelCompletePanelActive();
       // A level complete at load: the HUD's own start step may run after this one
       // and hide the panel, leaving time frozen with no way on. Show it again once
@@ -405,13 +430,36 @@ float GameManager::LevelSeconds() const { return platform::Time::time() - levelS
 // The next level opens with its models still to find, however often they were found
 // before. Index and counts land in one transaction: a kill or a refused write never
 // leaves the new index stored with the old counts, or the counts reset under the old index.
-void GameManager::MoveOnToNextLevel() {
+void GameManager::MoveOnToNextLevel(platform::PreferenceBatch& batch) {
   std::int32_t next = CurrentLevelIndex() + 1;
   if (next >= static_cast<std::int32_t>(_levelList.levels.size())) next = 0;
-  platform::PreferenceBatch batch;
   batch.SetInt(currentLevel, next);
-  for (const Items_data& entry : _levelList.levels[static_cast<std::size_t>(next)].items) entry.ResetCountIn(batch);
+  for (const Items_data& entry : _levelList.levels[static_cast<std::size_t>(next)].items)
+    entry.ResetCountIn(batch, PlayChoice::CountScope(PlayChoice::CurrentPlace));
+}
+
+// A level found complete as it loads (a kill after its last find) was finished
+// in an earlier run: its time here says nothing, so no result is stored for it.
+LevelResults::Recorded GameManager::FinishLevel(const LevelResult& result) {
+  const bool played = findsNeeded_ > 0;
+  const std::int32_t today = DailyTown::Today();
+  const std::string key = playChoice_ == PlayChoice::Today ? LevelResults::DayKey(today)
+                          : LevelResults::CatalogueKey(playChoice_ >= 0 ? playChoice_ : CurrentLevelIndex());
+  platform::PreferenceBatch batch;
+  LevelResults::Recorded recorded{};
+  if (played) {
+    recorded = LevelResults::Record(key, result, batch);
+  } else {
+    recorded.earlierBest = LevelResults::Best(key);
+  }
+  if (playChoice_ == PlayChoice::CurrentPlace) {
+    MoveOnToNextLevel(batch);
+  } else {
+    if (playChoice_ == PlayChoice::Today && played) DailyTown::RecordPlayed(today, batch);
+    batch.SetInt(PlayChoice::key, PlayChoice::CurrentPlace);
+  }
   platform::PlayerPrefs::WriteBatch(batch);
+  return recorded;
 }
 
 // ---- Authoring: "Create Level" ----

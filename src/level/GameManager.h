@@ -12,11 +12,13 @@
 #include "catalogue/LevelData.h"
 #include "catalogue/LevelListClass.h"
 #include "catalogue/Levels.h"
+#include "level/LevelResults.h"
 #include "level/NavigationPath.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/store/PreferenceBatch.h"
 
 class GameManager : public Generic::GenericSingletonClass<GameManager> {
  public:
@@ -124,7 +126,14 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   void ShowParticleBurst(const platform::Vector3& at);
   void CheckForLevelComplete();
   // Stores the next level's index (0 after the last) with its models' counts at zero.
-  void MoveOnToNextLevel();
+  void MoveOnToNextLevel(platform::PreferenceBatch& batch);
+  // Stores the level's result, and what comes next: the next level of the
+  // catalogue, or, after a replay or the daily town, the player's place again.
+  LevelResults::Recorded FinishLevel(const LevelResult& result);
+  // "Level 7", or "Today" for the daily town.
+  std::string LevelCaption() const;
+  std::int32_t playChoice_ = -1;  // PlayChoice::Stored() at load
+  Levels todayLevel_;
   // A delayed call bound to this controller's object: it dies with the scene.
   void RunLater(float seconds, bool ignoreTimeScale, std::function<void()> action);
   void CheckForLevelFailed() {}

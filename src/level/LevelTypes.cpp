@@ -4,6 +4,7 @@
 #include "level/ControllerPlay.h"
 #include "level/ItemDetector.h"
 #include "level/LevelGenerator.h"
+#include "level/LevelListMenu.h"
 #include "level/NavigationPath.h"
 #include "level/RenameChild.h"
 #include "level/ShowWaypointPositions.h"
@@ -60,6 +61,19 @@ void LevelGenerator::DescribeFields(platform::FieldList<LevelGenerator>& fields)
       .Field("player", &LevelGenerator::player);
 }
 
+void LevelListMenu::DescribeFields(platform::FieldList<LevelListMenu>& fields) {
+  fields.Field("openButton", &LevelListMenu::openButton)
+      .Field("panel", &LevelListMenu::panel)
+      .Field("closeArea", &LevelListMenu::closeArea)
+      .Field("todayButton", &LevelListMenu::todayButton)
+      .Field("todayText", &LevelListMenu::todayText)
+      .Field("backButton", &LevelListMenu::backButton)
+      .Field("backText", &LevelListMenu::backText)
+      .Field("rowTemplate", &LevelListMenu::rowTemplate)
+      .Field("emptyText", &LevelListMenu::emptyText)
+      .Field("rowHeight", &LevelListMenu::rowHeight);
+}
+
 void NavigationPath::DescribeFields(platform::FieldList<NavigationPath>& fields) {
   fields.Field("connectingPaths", &NavigationPath::connectingPaths).Field("pathPoints", &NavigationPath::pathPoints);
 }
@@ -98,6 +112,7 @@ void RegisterLevelTypes() {
   platform::RegisterType<GameManager>("GameManager");
   platform::RegisterType<ItemDetector>("ItemDetector");
   platform::RegisterType<LevelGenerator>("LevelGenerator");
+  platform::RegisterType<LevelListMenu>("LevelListMenu");
   platform::RegisterType<NavigationPath>("NavigationPath");
   platform::RegisterType<RenameChild>("RenameChild");
   platform::RegisterType<Generic::ShowWaypointPositions>("Generic::ShowWaypointPositions");

@@ -123,6 +123,9 @@ TEST_F(MovingOn, WhenTheStoreRefusesTheWriteNeitherTheIndexNorTheCountsChange) {
   ASSERT_EQ(refusing.refused.size(), 1u);
   std::map<std::string, int> asked;
   for (const auto& write : refusing.refused[0].writes()) asked[write.key] = std::get<int>(write.value);
+  // The level's best result is part of the same write.
+  for (const char* part : {"best.level0.stars", "best.level0.ms", "best.level0.wrong"})
+    EXPECT_EQ(asked.erase(part), 1u) << part;
   EXPECT_EQ(asked, (std::map<std::string, int>{{"currentLevel", 1}, {"type2ItemCount", 0}}));
   EXPECT_EQ(StoredLevel(), 0);
   EXPECT_EQ(Found("type2"), 1);

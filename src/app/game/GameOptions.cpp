@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/BuildInfo.h"
+#include "level/DailyTown.h"
 
 namespace app {
 namespace {
@@ -93,6 +94,14 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
   cli.add_option("--seed", options.seed, "Seed of the random source (default: clock)")
       ->check(WholeNumberFrom(0, UINT64_MAX))
       ->type_name("NUMBER");
+  cli.add_option("--date", "Play the daily town of this day\n(default: today's local date)")
+      ->type_name("YYYY-MM-DD")
+      ->check(CLI::Validator(
+          [&options](std::string& text) -> std::string {
+            options.today = DailyTown::ParseDate(text);
+            return options.today ? "" : "--date wants a day as YYYY-MM-DD, as 2026-03-01, not '" + text + "'";
+          },
+          ""));
   AddWindowOptions(cli, options);
   cli.add_flag("--headless", options.headless, "No window and no audio; fixed 1/60 s\nsteps as fast as possible");
   cli.add_option("--frames", options.frames, "Stop after N frames")

@@ -10,6 +10,7 @@ struct GameOptions {
   std::string dataDirectory;            // --data-dir
   std::string assetsDirectory;          // --assets
   std::optional<std::uint64_t> seed;    // --seed
+  std::optional<std::int32_t> today;    // --date, as days from 1970-01-01
   bool headless = false;                // --headless
   std::optional<long> frames;           // --frames
   std::string screenshotPath;           // --screenshot

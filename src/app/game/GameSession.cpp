@@ -6,6 +6,7 @@
 
 #include "app/game/DataDirectory.h"
 #include "app/game/StateSnapshot.h"
+#include "level/DailyTown.h"
 
 #include <fstream>
 #include "platform/core/Log.h"
@@ -33,6 +34,7 @@ constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window) must not fl
 GameSession::GameSession(const GameOptions& options) : options_(options) {
   if (options_.seed) platform::Random::Seed(*options_.seed);
   else platform::Random::SeedFromClock();
+  DailyTown::SetToday(options_.today);
   platform::Time::Reset();
 
   const auto dataDirectory = ResolveDataDirectory(options_.dataDirectory);
