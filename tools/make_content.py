@@ -1113,6 +1113,20 @@ def shape_bounds(shapes):
     return low, high
 
 
+FAST_MODELS = {"sports_car", "race_car", "convertible"}
+
+
+def cruise_speed(m):
+    """Top speed on an open road: small cars quickest, vans slower, trucks and buses slowest."""
+    if m.id in FAST_MODELS:
+        return 4.6
+    if m.length >= 7.0:
+        return 2.7
+    if m.length >= 4.8 or m.height >= 2.2:
+        return 3.2
+    return 3.9
+
+
 def template_document(m):
     ref = "#" + m.id
     low, high = shape_bounds(m.shapes)
@@ -1125,7 +1139,7 @@ def template_document(m):
             renderer(m.shapes),
             {"type": "BoxCollider", "center": [0, height / 2, center_z], "size": [width, height, length]},
             {"type": "Rigidbody", "isKinematic": True},
-            {"type": "NavMeshAgent", "enabled": False, "speed": 3.5, "acceleration": 8, "angularSpeed": 240,
+            {"type": "NavMeshAgent", "enabled": False, "speed": cruise_speed(m), "acceleration": 8, "angularSpeed": 240,
              "radius": round(width / 2, 2), "height": height},
             {"type": "Vehicle", "rb": ref, "agent": ref, "box_collider": ref, "isMoveOnWake": False,
              "vehicleImage": icon_ref(m.id), "lookalikeGroup": LOOKALIKE_GROUPS.get(m.id, ""), "modelName": display_name(m.id)},
