@@ -118,7 +118,7 @@ void OccluderFader::Scan() {
           high = glm::max(high, point);
         }
       }
-      if (low.x <= high.x) occluders_.push_back({renderer, static_cast<int>(group), low, high});
+      if (low.x <= high.x) occluders_.push_back({renderer, group, low, high});
     }
   }
 }
@@ -139,9 +139,9 @@ void OccluderFader::TestOcclusion(const platform::Camera& camera) {
     }
   for (Occluder& occluder : occluders_) {
     occluder.covers = false;
-    if (!occluder.renderer->gameObject().activeInHierarchy()) continue;
-    const Footprint own =
-        Project(view, occluder.renderer->transform().localToWorldMatrix(), occluder.low, occluder.high);
+    const platform::ShapeRenderer* renderer = occluder.renderer.get();
+    if (!renderer || !renderer->gameObject().activeInHierarchy()) continue;
+    const Footprint own = Project(view, renderer->transform().localToWorldMatrix(), occluder.low, occluder.high);
     occluder.covers = OnScreen(own.screen) && grid.Covers(own);
   }
 }
@@ -149,8 +149,16 @@ void OccluderFader::TestOcclusion(const platform::Camera& camera) {
 void OccluderFader::StepOpacities(float seconds) {
   const float step = (1.0f - kFadedOpacity) * seconds / kFadeSeconds;
   for (const Occluder& occluder : occluders_) {
-    float& opacity = occluder.renderer->fadeGroups[static_cast<std::size_t>(occluder.group)].opacity;
+    platform::FadeGroup* group = GroupOf(occluder);
+    if (!group) continue;
     const float target = occluder.covers ? kFadedOpacity : 1.0f;
-    opacity = opacity < target ? std::min(target, opacity + step) : std::max(target, opacity - step);
+    group->opacity = group->opacity < target ? std::min(target, group->opacity + step)
+                                             : std::max(target, group->opacity - step);
   }
+}
+
+platform::FadeGroup* OccluderFader::GroupOf(const Occluder& occluder) {
+  platform::ShapeRenderer* renderer = occluder.renderer.get();
+  if (!renderer || occluder.group >= renderer->fadeGroups.size()) return nullptr;
+  return &renderer->fadeGroups[occluder.group];
 }

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "platform/core/FrameSystem.h"
+#include "platform/core/Ref.h"
 #include "platform/core/math/Math.h"
 #include "platform/core/math/Rect.h"
 
+#include "platform/scene/ShapeRenderer.h"
+
 namespace platform {
 class Engine;
-class ShapeRenderer;
 class Camera;
 }  // namespace platform
 
@@ -44,8 +46,8 @@ class OccluderFader : public platform::FrameSystem {
 
  private:
   struct Occluder {
-    platform::ShapeRenderer* renderer;
-    int group;
+    platform::Ref<platform::ShapeRenderer> renderer;  // tests false once its object is gone
+    std::size_t group;
     platform::Vector3 low, high;  // the group's box in its object's space
     bool covers = false;
   };
@@ -53,6 +55,7 @@ class OccluderFader : public platform::FrameSystem {
   void Scan();
   void TestOcclusion(const platform::Camera& camera);
   void StepOpacities(float seconds);
+  static platform::FadeGroup* GroupOf(const Occluder& occluder);
 
   platform::Engine& engine_;
   std::vector<Occluder> occluders_;

@@ -116,4 +116,14 @@ TEST_F(OccluderFading, AnOccluderFadesOverSeveralFramesWhileItCoversAVehicleAndC
   EXPECT_EQ(FadedGroup(), nullptr);
 }
 
+TEST_F(OccluderFading, ABlockRemovedWhileItsOccluderIsFadedIsLetGo) {
+  HideBehindATower(*game().vehicle_List.front());
+  Settle();
+  ASSERT_GT(fader_.coveringCount(), 0);
+  for (platform::ShapeRenderer* renderer : scene().FindObjectsOfType<platform::ShapeRenderer>())
+    if (!renderer->fadeGroups.empty()) platform::Destroy(renderer->gameObject());
+  Step(20);
+  EXPECT_EQ(fader_.coveringCount(), 0);
+}
+
 }  // namespace
