@@ -89,6 +89,19 @@ def flat(x, z, size_x, size_z, top, color, thickness=0.01, rotation_y=0.0):
     return box((x, top - thickness / 2, z), (size_x, thickness, size_z), color, (0, rotation_y, 0))
 
 
+def occluder(shapes):
+    """Marks the shapes of one building, tree or balloon: the game fades it while it
+    stands between the camera and a vehicle (see fade_groups)."""
+    global OCCLUDER_COUNT
+    OCCLUDER_COUNT += 1
+    for s in shapes:
+        s["occluder"] = OCCLUDER_COUNT
+    return shapes
+
+
+OCCLUDER_COUNT = 0
+
+
 def renderer(shapes, casts_shadow=True):
     out = {"type": "ShapeRenderer", "shapes": shapes}
     if not casts_shadow:
@@ -105,7 +118,7 @@ def tree(x, z, top, rng, scale=1.0):
         shapes.append(cone((x, top + height + crown * 0.6, z), (crown, crown * 1.6, crown), color))
     else:
         shapes.append(sphere((x, top + height + crown * 0.35, z), (crown, crown * 0.9, crown), color))
-    return shapes
+    return occluder(shapes)
 
 
 def bench(x, z, top, along_x):
@@ -324,7 +337,7 @@ def building(cx, cz, sx, sz, rng):
                 shapes.append(box((ux, top + 0.75, uz), (1.8, 0.9, 1.4), "#aeb4ba"))
     door_z = cz - sz / 2 if cz < 0 else cz + sz / 2
     shapes.append(box((cx, PLOT_TOP + 1.1, door_z), (1.4, 2.2, 0.16), "#6b4f3a"))
-    return shapes
+    return occluder(shapes)
 
 
 def buildings_block(rng):
@@ -1100,6 +1113,20 @@ def shape_bounds(shapes):
     return low, high
 
 
+FAST_MODELS = {"sports_car", "race_car", "convertible"}
+
+
+def cruise_speed(m):
+    """Top speed on an open road: small cars quickest, vans slower, trucks and buses slowest."""
+    if m.id in FAST_MODELS:
+        return 4.6
+    if m.length >= 7.0:
+        return 2.7
+    if m.length >= 4.8 or m.height >= 2.2:
+        return 3.2
+    return 3.9
+
+
 def template_document(m):
     ref = "#" + m.id
     low, high = shape_bounds(m.shapes)
@@ -1112,7 +1139,7 @@ def template_document(m):
             renderer(m.shapes),
             {"type": "BoxCollider", "center": [0, height / 2, center_z], "size": [width, height, length]},
             {"type": "Rigidbody", "isKinematic": True},
-            {"type": "NavMeshAgent", "enabled": False, "speed": 3.5, "acceleration": 8, "angularSpeed": 240,
+            {"type": "NavMeshAgent", "enabled": False, "speed": cruise_speed(m), "acceleration": 8, "angularSpeed": 240,
              "radius": round(width / 2, 2), "height": height},
             {"type": "Vehicle", "rb": ref, "agent": ref, "box_collider": ref, "isMoveOnWake": False,
              "vehicleImage": icon_ref(m.id), "lookalikeGroup": LOOKALIKE_GROUPS.get(m.id, ""), "modelName": display_name(m.id)},
@@ -1349,6 +1376,8 @@ def scene_document(model_ids, levels):
     ] + hud_objects() + settings_objects() + level_list_objects() + controller_objects()
     add_accessibility(objects)
     add_motion_effects(objects)
+    route_floating_scenery(objects)
+    fade_groups(objects)
     return {"kind": "scene", "name": "Main", "objects": objects}
 
 
@@ -1958,7 +1987,7 @@ def hot_air_balloon(colors):
 
 def floating_object(object_id, name, position, shapes, speed, strength):
     return {"id": object_id, "name": name, "position": list(position),
-            "components": [renderer(shapes, casts_shadow=False),
+            "components": [renderer(occluder(shapes), casts_shadow=False),
                            {"type": "ObstacleAnimation", "speed": speed, "strength": strength}]}
 
 
@@ -1968,6 +1997,50 @@ def motion_scenery():
             floating_object("balloon_red", "BalloonRed", (0, 40, -48), hot_air_balloon(["#ff5a5f", "#ffd23f"]), 0.3, 6.0),
             floating_object("balloon_blue", "BalloonBlue", (0, 50, -36),
                             hot_air_balloon(["#4ecdc4", "#ffffff", "#2f6fe0"]), 0.45, 4.0)]
+
+
+def fade_groups(objects):
+    """Turns the occluder marks on shapes into each renderer's fade groups: runs of
+    shapes the game can draw see-through one at a time while the block stays one
+    renderer."""
+    for node in objects:
+        for component in node.get("components", []):
+            if component.get("type") != "ShapeRenderer":
+                continue
+            groups = []
+            for index, s in enumerate(component["shapes"]):
+                mark = s.pop("occluder", None)
+                if mark is None:
+                    continue
+                if groups and groups[-1][0] == mark and groups[-1][1] + groups[-1][2] == index:
+                    groups[-1][2] += 1
+                else:
+                    groups.append([mark, index, 1])
+            if groups:
+                component["fadeGroups"] = [{"first": first, "count": count} for _, first, count in groups]
+        fade_groups(node.get("children", []))
+
+
+# Where each floating thing hangs over, seen from the opening view: the middle of a
+# block, so its sway covers no road there.
+FLOATING_ROUTES = {"blimp": (-18.0, -18.0), "balloon_red": (18.0, -18.0), "balloon_blue": (-18.0, 18.0)}
+
+
+def route_floating_scenery(objects):
+    """Places the blimp and balloons so that, from the opening camera, what each covers
+    on the ground stays inside one block for its whole sway."""
+    pitch = math.radians(CAMERA_PITCH)
+    eye_y, eye_z = CAMERA_DISTANCE * math.sin(pitch), -CAMERA_DISTANCE * math.cos(pitch)
+    for object_id, (ground_x, ground_z) in FLOATING_ROUTES.items():
+        node = find_object(objects, object_id)
+        height = node["position"][1]
+        low, high = shape_bounds(node["components"][0]["shapes"])
+        stretch = eye_y / (eye_y - height)  # ground units per unit at the object's height
+        half_cover = stretch * max(high[0], -low[0])
+        sway = node["components"][1]
+        sway["strength"] = round(max(0.0, (BLOCK / 2 - SIDEWALK - half_cover) / stretch), 2)
+        sway["swayCentre"] = round(ground_x / stretch, 2)
+        node["position"] = [sway["swayCentre"], height, round(eye_z + (ground_z - eye_z) / stretch, 2)]
 
 
 def pop_in(bounce=False, delay=0.0):

@@ -44,7 +44,9 @@ void ImageMove::DescribeFields(platform::FieldList<ImageMove>& fields) {
 void MissMark::DescribeFields(platform::FieldList<MissMark>&) {}
 
 void ObstacleAnimation::DescribeFields(platform::FieldList<ObstacleAnimation>& fields) {
-  fields.Field("speed", &ObstacleAnimation::speed).Field("strength", &ObstacleAnimation::strength);
+  fields.Field("speed", &ObstacleAnimation::speed)
+      .Field("strength", &ObstacleAnimation::strength)
+      .Field("swayCentre", &ObstacleAnimation::swayCentre);
 }
 
 void OnScreenErrorFlash::DescribeFields(platform::FieldList<OnScreenErrorFlash>& fields) {

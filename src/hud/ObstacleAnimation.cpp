@@ -12,6 +12,6 @@ void ObstacleAnimation::Start() { randomOffset = platform::Random::Range(0.0f, 2
 void ObstacleAnimation::Update() {
   const double angle = platform::Time::timePrecise() * speed + randomOffset;
   platform::Vector3 position = transform().position();
-  position.x = strength * static_cast<float>(std::sin(angle));
+  position.x = swayCentre + strength * static_cast<float>(std::sin(angle));
   transform().SetPosition(position);
 }

@@ -311,6 +311,22 @@ TEST_F(MotionEffects, obstaclesSwayAboutWorldXZeroWithinTheirStrengthDifferingOn
   ExpectNear(second.transform().position(), Vector3(second.transform().position().x, 1, 2));
 }
 
+TEST_F(MotionEffects, anObstacleWithASwayCentreSwaysAboutItWithinItsStrength) {
+  ObstacleAnimation& obstacle = Spawn<ObstacleAnimation>(Vector3(0, 40, -38), Vector3(1), [](ObstacleAnimation& o) {
+    o.speed = 2;
+    o.strength = 6.5f;
+    o.swayCentre = 13;
+  });
+  float lowest = 100, highest = -100;
+  for (int frame = 0; frame < 400; ++frame) {
+    Step(1, kStep);
+    lowest = std::min(lowest, obstacle.transform().position().x);
+    highest = std::max(highest, obstacle.transform().position().x);
+  }
+  EXPECT_NEAR(lowest, 13 - 6.5f, 0.01f);
+  EXPECT_NEAR(highest, 13 + 6.5f, 0.01f);
+}
+
 TEST_F(MotionEffects, anObstacleRepeatsAfterOneFullTurnOfItsSpeed) {
   ObstacleAnimation& obstacle = Spawn<ObstacleAnimation>(Vector3(0, 5, 0), Vector3(1), [](ObstacleAnimation& o) {
     o.speed = 0.5f;

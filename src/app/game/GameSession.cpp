@@ -66,6 +66,10 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
 
   engine_ = std::make_unique<platform::Engine>(content_->SceneBuilder(), static_cast<int>(content_->sceneIds().size()));
   services_->AttachTo(*engine_);
+  if (renderer_ || !options_.stateOutPath.empty()) {
+    occluderFader_ = std::make_unique<OccluderFader>(*engine_);
+    renderTicks_.push_back(engine_->AddSystem(platform::FramePhase::Navigation, *occluderFader_));
+  }
   if (renderer_) renderTicks_.push_back(engine_->AddSystem(platform::FramePhase::Render, *renderer_));
   if (options_.autoplayLevels) {
     autoPlayer_ = std::make_unique<AutoPlayer>(*engine_, *input_, *options_.autoplayLevels);

@@ -12,6 +12,7 @@
 #include "app/game/GameOptions.h"
 #include "app/content/GameServices.h"
 #include "app/game/LoadTimings.h"
+#include "level/OccluderFader.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/input/InputState.h"
@@ -73,6 +74,7 @@ class GameSession {
   std::unique_ptr<platform::LocalAnalyticsSdk> analytics_;
   std::unique_ptr<GameServices> services_;  // installed once the backends are picked
   std::unique_ptr<AutoPlayer> autoPlayer_;
+  std::unique_ptr<OccluderFader> occluderFader_;  // only where something looks: a window or a state file
   LoadTimings timings_;  // registered only under --timings
   std::unique_ptr<platform::Engine> engine_;  // goes first, while the services still stand
   std::vector<platform::SystemRegistration> renderTicks_;  // renderer, built-in player, timings

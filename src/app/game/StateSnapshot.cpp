@@ -5,6 +5,7 @@
 
 #include "catalogue/EnumClass.h"
 #include "level/GameManager.h"
+#include "level/VehicleSight.h"
 #include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PlayerPrefs.h"
@@ -93,8 +94,14 @@ platform::Json StateSnapshot::Take() {
     state["overlaps"] = Overlaps(*game);
   }
   state["hudTexts"] = HudTexts(scene);
-  if (platform::Camera* camera = platform::Camera::main())
+  if (platform::Camera* camera = platform::Camera::main()) {
     state["camera"] = {{"position", Vector(camera->transform().position())}, {"fieldOfView", camera->fieldOfView}};
+    if (auto* game = scene.FindObjectOfType<GameManager>()) {
+      const VehicleSight::Counts sight = VehicleSight::Count(scene, *game, *camera);
+      state["vehiclesInView"] = sight.inView;
+      state["hiddenVehicles"] = sight.hidden;
+    }
+  }
   return state;
 }
 

@@ -61,8 +61,14 @@ void Shape::DescribeFields(FieldList<Shape>& fields) {
       .Field("shininess", &Shape::shininess);
 }
 
+void FadeGroup::DescribeFields(FieldList<FadeGroup>& fields) {
+  fields.Field("first", &FadeGroup::first).Field("count", &FadeGroup::count);
+}
+
 void ShapeRenderer::DescribeFields(FieldList<ShapeRenderer>& fields) {
-  fields.Field("shapes", &ShapeRenderer::shapes).Field("castsShadow", &ShapeRenderer::castsShadow);
+  fields.Field("shapes", &ShapeRenderer::shapes)
+      .Field("castsShadow", &ShapeRenderer::castsShadow)
+      .Field("fadeGroups", &ShapeRenderer::fadeGroups);
 }
 
 void RegisterSceneTypes() {

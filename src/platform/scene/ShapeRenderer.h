@@ -22,10 +22,21 @@ struct Shape {
   static void DescribeFields(FieldList<Shape>& fields);
 };
 
+// A run of a renderer's shapes that stands as one thing (a building, a tree) and
+// can be drawn see-through on its own while the rest of the renderer stays opaque.
+struct FadeGroup {
+  int first = 0;
+  int count = 0;
+  float opacity = 1;  // set while the game runs; 1 is opaque
+
+  static void DescribeFields(FieldList<FadeGroup>& fields);
+};
+
 class ShapeRenderer : public Component {
  public:
   std::vector<Shape> shapes;
   bool castsShadow = true;  // draws a soft contact shadow on the ground below it
+  std::vector<FadeGroup> fadeGroups;  // in shape order, not overlapping
 
   static void DescribeFields(FieldList<ShapeRenderer>& fields);
 };

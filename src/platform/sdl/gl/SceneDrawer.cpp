@@ -19,6 +19,7 @@ uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
+out float vAlpha;
 out float vShininess;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
@@ -27,6 +28,7 @@ void main() {
   vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
   vWorld = world.xyz;
   vColor = iColor.rgb * aShade;
+  vAlpha = iColor.a;
   vShininess = iShininess;
   gl_Position = uViewProjection * world;
 }
@@ -36,6 +38,7 @@ const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
+in float vAlpha;
 in float vShininess;
 uniform vec3 uEye;
 uniform vec3 uSun;
@@ -54,7 +57,7 @@ void main() {
   float specular = vShininess * 0.55 * pow(max(dot(n, halfway), 0.0), mix(12.0, 72.0, vShininess)) * step(0.0, dot(n, uSun));
   vec3 color = vColor * (ambient + kSunColor * sunLight) + vec3(specular);
   float fog = smoothstep(uFog.x, uFog.y, length(uEye - vWorld)) * 0.65;
-  fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog), vAlpha);
 }
 )";
 
@@ -200,7 +203,24 @@ int SceneDrawer::Draw(const ShapeBatch& batch, const SceneView& view) {
   drawCalls += DrawInstances(farWheel_, batch.farWheels());
   glDisable(GL_CULL_FACE);
   if (view.shadows) drawCalls += DrawShadows(batch, viewProjection);
+  drawCalls += DrawSeeThrough(batch);
   glBindVertexArray(0);
+  return drawCalls;
+}
+
+// Blended over everything opaque, writing no depth, so what lies behind shows.
+int SceneDrawer::DrawSeeThrough(const ShapeBatch& batch) {
+  int drawCalls = 0;
+  litShader_->Use();
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (int kind = 0; kind < ShapeBatch::kKindCount; ++kind)
+    drawCalls += DrawInstances(meshes_[kind], batch.seeThrough(static_cast<Shape::Kind>(kind)));
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   return drawCalls;
 }
 

@@ -47,6 +47,7 @@ class SceneDrawer {
   void CreateShadowQuad();
   int DrawShadows(const ShapeBatch& batch, const Matrix4& viewProjection);
   int DrawInstances(const Mesh& mesh, const std::vector<ShapeInstance>& instances);
+  int DrawSeeThrough(const ShapeBatch& batch);
 
   std::array<Mesh, ShapeBatch::kKindCount> meshes_;
   Mesh farWheel_;

@@ -55,17 +55,38 @@ bool SmallOnScreen(const Matrix4& unitToWorld, const BatchView& view) {
   return LargestScale(unitToWorld) * view.focalPixels < kFarWheelPixels * distance;
 }
 
+// Each shape's opacity from its fade group; empty when the renderer has no faded group.
+std::vector<float> ShapeOpacities(const ShapeRenderer& renderer) {
+  std::vector<float> opacity;
+  const int shapeCount = static_cast<int>(renderer.shapes.size());
+  for (const FadeGroup& group : renderer.fadeGroups) {
+    if (group.opacity >= 1.0f) continue;
+    if (opacity.empty()) opacity.assign(renderer.shapes.size(), 1.0f);
+    const int first = std::clamp(group.first, 0, shapeCount);
+    const int last = std::clamp(group.first + group.count, first, shapeCount);
+    std::fill(opacity.begin() + first, opacity.begin() + last, std::max(group.opacity, 0.0f));
+  }
+  return opacity;
+}
+
 }  // namespace
 
 void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
                      const BatchView* view) {
   if (renderer.shapes.empty()) return;
   if (view && view->frustum && !InView(renderer, objectToWorld, sunDirection, *view->frustum)) return;
-  for (const Shape& shape : renderer.shapes) {
+  const std::vector<float> opacity = ShapeOpacities(renderer);
+  for (std::size_t index = 0; index < renderer.shapes.size(); ++index) {
+    const Shape& shape = renderer.shapes[index];
     const auto kind = static_cast<std::size_t>(shape.kind);
     if (kind >= kKindCount) continue;
+    const float alpha = opacity.empty() ? 1.0f : opacity[index];
     ShapeInstance instance{objectToWorld * ShapeToObject(shape),
-                           Vector4(shape.color.r, shape.color.g, shape.color.b, shape.color.a), shape.shininess};
+                           Vector4(shape.color.r, shape.color.g, shape.color.b, alpha), shape.shininess};
+    if (alpha < 1.0f) {
+      if (alpha > 0.0f) seeThroughByKind_[kind].push_back(instance);
+      continue;
+    }
     const bool far = shape.kind == Shape::Kind::Wheel && view && SmallOnScreen(instance.model, *view);
     (far ? farWheels_ : byKind_[kind]).push_back(instance);
   }
@@ -106,6 +127,7 @@ void ShapeBatch::AddShadow(const ShapeRenderer& renderer, const Matrix4& objectT
 
 void ShapeBatch::Clear() {
   for (auto& instances : byKind_) instances.clear();
+  for (auto& instances : seeThroughByKind_) instances.clear();
   farWheels_.clear();
   shadows_.clear();
 }
@@ -113,6 +135,7 @@ void ShapeBatch::Clear() {
 std::size_t ShapeBatch::instanceCount() const {
   std::size_t count = 0;
   for (const auto& instances : byKind_) count += instances.size();
+  for (const auto& instances : seeThroughByKind_) count += instances.size();
   return count + farWheels_.size();
 }
 

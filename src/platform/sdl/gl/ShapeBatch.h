@@ -44,6 +44,11 @@ class ShapeBatch {
   const std::vector<ShapeInstance>& instances(Shape::Kind kind) const {
     return byKind_[static_cast<std::size_t>(kind)];
   }
+  // Solids of fade groups below full opacity, drawn blended after everything
+  // opaque; the colour's alpha carries the opacity.
+  const std::vector<ShapeInstance>& seeThrough(Shape::Kind kind) const {
+    return seeThroughByKind_[static_cast<std::size_t>(kind)];
+  }
   // Wheels drawn with the coarse mesh; instances(Wheel) holds the near ones.
   const std::vector<ShapeInstance>& farWheels() const { return farWheels_; }
   const std::vector<ShadowInstance>& shadows() const { return shadows_; }
@@ -55,6 +60,7 @@ class ShapeBatch {
   void AddShadow(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection);
 
   std::array<std::vector<ShapeInstance>, kKindCount> byKind_;
+  std::array<std::vector<ShapeInstance>, kKindCount> seeThroughByKind_;
   std::vector<ShapeInstance> farWheels_;
   std::vector<ShadowInstance> shadows_;
 };

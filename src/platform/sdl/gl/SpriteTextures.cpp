@@ -7,6 +7,7 @@
 
 #include "platform/content/AssetLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/sdl/gl/RenderTarget.h"
 #include "platform/sdl/gl/ShapeBatch.h"
@@ -26,8 +27,16 @@ namespace {
 
 constexpr float kIconFieldOfView = 30;
 constexpr int kIconSamples = 4;
-// Looking from front-right and above: the 3/4 view of a vehicle whose front is +z.
-const Vector3 kIconViewDirection = glm::normalize(Vector3(0.8f, 0.9f, 1.0f));
+// An icon is seen as the town's camera sees a vehicle, under the town's sun: from
+// the camera's pitch, the vehicle turned to drive east and a little towards the
+// camera, so its roof, its side and its front show as they do on the street.
+constexpr float kTownPitch = 58;      // when there is no town camera to ask
+constexpr float kIconHeading = 120;  // degrees about y from facing north (+z)
+
+Vector3 TownViewDirection() {
+  if (const Camera* camera = Camera::main()) return -camera->transform().forward();
+  return {0, std::sin(glm::radians(kTownPitch)), -std::cos(glm::radians(kTownPitch))};
+}
 
 void CollectShapes(const GameObject& object, const Matrix4& toModel, ShapeBatch& batch) {
   if (!object.activeSelf()) return;
@@ -144,14 +153,15 @@ std::unique_ptr<Texture> SpriteTextures::MakeModelIcon(const Sprite& sprite) {
 std::unique_ptr<Texture> SpriteTextures::RenderModelIcon(const GameObject& model, int width, int height) {
   ViewportKeeper keep;
   ShapeBatch batch;
-  CollectShapes(model, glm::inverse(model.transform().localToWorldMatrix()), batch);
+  const Matrix4 turned = glm::rotate(Matrix4(1), glm::radians(kIconHeading), Vector3(0, 1, 0));
+  CollectShapes(model, turned * glm::inverse(model.transform().localToWorldMatrix()), batch);
   const auto [center, radius] = BoundingSphere(batch);
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const float halfAngle = glm::radians(kIconFieldOfView) / 2;
   const float fitAngle = aspect < 1 ? std::atan(std::tan(halfAngle) * aspect) : halfAngle;
   const float distance = radius / std::sin(fitAngle) * 1.04f;
   SceneView view;
-  view.eye = center + kIconViewDirection * distance;
+  view.eye = center + TownViewDirection() * distance;
   view.view = glm::lookAtLH(view.eye, center, Vector3(0, 1, 0));
   view.projection = glm::perspectiveLH(2 * halfAngle, aspect, std::max(0.01f, distance - radius * 1.5f),
                                        distance + radius * 1.5f);
