@@ -78,7 +78,8 @@ InputEvent ReadEvent(LineReader& line) {
   if (verb == "key") {
     const std::string key = line.Word("key name");
     if (key == "back") return InputEvent::KeyDown(Key::Back);
-    line.Fail("unknown key '" + LineReader::Excerpt(key) + "' (back)");
+    if (key == "hint") return InputEvent::KeyDown(Key::Hint);
+    line.Fail("unknown key '" + LineReader::Excerpt(key) + "' (back, hint)");
   }
   if (verb == "touch-down" || verb == "touch-move" || verb == "touch-up") {
     const int finger = static_cast<int>(line.WholeNumber("finger id", 0, kHighestFingerId));

@@ -5,7 +5,8 @@ namespace platform {
 
 enum class Key : int {
   Back = 0,  // Escape on a keyboard, the system Back button on a phone
+  Hint = 1,  // H on a keyboard: asks for the next hint step
 };
-inline constexpr int kKeyCount = 1;
+inline constexpr int kKeyCount = 2;
 
 }  // namespace platform

@@ -63,6 +63,8 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       if (event.key.repeat) return;
       if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
         Queue(InputEvent::KeyDown(Key::Back));
+      else if (event.key.keysym.scancode == SDL_SCANCODE_H)
+        Queue(InputEvent::KeyDown(Key::Hint));
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLine{"1 down 1 1\n# fine\n3 jump 1 1\n",
                 "moves.txt:3: unknown event 'jump' (down, move, up, touch-down, touch-move, touch-up, wheel, key)"},
-        BadLine{"4 key enter", "moves.txt:1: unknown key 'enter' (back)"},
+        BadLine{"4 key enter", "moves.txt:1: unknown key 'enter' (back, hint)"},
         BadLine{"4 key", "moves.txt:1: missing key name"},
         BadLine{"down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found 'down'"},
         BadLine{"-4 down 1 1", "moves.txt:1: expected a frame number as a whole number of 0 or more, found '-4'"},

@@ -1,6 +1,7 @@
 #include "platform/sdl/gl/ShapeBatch.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/common.hpp>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -64,8 +65,10 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
   for (const Shape& shape : renderer.shapes) {
     const auto kind = static_cast<std::size_t>(shape.kind);
     if (kind >= kKindCount) continue;
-    ShapeInstance instance{objectToWorld * ShapeToObject(shape),
-                           Vector4(shape.color.r, shape.color.g, shape.color.b, shape.color.a), shape.shininess};
+    const Color& glow = renderer.highlight;
+    const Vector4 color = glm::mix(Vector4(shape.color.r, shape.color.g, shape.color.b, shape.color.a),
+                                   Vector4(glow.r, glow.g, glow.b, shape.color.a), glow.a);
+    ShapeInstance instance{objectToWorld * ShapeToObject(shape), color, shape.shininess};
     const bool far = shape.kind == Shape::Kind::Wheel && view && SmallOnScreen(instance.model, *view);
     (far ? farWheels_ : byKind_[kind]).push_back(instance);
   }
