@@ -11,6 +11,18 @@ void GameFeedback::LevelComplete() { PlaySound(AudioData::EAudio::SFX_LevelCompl
 void GameFeedback::WrongTap() { PlaySound(AudioData::EAudio::SFX_WrongTap); }
 void GameFeedback::Miss() { PlaySound(AudioData::EAudio::SFX_Miss); }
 
+void GameFeedback::HintStep() {
+  PlaySound(AudioData::EAudio::SFX_ButtonClick);
+  Pulse(platform::HapticsService::Selection);
+}
+
+void GameFeedback::NoHint() {
+  PlaySound(AudioData::EAudio::SFX_Miss);
+  Pulse(platform::HapticsService::Warning);
+}
+
+void GameFeedback::Nudge() { Pulse(platform::HapticsService::Selection); }
+
 void GameFeedback::NextPressed() {
   AudioManager* manager = AudioManager::Instance.get();
   if (!manager) return;

@@ -20,6 +20,12 @@ class GameFeedback {
   static void Miss();
   // The Next button; the sound plays on through the scene reload that follows.
   static void NextPressed();
+  // A step of a hint was given.
+  static void HintStep();
+  // A hint was asked for with none held (or nothing left to point at).
+  static void NoHint();
+  // The idle nudge wiggled a card: a touch only, no sound to startle.
+  static void Nudge();
 
   // One pulse of a haptic kind (HapticsService), unless Vibration is off.
   static void Pulse(int hapticKind);
