@@ -34,8 +34,7 @@ void HintGuide::Update() {
   if (platform::Input::GetKeyDown(platform::Key::Hint) && platform::Time::timeScale() > 0) Press();
   Recharge(dt);
   if (step_ != Step::None && (!target_ || !target_->gameObject().activeInHierarchy())) EndHint();
-  // A finger on the town takes the camera back from the hint.
-  if (platform::Input::touchCount() > 0) followLeft_ = 0;
+  if (NewPress()) followLeft_ = 0;
   Follow(dt);
   if (pulseLeft_ > 0) {
     pulseClock_ += dt;
@@ -172,6 +171,14 @@ bool HintGuide::RigTargetFor(const Vector3& where, Vector3& rig) const {
   const Vector3 now = dragCamera->transform().position();
   rig = Vector3(now.x + where.x - middle.x, 0, now.z + where.z - middle.z);
   return true;
+}
+
+// A finger coming down takes the camera back from the hint. Only a new one: the
+// press that asked for the glow is still lifting in the frame the glow starts.
+bool HintGuide::NewPress() {
+  for (int i = 0; i < platform::Input::touchCount(); ++i)
+    if (platform::Input::GetTouch(i).phase == platform::TouchPhase::Began) return true;
+  return false;
 }
 
 void HintGuide::Follow(float seconds) {

@@ -84,6 +84,7 @@ class HintGuide : public platform::Component {
   std::string PlaceOf(const platform::Vector3& where) const;
   bool RigTargetFor(const platform::Vector3& where, platform::Vector3& rig) const;
   void Recharge(float seconds);
+  static bool NewPress();
   void Follow(float seconds);
   void Glow(float amount);
   void ShowTexts();

@@ -5,6 +5,7 @@
 #include "level/IdleNudge.h"
 #include "level/Landmark.h"
 #include "platform/core/Time.h"
+#include "platform/scene/GizmoDrawer.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
@@ -109,6 +110,11 @@ TEST_F(Hints, EachNewHintMovesToTheNextWantedModelAndFindingTheVehicleEndsIt) {
   ASSERT_GE(items.size(), 2u);
   Tap(HintButton());
   EXPECT_EQ(guide().model(), items[0].itemType);
+  // The debug view rings the hinted vehicle.
+  platform::RecordingGizmoDrawer gizmos;
+  guide().OnDrawGizmos(gizmos);
+  ASSERT_EQ(gizmos.spheres.size(), 1u);
+  EXPECT_EQ(gizmos.spheres[0].center, guide().target()->transform().position());
   // Found by the player mid-hint: the hint ends, the clue goes.
   Item& hinted = *guide().target();
   StandAlone(hinted, {270, 500});

@@ -67,6 +67,7 @@ platform::Json Hint(const HintGuide& hint) {
                           {"following", hint.following()}};
   if (const Item* target = hint.target()) {
     state["vehicle"] = target->gameObject().name();
+    state["vehiclePosition"] = Vector(target->transform().position());
     state["itemType"] = static_cast<int>(target->_type);
     state["inView"] = hint.TargetInView();
   }
