@@ -100,7 +100,11 @@ void HintGuide::Glide() {
   Vector3 rig;
   if (!dragCamera || !RigTargetFor(target_->transform().position(), rig)) return;
   dragCamera->MoveCameraForCenterWithoutOffset(
-      rig, [this] { if (step_ == Step::Glide) followLeft_ = pulseSeconds; }, glideSeconds, true, true);
+      rig,
+      [self = platform::Ref<HintGuide>(this)] {
+        if (self && self->step_ == Step::Glide) self->followLeft_ = self->pulseSeconds;
+      },
+      glideSeconds, true, true);
 }
 
 void HintGuide::StartPulse() {
