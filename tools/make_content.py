@@ -1612,8 +1612,8 @@ def place_name(block, kind):
     if kind == "plaza":
         return "by the market square"
     if kind == "parking":
-        return f"in the {side} car park" if side != "middle" else "in the middle car park"
-    return f"in the {side} streets" if side != "middle" else "in the streets of the middle"
+        return f"in the {side} car park" if side != "middle" else "in the town centre car park"
+    return f"in the {side} streets" if side != "middle" else "in the town centre"
 
 
 def landmark_objects():
