@@ -1373,7 +1373,8 @@ def scene_document(model_ids, levels):
         *touch_input_objects(),
         game_manager(model_ids, spots, levels),
         service_startup(),
-    ] + hud_objects() + settings_objects() + level_list_objects() + controller_objects()
+    ] + hud_objects() + settings_objects() + hint_objects() + [landmark_objects()] + level_list_objects() + \
+        controller_objects()
     add_accessibility(objects)
     add_motion_effects(objects)
     route_floating_scenery(objects)
@@ -1559,9 +1560,10 @@ def hud_objects():
     canvas = ui_object("hud", "HUD", {"type": "RectTransform"}, [
         {"type": "Canvas", "worldCamera": "#ui_camera", "scaleWithScreenSize": True,
          "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5},
-        {"type": "OrientationSwitch", "landscape": hud_landscape()},
+        {"type": "OrientationSwitch", "landscape": hud_landscape() + hint_landscape()},
     ], [
         hud_top_bar(),
+        hint_strip(),
         ui_object("hud_flying_icons", "FlyingIcons", stretch()),
         hud_complete_panel(),
     ])
@@ -1587,6 +1589,77 @@ def hud_objects():
         "ImageParent": "#hud_flying_icons",
     }]}
     return [camera, canvas, manager]
+
+
+# ---------------------------------------------------------------------------
+# Hints: a strip under the HUD's top bar (portrait) or along the bottom right of
+# its column (landscape) with the hint button and the clue line, the guide that
+# runs the hint steps, the idle nudge, and the named places the clues point to.
+
+HINT_STRIP_HEIGHT = 58
+HINT_BUTTON_WIDTH = 128
+HINT_GOLD = "#ffb12b"
+
+
+def hint_strip():
+    button = ui_object("hint_button", "HintButton",
+                       ui_rect((1, 0.5), pivot=(1, 0.5), size=(HINT_BUTTON_WIDTH, HINT_STRIP_HEIGHT - 6)),
+                       [{"type": "Image", "color": HINT_GOLD}, {"type": "Button", "pressedColor": "#d9d9d9"}], [
+        label("hint_button_label", "Label", ui_rect((0, 0), (1, 1), pos=(-22, 0), size=(-50, 0)), "Hint", 20,
+              "#ffffff"),
+        quad("hint_badge", "Badge", ui_rect((1, 0.5), pivot=(1, 0.5), pos=(-6, 0), size=(44, 34)), "#ffffff", [
+            label("hint_charges", "Charges", stretch(), "1", 16, HUD_INK)]),
+    ])
+    clue = quad("hint_clue", "ClueLine", ui_rect((0, 0), (1, 1), pivot=(0, 0.5), pos=(0, 0),
+                                                 size=(-HINT_BUTTON_WIDTH - 8, -6)), "#fffffff2", [
+        label("hint_clue_text", "Text", stretch(6), "", 16, HUD_INK)])
+    return ui_object("hint_strip", "HintStrip",
+                     ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -(2 * HUD_MARGIN + PORTRAIT_BAR_HEIGHT)),
+                             size=(-2 * HUD_MARGIN, HINT_STRIP_HEIGHT)), [], [clue, button])
+
+
+def hint_landscape():
+    left = HUD_MARGIN + LANDSCAPE_COLUMN_WIDTH + HUD_MARGIN
+    return [placement("hint_strip", ui_rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(left / 2, HUD_MARGIN),
+                                            size=(-left - HUD_MARGIN, HINT_STRIP_HEIGHT)))]
+
+
+def hint_objects():
+    covers = ["#hud_top_bar", "#hint_strip"]
+    guide = {"type": "HintGuide", "game": "#game", "dragCamera": "#camera_rig", "hintButton": "#hint_button",
+             "buttonLabel": "#hint_button_label", "chargesText": "#hint_charges", "clueLine": "#hint_clue",
+             "clueText": "#hint_clue_text", "hudCovers": covers, "maxCharges": 3, "startCharges": 1,
+             "rechargeSeconds": 60, "glideSeconds": 0.8, "pulseSeconds": 2, "clueSeconds": 6}
+    nudge = {"type": "IdleNudge", "game": "#game", "hudCovers": covers, "idleSeconds": 45}
+    return [{"id": "hints", "name": "Hints", "components": [guide, nudge]}]
+
+
+COMPASS = {(0, 0): "south-west", (1, 0): "south", (2, 0): "south", (3, 0): "south-east",
+           (0, 1): "west", (1, 1): "middle", (2, 1): "middle", (3, 1): "east",
+           (0, 2): "west", (1, 2): "middle", (2, 2): "middle", (3, 2): "east",
+           (0, 3): "north-west", (1, 3): "north", (2, 3): "north", (3, 3): "north-east"}
+
+
+def place_name(block, kind):
+    side = COMPASS[block]
+    if kind == "park":
+        return "near the fountain park"
+    if kind == "plaza":
+        return "by the market square"
+    if kind == "parking":
+        return f"in the {side} car park" if side != "middle" else "in the town centre car park"
+    return f"in the {side} streets" if side != "middle" else "in the town centre"
+
+
+def landmark_objects():
+    """One named place per block; a clue names the one nearest the vehicle."""
+    children = []
+    for (bi, bj), kind in sorted(block_plan().items(), key=lambda item: (item[0][1], item[0][0])):
+        center = ((coord(bi) + coord(bi + 1)) / 2, (coord(bj) + coord(bj + 1)) / 2)
+        children.append({"id": f"landmark_{bi}_{bj}", "name": f"Landmark_{bi}_{bj}",
+                         "position": [center[0], 0, center[1]],
+                         "components": [{"type": "Landmark", "place": place_name((bi, bj), kind)}]})
+    return {"id": "landmarks", "name": "Landmarks", "children": children}
 
 
 MISS_MARK_SIZE = 46  # reference units
@@ -2234,7 +2307,7 @@ def access_card():
     rows.append(access_text_size_row(ACCESS_ROW_OFFSETS[1]))
     rows += [access_switch_row(row_id, caption, offset)
              for (row_id, caption, _), offset in zip(ACCESS_SWITCHES[1:], ACCESS_ROW_OFFSETS[2:])]
-    back = settings_object("access_back", "BackButton", centered((0, -card_h / 2 + 37), (200, 46)),
+    back = settings_object("access_back", "AccessibilityBackButton", centered((0, -card_h / 2 + 37), (200, 46)),
                            [{"type": "Image", "color": ACCESS_CHIP}, {"type": "Button", "pressedColor": "#c8d2de"}],
                            [settings_text("access_back_label", "\u2039 Back", centered((0, 0), (188, 40)), 22, HUD_INK)])
     return settings_object("access_card", "AccessibilityCard",

@@ -1,6 +1,6 @@
 #include "access/AccessibilityPage.h"
 
-#include "access/AccessibilityPrefs.h"
+#include "generic/AccessibilityPrefs.h"
 #include "audio/AudioManager.h"
 #include "platform/core/ServiceLocator.h"
 #include "platform/haptics/HapticsService.h"

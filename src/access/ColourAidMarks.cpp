@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "access/AccessibilityPrefs.h"
+#include "generic/AccessibilityPrefs.h"
 #include "access/RoofSymbol.h"
 #include "catalogue/Item.h"
 #include "hud/Element.h"

@@ -12,6 +12,17 @@ void GameFeedback::WrongTap() { PlaySound(AudioData::EAudio::SFX_WrongTap); }
 void GameFeedback::Miss() { PlaySound(AudioData::EAudio::SFX_Miss); }
 
 void GameFeedback::ButtonPressed() { PlaySound(AudioData::EAudio::SFX_ButtonClick); }
+void GameFeedback::HintStep() {
+  PlaySound(AudioData::EAudio::SFX_ButtonClick);
+  Pulse(platform::HapticsService::Selection);
+}
+
+void GameFeedback::NoHint() {
+  PlaySound(AudioData::EAudio::SFX_Miss);
+  Pulse(platform::HapticsService::Warning);
+}
+
+void GameFeedback::Nudge() { Pulse(platform::HapticsService::Selection); }
 
 void GameFeedback::NextPressed() {
   AudioManager* manager = AudioManager::Instance.get();

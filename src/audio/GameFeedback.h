@@ -22,6 +22,12 @@ class GameFeedback {
   static void NextPressed();
   // A button of a menu that stays on screen.
   static void ButtonPressed();
+  // A step of a hint was given.
+  static void HintStep();
+  // A hint was asked for with none held (or nothing left to point at).
+  static void NoHint();
+  // The idle nudge wiggled a card: a touch only, no sound to startle.
+  static void Nudge();
 
   // One pulse of a haptic kind (HapticsService), unless Vibration is off.
   static void Pulse(int hapticKind);

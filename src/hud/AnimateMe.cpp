@@ -1,6 +1,6 @@
 #include "hud/AnimateMe.h"
 
-#include "access/AccessibilityPrefs.h"
+#include "generic/AccessibilityPrefs.h"
 #include "platform/core/math/Ease.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "access/AccessibilityPrefs.h"
+#include "generic/AccessibilityPrefs.h"
 #include "platform/core/math/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"

@@ -6,7 +6,6 @@
 #include "audio/GameFeedback.h"
 
 #include "hud/ImageMove.h"
-#include "level/Vehicle.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
@@ -24,12 +23,11 @@ void UIManager::Start() {
 
 void UIManager::LevelCompletePanelActive() { levelCompletePanel->SetActive(true); }
 
-void UIManager::CreateElement(const Items_data& a_item) {
+void UIManager::CreateElement(const Items_data& a_item, std::string_view modelName) {
   platform::GameObject& clone = platform::Instantiate(*element_prefab, &element_prefab_parent->transform());
   Element& element = clone.GetComponent<Element>()->SetElementValues(a_item.itemType, a_item.itemImage,
                                                                       a_item.ItemCurrentCount(), a_item.itemTotalCount);
-  if (a_item.itemPrefab)
-    if (const auto* vehicle = a_item.itemPrefab->GetComponent<Vehicle>()) element.SetName(vehicle->modelName);
+  if (!modelName.empty()) element.SetName(std::string(modelName));
   element_List.emplace_back(element);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hud/Element.h"
@@ -47,7 +48,8 @@ class UIManager : public platform::Component {
   void Start() override;
 
   void LevelCompletePanelActive();
-  void CreateElement(const Items_data& a_item);
+  // `modelName` is the card's caption, the name of the model as the player reads it.
+  void CreateElement(const Items_data& a_item, std::string_view modelName = {});
   void CleanElements();
   void SetElementCurrentCount(Generic::EnumClass::ItemType a_type, std::int32_t value);
   // The labels, and the bar filled to currentCount / totalCount (full when nothing is asked).

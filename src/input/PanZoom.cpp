@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "access/AccessibilityPrefs.h"
+#include "generic/AccessibilityPrefs.h"
 #include "input/DragCamera2D.h"
 #include "input/TouchScript.h"
 #include "platform/core/Engine.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "access/AccessibilityPrefs.h"
+#include "generic/AccessibilityPrefs.h"
 #include "audio/GameFeedback.h"
 #include "generic/CustomUtlity.h"
 #include "level/DailyTown.h"
@@ -45,6 +45,12 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The model's name from its template, as its task card shows it.
+std::string ModelNameOf(const Items_data& entry) {
+  const auto* vehicle = entry.itemPrefab ? entry.itemPrefab->GetComponent<Vehicle>() : nullptr;
+  return vehicle ? vehicle->modelName : std::string();
+}
+
 void MoveTo(platform::GameObject& object, const platform::Transform& pose) {
   object.transform().SetPositionAndRotation(pose.position(), pose.rotation());
 }
@@ -77,7 +83,7 @@ void GameManager::NewLevelLoadLogic() {
 
   // The entries are filled in place: the taps of this level search the same copy.
   for (Items_data& entry : _currentLvl.items) {
-    if (_uiManger) _uiManger->CreateElement(entry);
+    if (_uiManger) _uiManger->CreateElement(entry, ModelNameOf(entry));
     if (roadsUsable) SpawnWantedVehicles(entry, wantedCount);
   }
   platform::Log::Debug(std::to_string(wantedCount) + "_" + std::to_string(SpawnPasses(wantedCount)));

@@ -2,6 +2,9 @@
 
 #include "level/GameManager.h"
 #include "level/ControllerPlay.h"
+#include "level/HintGuide.h"
+#include "level/IdleNudge.h"
+#include "level/Landmark.h"
 #include "level/ItemDetector.h"
 #include "level/LevelGenerator.h"
 #include "level/LevelListMenu.h"
@@ -107,8 +110,39 @@ void Vehicle::DescribeFields(platform::FieldList<Vehicle>& fields) {
       .Field("modelName", &Vehicle::modelName);
 }
 
+void HintGuide::DescribeFields(platform::FieldList<HintGuide>& fields) {
+  fields.Field("game", &HintGuide::game)
+      .Field("dragCamera", &HintGuide::dragCamera)
+      .Field("hintButton", &HintGuide::hintButton)
+      .Field("buttonLabel", &HintGuide::buttonLabel)
+      .Field("chargesText", &HintGuide::chargesText)
+      .Field("clueLine", &HintGuide::clueLine)
+      .Field("clueText", &HintGuide::clueText)
+      .Field("hudCovers", &HintGuide::hudCovers)
+      .Field("maxCharges", &HintGuide::maxCharges, 1, 99)
+      .Field("startCharges", &HintGuide::startCharges, 0, 99)
+      .Field("rechargeSeconds", &HintGuide::rechargeSeconds)
+      .Field("glideSeconds", &HintGuide::glideSeconds)
+      .Field("pulseSeconds", &HintGuide::pulseSeconds)
+      .Field("clueSeconds", &HintGuide::clueSeconds)
+      .Field("followSeconds", &HintGuide::followSeconds);
+}
+
+void IdleNudge::DescribeFields(platform::FieldList<IdleNudge>& fields) {
+  fields.Field("game", &IdleNudge::game)
+      .Field("hudCovers", &IdleNudge::hudCovers)
+      .Field("idleSeconds", &IdleNudge::idleSeconds)
+      .Field("wiggleSeconds", &IdleNudge::wiggleSeconds)
+      .Field("wiggleScale", &IdleNudge::wiggleScale);
+}
+
+void Landmark::DescribeFields(platform::FieldList<Landmark>& fields) { fields.Field("place", &Landmark::place); }
+
 void RegisterLevelTypes() {
   platform::RegisterType<ControllerPlay>("ControllerPlay");
+  platform::RegisterType<HintGuide>("HintGuide");
+  platform::RegisterType<IdleNudge>("IdleNudge");
+  platform::RegisterType<Landmark>("Landmark");
   platform::RegisterType<GameManager>("GameManager");
   platform::RegisterType<ItemDetector>("ItemDetector");
   platform::RegisterType<LevelGenerator>("LevelGenerator");

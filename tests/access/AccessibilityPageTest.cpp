@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "access/AccessibilityPrefs.h"
+#include "generic/AccessibilityPrefs.h"
 #include "access/ColourAidMarks.h"
 #include "access/RoofSymbol.h"
 #include "hud/Element.h"
@@ -42,7 +42,7 @@ TEST_F(AccessibilityPageTest, OpensInPlaceOfTheFirstPageAndTheFirstPageIsBackAft
   OpenPage();
   EXPECT_TRUE(Shown("AccessibilityCard"));
   EXPECT_FALSE(Shown("AccessibilityButton")) << "the first card gives way";
-  TapOn("BackButton");
+  TapOn("AccessibilityBackButton");
   EXPECT_FALSE(Shown("AccessibilityCard"));
   EXPECT_TRUE(Shown("AccessibilityButton"));
 
@@ -113,7 +113,7 @@ TEST_F(AccessibilityPageTest, StoredSettingsTakeEffectWhenTheGameStarts) {
 TEST_F(AccessibilityPageTest, ReduceMotionKeepsTheViewStillOnAWrongTap) {
   OpenPage();
   TapOn("Reduce motionButton");
-  TapOn("BackButton");
+  TapOn("AccessibilityBackButton");
   Tap({270, 30});
   Step(30);
   Item& filler = *Fillers().at(0);

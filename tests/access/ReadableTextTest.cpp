@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "access/AccessibilityPage.h"
-#include "access/AccessibilityPrefs.h"
+#include "generic/AccessibilityPrefs.h"
 #include "catalogue/Items_data.h"
 #include "hud/UIManager.h"
 #include "platform/content/SceneFile.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
-#include "access/AccessibilityPrefs.h"
+#include "generic/AccessibilityPrefs.h"
 #include "hud/AnimateMe.h"
 #include "hud/ObstacleAnimation.h"
 #include "hud/OnScreenErrorFlash.h"

@@ -6,7 +6,7 @@
 
 #include <glm/trigonometric.hpp>
 
-#include "access/AccessibilityPrefs.h"
+#include "generic/AccessibilityPrefs.h"
 #include "input/EventSystemUtility.h"
 #include "input/InputScene.h"
 #include "platform/store/MemoryPreferenceStore.h"

@@ -111,10 +111,17 @@ TEST_F(ControllerPlayTest, TabVisitsTheVehiclesInViewNearestFirstThenTheButtonsA
   Press(Key::Next);
   EXPECT_EQ(play().cursorVehicle(), wanted[2]);
   Press(Key::Next);
-  EXPECT_EQ(CursorButtonName(), "SettingsButton") << "after the vehicles, the HUD's buttons";
-  Press(Key::Next);
+  EXPECT_EQ(CursorButtonName(), "SettingsButton") << "after the vehicles, the HUD's buttons, top row first";
+  std::vector<std::string> buttons;
+  for (int step = 0; step < 8 && !play().cursorVehicle(); ++step) {
+    buttons.push_back(CursorButtonName());
+    Press(Key::Next);
+  }
+  EXPECT_EQ(buttons, (std::vector<std::string>{"SettingsButton", "LevelListButton", "HintButton"}));
   EXPECT_EQ(play().cursorVehicle(), wanted[0]) << "and round again";
   Press(Key::Previous);
+  EXPECT_EQ(CursorButtonName(), buttons.back());
+  for (std::size_t back = 1; back < buttons.size(); ++back) Press(Key::Previous);
   EXPECT_EQ(CursorButtonName(), "SettingsButton");
   Press(Key::Previous);
   EXPECT_EQ(play().cursorVehicle(), wanted[2]);
@@ -169,7 +176,8 @@ TEST_F(ControllerPlayTest, WithThePanelOpenTheCursorReachesEachOfItsButtonsAndEn
         << "the ring frames " << CursorButtonName();
     Press(step % 2 ? Key::Down : Key::Next);
   }
-  EXPECT_EQ(reached, (std::set<std::string>{"SettingsButton", "SoundButton", "MusicButton", "VibrationButton"}))
+  EXPECT_EQ(reached, (std::set<std::string>{"SettingsButton", "SoundButton", "MusicButton", "VibrationButton",
+                                            "AccessibilityButton"}))
       << "every button a pointer could press, and not the close area under the card";
 
   while (CursorButtonName() != "SoundButton") Press(Key::Up);

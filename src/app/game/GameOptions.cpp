@@ -94,8 +94,8 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
   cli.add_option("--seed", options.seed, "Seed of the random source (default: clock)")
       ->check(WholeNumberFrom(0, UINT64_MAX))
       ->type_name("NUMBER");
-  cli.add_option("--date", "Play the daily town of this day\n(default: today's local date)")
-      ->type_name("YYYY-MM-DD")
+  cli.add_option("--date", "Play the daily town of this day, as 2026-03-01\n(default: today's local date)")
+      ->type_name("DATE")
       ->check(CLI::Validator(
           [&options](std::string& text) -> std::string {
             options.today = DailyTown::ParseDate(text);

@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/headless/HeadlessInput.h"
+#include "platform/scene/Camera.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlHaptics.h"
@@ -119,6 +120,9 @@ void GameSession::OpenHeadless(std::vector<platform::ScriptedInputEvent> script)
   input_ = std::make_unique<platform::HeadlessInput>(std::move(script));
   audio_ = std::make_unique<platform::SilentAudio>();
   haptics_ = std::make_unique<platform::RecordingHaptics>();
+  // Without a window --size is the view the scripted input and the HUD lay out against.
+  if (options_.windowWidth && options_.windowHeight)
+    platform::Camera::SetScreenSize({static_cast<float>(*options_.windowWidth), static_cast<float>(*options_.windowHeight)});
 }
 
 // Runs one frame; false once the run is over.

@@ -6,6 +6,8 @@
 #include "catalogue/EnumClass.h"
 #include "level/GameManager.h"
 #include "level/VehicleSight.h"
+#include "level/HintGuide.h"
+#include "level/IdleNudge.h"
 #include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PlayerPrefs.h"
@@ -57,6 +59,29 @@ platform::Json Overlaps(const GameManager& game) {
   return pairs;
 }
 
+platform::Json Hint(const HintGuide& hint) {
+  platform::Json state = {{"step", static_cast<int>(hint.step())},
+                          {"charges", hint.charges()},
+                          {"secondsToNextCharge", hint.secondsToNextCharge()},
+                          {"clue", hint.clue()},
+                          {"pulsing", hint.pulsing()},
+                          {"following", hint.following()}};
+  if (const Item* target = hint.target()) {
+    state["vehicle"] = target->gameObject().name();
+    state["vehiclePosition"] = Vector(target->transform().position());
+    state["itemType"] = static_cast<int>(target->_type);
+    state["inView"] = hint.TargetInView();
+  }
+  return state;
+}
+
+platform::Json Nudge(const IdleNudge& nudge) {
+  const Element* card = nudge.wiggling();
+  return {{"idleSeconds", nudge.idleTime()},
+          {"nudged", nudge.nudged()},
+          {"wigglingItemType", card ? static_cast<int>(card->_itemType) : 0}};
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> StateSnapshot::OverlappingVehicles(const GameManager& game) {
@@ -93,6 +118,8 @@ platform::Json StateSnapshot::Take() {
     state["vehicles"] = Vehicles(*game);
     state["overlaps"] = Overlaps(*game);
   }
+  if (const auto* hint = scene.FindObjectOfType<HintGuide>()) state["hint"] = Hint(*hint);
+  if (const auto* nudge = scene.FindObjectOfType<IdleNudge>()) state["idleNudge"] = Nudge(*nudge);
   state["hudTexts"] = HudTexts(scene);
   if (platform::Camera* camera = platform::Camera::main()) {
     state["camera"] = {{"position", Vector(camera->transform().position())}, {"fieldOfView", camera->fieldOfView}};

@@ -1,7 +1,7 @@
 #pragma once
 // The JSON picture of a running game that --state-out writes at exit: the stored
 // level index and found counts, the HUD's texts, every spawned vehicle, the pairs
-// of vehicles whose bodies overlap, and the camera.
+// of vehicles whose bodies overlap, the running hint and idle nudge, and the camera.
 #include <string>
 #include <utility>
 #include <vector>

@@ -37,6 +37,9 @@ class ShapeRenderer : public Component {
   std::vector<Shape> shapes;
   bool castsShadow = true;  // draws a soft contact shadow on the ground below it
   std::vector<FadeGroup> fadeGroups;  // in shape order, not overlapping
+  // Set by code, not authored: mixed over every solid's colour by its alpha, so a
+  // game can make one object glow (a hint's pulse) without touching its shapes.
+  Color highlight{1, 0.97f, 0.82f, 0};
 
   static void DescribeFields(FieldList<ShapeRenderer>& fields);
 };

@@ -1,6 +1,7 @@
 #include "platform/sdl/gl/ShapeBatch.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/common.hpp>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -81,8 +82,10 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
     const auto kind = static_cast<std::size_t>(shape.kind);
     if (kind >= kKindCount) continue;
     const float alpha = opacity.empty() ? 1.0f : opacity[index];
-    ShapeInstance instance{objectToWorld * ShapeToObject(shape),
-                           Vector4(shape.color.r, shape.color.g, shape.color.b, alpha), shape.shininess};
+    const Color& glow = renderer.highlight;
+    const Vector3 tint = glm::mix(Vector3(shape.color.r, shape.color.g, shape.color.b), Vector3(glow.r, glow.g, glow.b),
+                                  glow.a);
+    ShapeInstance instance{objectToWorld * ShapeToObject(shape), Vector4(tint, alpha), shape.shininess};
     if (alpha < 1.0f) {
       if (alpha > 0.0f) seeThroughByKind_[kind].push_back(instance);
       continue;

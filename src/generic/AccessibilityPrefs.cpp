@@ -1,4 +1,4 @@
-#include "access/AccessibilityPrefs.h"
+#include "generic/AccessibilityPrefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +26,11 @@ int AccessibilityPrefs::TextSizeStep() {
 
 void AccessibilityPrefs::SetTextSizeStep(int step) {
   if (platform::PlayerPrefsService* store = Store()) store->SetInt(textSize, std::clamp(step, 0, TextSizeSteps - 1));
+}
+
+float AccessibilityPrefs::PanGlideSeconds(float viewWidths, float seconds) {
+  if (!IsOn(reduceMotion)) return seconds;
+  return std::max(seconds, std::abs(viewWidths) / GentlePanPace);
 }
 
 float AccessibilityPrefs::GlideSeconds(float logScale, float seconds) {

@@ -32,4 +32,8 @@ class AccessibilityPrefs {
   // The seconds a glide that changes the view scale by `logScale` may take at
   // the least: `seconds` normally, longer with reduce motion when that is too fast.
   static float GlideSeconds(float logScale, float seconds);
+  // Reduce motion: the fastest a camera glide may pan, in widths of the view per second.
+  static constexpr float GentlePanPace = 0.6f;
+  // The same for a glide that pans the view by `viewWidths`.
+  static float PanGlideSeconds(float viewWidths, float seconds);
 };
