@@ -29,7 +29,7 @@ void UIManager::CreateElement(const Items_data& a_item) {
   Element& element = clone.GetComponent<Element>()->SetElementValues(a_item.itemType, a_item.itemImage,
                                                                       a_item.ItemCurrentCount(), a_item.itemTotalCount);
   if (a_item.itemPrefab)
-    if (const auto* vehicle = a_item.itemPrefab->GetComponent<Vehicle>()) element.SetName(vehicle->modelName);
+    if (const auto* vehicle = a_item.itemPrefab->GetComponent<Vehicle>()) element.SetName(vehicle->modelName, vehicle->modelNameId);
   element_List.emplace_back(element);
 }
 
@@ -54,9 +54,12 @@ void UIManager::UpdateProgressUI(std::int32_t currentCount, std::int32_t totalCo
 }
 
 void UIManager::SetLevelNumber(std::int32_t levelNumber) {
-  const std::string text = "Level " + std::to_string(levelNumber);
-  if (levelNumber_Text) levelNumber_Text->text = text;
-  if (panelLevel_Text) panelLevel_Text->text = text;
+  const std::string number = std::to_string(levelNumber);
+  for (platform::Text* text : {levelNumber_Text.get(), panelLevel_Text.get()}) {
+    if (!text) continue;
+    text->SetLiteral("Level " + number);
+    text->SetLocalized("hud.level", {{"number", number}});
+  }
 }
 
 namespace {
@@ -71,8 +74,9 @@ void UIManager::ShowLevelResult(std::int32_t stars, float seconds, std::int32_t 
   for (std::size_t i = 0; i < panelStars.size(); ++i)
     if (panelStars[i]) panelStars[i]->color = static_cast<std::int32_t>(i) < stars ? starLitColor : starUnlitColor;
   if (!panelSummary_Text) return;
-  panelSummary_Text->text = "Time " + MinutesAndSeconds(seconds) + ", " + std::to_string(wrongTaps) +
-                            (wrongTaps == 1 ? " wrong tap" : " wrong taps");
+  const std::string time = MinutesAndSeconds(seconds), wrong = std::to_string(wrongTaps);
+  panelSummary_Text->SetLiteral("Time " + time + ", " + wrong + (wrongTaps == 1 ? " wrong tap" : " wrong taps"));
+  panelSummary_Text->SetLocalized(wrongTaps == 1 ? "panel.summary_one" : "panel.summary", {{"time", time}, {"wrong", wrong}});
 }
 
 void UIManager::ShowFloatingCar(const platform::Ref<platform::Sprite>& img, Generic::EnumClass::ItemType type) {

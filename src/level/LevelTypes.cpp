@@ -81,7 +81,8 @@ void Vehicle::DescribeFields(platform::FieldList<Vehicle>& fields) {
       .Field("nextDestintion", &Vehicle::nextDestintion)
       .Field("destionation", &Vehicle::destionation)
       .Field("lookalikeGroup", &Vehicle::lookalikeGroup)
-      .Field("modelName", &Vehicle::modelName);
+      .Field("modelName", &Vehicle::modelName)
+      .Field("modelNameId", &Vehicle::modelNameId);
 }
 
 void RegisterLevelTypes() {

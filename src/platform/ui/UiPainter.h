@@ -22,6 +22,8 @@ class UiPainter {
   // One line of text placed in screenRect by `alignment`; fontSize is in pixels.
   virtual void DrawText(const Rect& screenRect, const std::string& text, float fontSize, const Color& color,
                         TextAnchor alignment) = 0;
+  // The size in pixels that DrawText gives the text; zero where a painter cannot tell.
+  virtual Vector2 MeasureText(const std::string& /*text*/, float /*fontSize*/) { return {0, 0}; }
 };
 
 }  // namespace platform

@@ -29,7 +29,7 @@ class GlUiPainter : public UiPainter {
                 TextAnchor alignment) override;
 
   // Width and height in pixels that DrawText covers with `text` (lines split at '\n').
-  Vector2 MeasureText(const std::string& text, float fontSize);
+  Vector2 MeasureText(const std::string& text, float fontSize) override;
   // The part `uv` (0..1 each way, y up) of a texture over `screenRect`, tinted
   // (straight alpha) and turned counter-clockwise about the rectangle's centre.
   void DrawTexture(const Rect& screenRect, const Texture& texture, const Color& tint, const Rect& uv = {0, 0, 1, 1},
