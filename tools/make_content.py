@@ -1596,11 +1596,11 @@ def write_hud_templates(out):
 SETTINGS_SORT_ORDER = 10          # above the HUD canvas, so the open panel covers it
 SETTINGS_BUTTON_SIZE = 52
 SETTINGS_BUTTON_CENTER = (492, 912)  # reference units, y up (read by tests/system/settings_persist.sh)
-SETTINGS_CARD_SIZE = (440, 570)
-SETTINGS_CARD_CENTER = (270, 420)  # moved down with the language row: the switches stay put
-SETTINGS_ROW_SIZE = (392, 92)
-SETTINGS_ROW_OFFSETS = (132, 32, -68)  # row centres above the card centre: Sound, Music, Vibration
-LANGUAGE_ROW_OFFSET = -168
+SETTINGS_CARD_SIZE = (440, 520)  # at most 540 units tall: it fits a 16:9 landscape screen
+SETTINGS_CARD_CENTER = (270, 480)
+SETTINGS_ROW_SIZE = (392, 84)
+SETTINGS_ROW_OFFSETS = (117, 25, -67)  # row centres above the card centre: Sound, Music, Vibration
+LANGUAGE_ROW_OFFSET = -159
 SETTINGS_PILL_SIZE = (132, 56)
 SETTINGS_GREEN = "#3cbf63"
 SETTINGS_GREY = "#aab3be"

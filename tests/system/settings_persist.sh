@@ -16,7 +16,7 @@ read -r gear_x gear_y music_x music_y < <(python3 - <<'PY'
 view_w, view_h = 540, 960
 scale = (view_w / 540) ** 0.5 * (view_h / 960) ** 0.5   # matchWidthOrHeight 0.5
 gear = (492, 912)                   # settings button centre, anchored to the top-right corner
-card_center, music_row = (270, 470), -18  # card anchored to the middle; music row above its centre
+card_center, music_row = (270, 480), 25  # card anchored to the middle; music row above its centre
 gx = view_w - (540 - gear[0]) * scale
 gy = view_h - (960 - gear[1]) * scale
 mx = view_w / 2 + (card_center[0] - 270) * scale
