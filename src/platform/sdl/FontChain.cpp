@@ -96,7 +96,8 @@ FontChain::FontChain() : primary_{FindPrimaryFile(), 0}, config_(FcInitLoadConfi
 }
 
 FontChain::~FontChain() {
-  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  for (auto& [key, font] : open_)
+    if (font) TTF_CloseFont(font);
   if (config_) FcConfigDestroy(config_);
 }
 
@@ -106,7 +107,7 @@ TTF_Font* FontChain::Open(const FontFile& file, int pixelSize) {
   TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
   if (!font && file.path == primary_.path)
     throw std::runtime_error("cannot open font " + file.path + " (" + TTF_GetError() + ")");
-  open_[key] = font;  // a fallback that does not open stays nullptr: its characters are skipped
+  open_[key] = font;  // a fallback that does not open stays nullptr: the first font draws its boxes
   return font;
 }
 
@@ -145,8 +146,14 @@ TTF_Font* FontChain::FontFor(char32_t codepoint, int pixelSize) {
   TTF_Font* primary = Open(primary_, pixelSize);
   if (codepoint > 0xFFFF ? TTF_GlyphIsProvided32(primary, codepoint) : TTF_GlyphIsProvided(primary, static_cast<Uint16>(codepoint)))
     return primary;
+  // A fallback already in use usually has the neighbours of a character too; asking
+  // fontconfig costs far more than asking the fonts at hand.
+  if (!fallbackOf_.contains(codepoint))
+    for (const FontFile& known : fallbackFiles_)
+      if (TTF_Font* font = Open(known, pixelSize); font && TTF_GlyphIsProvided32(font, codepoint)) return font;
   const FontFile file = FallbackFileFor(codepoint);
   if (file.path.empty()) return nullptr;
+  if (std::find(fallbackFiles_.begin(), fallbackFiles_.end(), file) == fallbackFiles_.end()) fallbackFiles_.push_back(file);
   TTF_Font* font = Open(file, pixelSize);
   return font && TTF_GlyphIsProvided32(font, codepoint) ? font : nullptr;
 }
@@ -176,7 +183,9 @@ SDL_Surface* FontChain::Render(std::string_view utf8, int pixelSize) {
       lines.emplace_back();
       continue;
     }
+    // A character no font has is drawn by the first font, as its missing-glyph box.
     TTF_Font* font = FontFor(c, pixelSize);
+    if (!font) font = primary;
     if (font != runFont) {
       flush(runFont, run);
       runFont = font;

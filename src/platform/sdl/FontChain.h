@@ -6,7 +6,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 struct SDL_Surface;
@@ -35,6 +37,7 @@ class FontChain {
     std::string path;
     int index = 0;
     bool operator<(const FontFile& other) const { return std::tie(path, index) < std::tie(other.path, other.index); }
+    bool operator==(const FontFile& other) const = default;
   };
   TTF_Font* Open(const FontFile& file, int pixelSize);
   FontFile FallbackFileFor(char32_t codepoint);
@@ -42,6 +45,7 @@ class FontChain {
   FontFile primary_;
   _FcConfig* config_ = nullptr;
   std::map<char32_t, FontFile> fallbackOf_;
+  std::vector<FontFile> fallbackFiles_;  // in the order found
   std::map<std::pair<FontFile, int>, TTF_Font*> open_;
 };
 
