@@ -10,6 +10,7 @@ import json
 import math
 import os
 import random
+import re
 import sys
 
 # ---------------------------------------------------------------------------
@@ -1142,7 +1143,8 @@ def template_document(m):
             {"type": "NavMeshAgent", "enabled": False, "speed": cruise_speed(m), "acceleration": 8, "angularSpeed": 240,
              "radius": round(width / 2, 2), "height": height},
             {"type": "Vehicle", "rb": ref, "agent": ref, "box_collider": ref, "isMoveOnWake": False,
-             "vehicleImage": icon_ref(m.id), "lookalikeGroup": LOOKALIKE_GROUPS.get(m.id, ""), "modelName": display_name(m.id)},
+             "vehicleImage": icon_ref(m.id), "lookalikeGroup": LOOKALIKE_GROUPS.get(m.id, ""), "modelName": display_name(m.id),
+             "modelNameId": f"model.{m.id}"},
         ]}}
 
 
@@ -1379,6 +1381,7 @@ def scene_document(model_ids, levels):
     add_motion_effects(objects)
     route_floating_scenery(objects)
     fade_groups(objects)
+    attach_text_ids(objects)
     return {"kind": "scene", "name": "Main", "objects": objects}
 
 
@@ -1450,7 +1453,7 @@ def task_element_template():
         quad("card", "Card", stretch(2), "#f7fbff"),
         ui_object("icon", "Icon", ui_rect((0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(70, 50)),
                   [{"type": "Image", "raycastTarget": False}]),
-        label("name", "Name", ui_rect((0.5, 0), pos=(0, 36), size=(80, 18)), "", 14, HUD_INK),
+        fitted(label("name", "Name", ui_rect((0.5, 0), pos=(0, 36), size=(80, 18)), "", 14, HUD_INK)),
         label("found", "Found", ui_rect((0.5, 0), pos=(-14, 14), size=(36, 24)), "0", 22, HUD_INK, 5),
         label("total", "Total", ui_rect((0.5, 0), pos=(18, 14), size=(32, 24)), "/0", 22, HUD_MUTED, 3),
         in_progress,
@@ -1700,10 +1703,11 @@ def write_hud_templates(out):
 SETTINGS_SORT_ORDER = 10          # above the HUD canvas, so the open panel covers it
 SETTINGS_BUTTON_SIZE = 52
 SETTINGS_BUTTON_CENTER = (492, 912)  # reference units, y up (read by tests/system/settings_persist.sh)
-SETTINGS_CARD_SIZE = (440, 470)
-SETTINGS_CARD_CENTER = (270, 470)
-SETTINGS_ROW_SIZE = (392, 92)
-SETTINGS_ROW_OFFSETS = (82, -18, -118)  # row centres above the card centre: Sound, Music, Vibration
+SETTINGS_CARD_SIZE = (440, 520)  # at most 540 units tall: it fits a 16:9 landscape screen
+SETTINGS_CARD_CENTER = (270, 480)
+SETTINGS_ROW_SIZE = (392, 84)
+SETTINGS_ROW_OFFSETS = (117, 25, -67)  # row centres above the card centre: Sound, Music, Vibration
+LANGUAGE_ROW_OFFSET = -159
 SETTINGS_PILL_SIZE = (132, 56)
 SETTINGS_GREEN = "#1a5c2c"  # the pills' colours hold their white text at 7:1 in either look
 SETTINGS_GREY = "#3d4855"
@@ -1860,7 +1864,7 @@ def settings_objects():
         {"type": "BackGroundMusic", "_volume": 0.5, "eAudio": 0}]}
     rows = [settings_row(row_id, caption, offset) for (row_id, caption), offset in
             zip((("settings_sfx", "Sound"), ("settings_music", "Music"), ("settings_haptic", "Vibration")),
-                SETTINGS_ROW_OFFSETS)]
+                SETTINGS_ROW_OFFSETS)] + [language_row(LANGUAGE_ROW_OFFSET)]
     card_w, card_h = SETTINGS_CARD_SIZE
     card = settings_object("settings_card", "Card", centered((SETTINGS_CARD_CENTER[0] - 270, SETTINGS_CARD_CENTER[1] - 480),
                                                              SETTINGS_CARD_SIZE),
@@ -1893,9 +1897,83 @@ def settings_objects():
     # The panel comes first so that the gear, drawn after it, stays visible and pressable over it.
     canvas = settings_object("settings", "Settings", {"type": "RectTransform"},
                              [{"type": "Canvas", "sortOrder": SETTINGS_SORT_ORDER, "scaleWithScreenSize": True,
-                               "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5}, controller],
+                               "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5}, controller,
+                              {"type": "LanguageSetting", "languageBtn": "#settings_language"}],
                              [panel, gear])
     return [audio, canvas]
+
+
+def language_row(y_offset):
+    """The language button: the row cycles through the languages, its pill names the one shown."""
+    pill_w, pill_h = SETTINGS_PILL_SIZE
+    pill_x = SETTINGS_ROW_SIZE[0] / 2 - 16 - pill_w / 2
+    pill = settings_object("settings_language_pill", "LanguagePill", centered((pill_x, 0), (pill_w, pill_h)),
+                           [{"type": "Image", "color": "#1f4e8c", "raycastTarget": False}],
+                           [settings_text("settings_language_value", "English", centered((0, 0), (pill_w, pill_h)),
+                                          22, "#ffffff")])
+    return settings_object("settings_language", "LanguageButton", centered((0, y_offset), SETTINGS_ROW_SIZE),
+                           [{"type": "Image", "color": "#eef3f8"}, {"type": "Button", "pressedColor": "#d5dde6"}],
+                           [settings_text("settings_language_label", "Language", centered((-60, 0), (240, 60)), 30,
+                                          "#23324a", 3), pill])
+
+
+# ---------------------------------------------------------------------------
+# Texts by id: the scene keeps its English texts (shown when a catalogue lacks
+# an id) and names the string of each; the game fills placeholders such as
+# {number} in the texts it writes. English is written here, beside the layout it
+# must fit; other languages are translated by hand in assets/strings/<code>.json.
+
+SCENE_TEXT_IDS = {  # object id of a Text: its string id
+    "hud_level": "hud.level", "hud_panel_level": "hud.level",
+    "hud_panel_title": "panel.title", "hud_panel_line": "panel.praise", "hud_panel_hint": "panel.all_found",
+    "hud_next_label": "panel.next",
+    "settings_title": "settings.title", "settings_hint": "settings.close_hint",
+    "settings_sfx_label": "settings.sound", "settings_music_label": "settings.music",
+    "settings_haptic_label": "settings.vibration", "settings_language_label": "settings.language",
+    "settings_language_value": "language.name",
+    **{f"settings_{row}_{state}_text": f"settings.{state}" for row in ("sfx", "music", "haptic") for state in ("on", "off")},
+}
+
+ENGLISH_STRINGS = {
+    "language.name": "English",
+    "hud.level": "Level {number}",
+    "panel.title": "Level complete!", "panel.praise": "Great spotting!", "panel.all_found": "Every vehicle found.",
+    "panel.next": "Next",
+    "panel.summary": "Time {time}, {wrong} wrong taps", "panel.summary_one": "Time {time}, 1 wrong tap",
+    "settings.title": "Settings", "settings.close_hint": "Tap outside to close",
+    "settings.sound": "Sound", "settings.music": "Music", "settings.vibration": "Vibration",
+    "settings.language": "Language", "settings.on": "ON", "settings.off": "OFF",
+    "notice.cannot_save": "Progress cannot be saved: {reason}. It is kept and saved once it can be.",
+    "notice.saved_again": "Progress saved again.",
+    "notice.disk_full": "disk full", "notice.store_locked": "the store is locked by another program",
+}
+
+
+def english_catalogue(model_ids):
+    strings = dict(ENGLISH_STRINGS)
+    strings.update({f"model.{model_id}": display_name(model_id) for model_id in sorted(model_ids)})
+    return {"name": "English", "strings": strings}
+
+
+def attach_text_ids(objects):
+    """Gives each Text of SCENE_TEXT_IDS its string id; its literal must be the English
+    text (or the English pattern filled in), so that the two cannot drift apart."""
+    for object_id, string_id in SCENE_TEXT_IDS.items():
+        node = find_object(objects, object_id)
+        if node is None:
+            sys.exit(f"error: no text object {object_id} for string {string_id}")
+        text = next(c for c in node["components"] if c.get("type") == "Text")
+        pattern = re.escape(ENGLISH_STRINGS[string_id])
+        if not re.fullmatch(re.sub(r"\\\{\w+\\\}", ".+", pattern), text["text"]):
+            sys.exit(f"error: {object_id} reads {text['text']!r}, not the English {ENGLISH_STRINGS[string_id]!r}")
+        text["textId"] = string_id
+        text["shrinkToFit"] = True
+
+
+def fitted(node):
+    """A label that draws a text too long for it smaller (a long model name, a translation)."""
+    next(c for c in node["components"] if c.get("type") == "Text")["shrinkToFit"] = True
+    return node
 
 
 # ---------------------------------------------------------------------------
@@ -2386,6 +2464,7 @@ def main():
     write_json(out, "scenes/main.json", scene_document(model_ids, levels))
     write_settings_assets(out)
     write_level_list_assets(out)
+    write_json(out, "strings/en.json", english_catalogue(model_ids))
     write_hud_templates(out)
     write_controller_assets(out)
     for name, document in generator_templates().items():

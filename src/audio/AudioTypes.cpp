@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioPlayer.h"
 #include "audio/BackGroundMusic.h"
+#include "audio/LanguageSetting.h"
 #include "audio/SettingController.h"
 #include "audio/SoundData.h"
 #include "audio/_AudioManager.h"
@@ -35,6 +36,10 @@ void SoundData::DescribeFields(platform::FieldList<SoundData>& fields) {
   fields.Field("AudioDatas", &SoundData::AudioDatas);
 }
 
+void LanguageSetting::DescribeFields(platform::FieldList<LanguageSetting>& fields) {
+  fields.Field("languageBtn", &LanguageSetting::languageBtn);
+}
+
 void SettingController::DescribeFields(platform::FieldList<SettingController>& fields) {
   fields.Field("Setting_btn", &SettingController::Setting_btn)
       .Field("Setting_panel", &SettingController::Setting_panel)
@@ -63,6 +68,7 @@ void RegisterAudioTypes() {
   platform::RegisterType<AudioPlayer>("AudioPlayer");
   platform::RegisterType<BackGroundMusic>("BackGroundMusic");
   platform::RegisterType<SettingController>("SettingController");
+  platform::RegisterType<LanguageSetting>("LanguageSetting");
   platform::RegisterType<SoundData>("SoundData");
   platform::RegisterType<_AudioManager>("_AudioManager");
 }

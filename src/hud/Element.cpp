@@ -13,8 +13,10 @@ Element& Element::SetElementValues(Generic::EnumClass::ItemType _type, const pla
   return *this;
 }
 
-void Element::SetName(const std::string& name) {
-  if (name_text) name_text->text = name;
+void Element::SetName(const std::string& name, const std::string& nameId) {
+  if (!name_text) return;
+  name_text->SetLiteral(name);
+  if (!nameId.empty()) name_text->SetLocalized(nameId);
 }
 
 void Element::SetCurrentValue(std::int32_t currentCount) {

@@ -29,7 +29,8 @@ class Element : public platform::Component {
 
   Element& SetElementValues(Generic::EnumClass::ItemType _type, const platform::Ref<platform::Sprite>& sprite,
                             std::int32_t currentCount, std::int32_t totalCount);
-  void SetName(const std::string& name);
+  // The model name: the string `nameId` in the current language, `name` without it.
+  void SetName(const std::string& name, const std::string& nameId = {});
   void SetCurrentValue(std::int32_t currentCount);
   void CheckForStatus(std::int32_t currentCount);
   // Shows marker v and hides all others.

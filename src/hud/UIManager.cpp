@@ -23,11 +23,11 @@ void UIManager::Start() {
 
 void UIManager::LevelCompletePanelActive() { levelCompletePanel->SetActive(true); }
 
-void UIManager::CreateElement(const Items_data& a_item, std::string_view modelName) {
+void UIManager::CreateElement(const Items_data& a_item, std::string_view modelName, std::string_view modelNameId) {
   platform::GameObject& clone = platform::Instantiate(*element_prefab, &element_prefab_parent->transform());
   Element& element = clone.GetComponent<Element>()->SetElementValues(a_item.itemType, a_item.itemImage,
                                                                       a_item.ItemCurrentCount(), a_item.itemTotalCount);
-  if (!modelName.empty()) element.SetName(std::string(modelName));
+  if (!modelName.empty()) element.SetName(std::string(modelName), std::string(modelNameId));
   element_List.emplace_back(element);
 }
 
@@ -51,11 +51,21 @@ void UIManager::UpdateProgressUI(std::int32_t currentCount, std::int32_t totalCo
                                                          0.0f, 1.0f);
 }
 
-void UIManager::SetLevelNumber(std::int32_t levelNumber) { SetLevelCaption("Level " + std::to_string(levelNumber)); }
+void UIManager::SetLevelNumber(std::int32_t levelNumber) {
+  const std::string number = std::to_string(levelNumber);
+  for (platform::Text* text : {levelNumber_Text.get(), panelLevel_Text.get()}) {
+    if (!text) continue;
+    text->SetLiteral("Level " + number);
+    text->SetLocalized("hud.level", {{"number", number}});
+  }
+}
 
-void UIManager::SetLevelCaption(const std::string& caption) {
-  if (levelNumber_Text) levelNumber_Text->text = caption;
-  if (panelLevel_Text) panelLevel_Text->text = caption;
+void UIManager::SetTodayCaption() {
+  for (platform::Text* text : {levelNumber_Text.get(), panelLevel_Text.get()}) {
+    if (!text) continue;
+    text->SetLiteral("Today");
+    text->SetLocalized("hud.today");
+  }
 }
 
 namespace {
@@ -70,8 +80,9 @@ void UIManager::ShowLevelResult(std::int32_t stars, float seconds, std::int32_t 
   for (std::size_t i = 0; i < panelStars.size(); ++i)
     if (panelStars[i]) panelStars[i]->color = static_cast<std::int32_t>(i) < stars ? starLitColor : starUnlitColor;
   if (!panelSummary_Text) return;
-  panelSummary_Text->text = "Time " + MinutesAndSeconds(seconds) + ", " + std::to_string(wrongTaps) +
-                            (wrongTaps == 1 ? " wrong tap" : " wrong taps");
+  const std::string time = MinutesAndSeconds(seconds), wrong = std::to_string(wrongTaps);
+  panelSummary_Text->SetLiteral("Time " + time + ", " + wrong + (wrongTaps == 1 ? " wrong tap" : " wrong taps"));
+  panelSummary_Text->SetLocalized(wrongTaps == 1 ? "panel.summary_one" : "panel.summary", {{"time", time}, {"wrong", wrong}});
 }
 
 void UIManager::ShowBestResult(const std::optional<LevelResult>& earlierBest, bool newBest) {

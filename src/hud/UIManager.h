@@ -49,7 +49,7 @@ class UIManager : public platform::Component {
 
   void LevelCompletePanelActive();
   // `modelName` is the card's caption, the name of the model as the player reads it.
-  void CreateElement(const Items_data& a_item, std::string_view modelName = {});
+  void CreateElement(const Items_data& a_item, std::string_view modelName = {}, std::string_view modelNameId = {});
   void CleanElements();
   void SetElementCurrentCount(Generic::EnumClass::ItemType a_type, std::int32_t value);
   // The labels, and the bar filled to currentCount / totalCount (full when nothing is asked).
@@ -57,7 +57,8 @@ class UIManager : public platform::Component {
   // `levelNumber` counts from 1.
   void SetLevelNumber(std::int32_t levelNumber);
   // The HUD's and the panel's level line ("Level 7", "Today").
-  void SetLevelCaption(const std::string& caption);
+  // The daily town's caption in place of a level number.
+  void SetTodayCaption();
   void ShowLevelResult(std::int32_t stars, float seconds, std::int32_t wrongTaps);
   // "New best!" over an earlier best, else that best; nothing on a first finish.
   void ShowBestResult(const std::optional<LevelResult>& earlierBest, bool newBest);

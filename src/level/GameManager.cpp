@@ -45,10 +45,9 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The model's name from its template, as its task card shows it.
-std::string ModelNameOf(const Items_data& entry) {
-  const auto* vehicle = entry.itemPrefab ? entry.itemPrefab->GetComponent<Vehicle>() : nullptr;
-  return vehicle ? vehicle->modelName : std::string();
+// The model's template, whose names its task card shows.
+const Vehicle* TemplateOf(const Items_data& entry) {
+  return entry.itemPrefab ? entry.itemPrefab->GetComponent<Vehicle>() : nullptr;
 }
 
 void MoveTo(platform::GameObject& object, const platform::Transform& pose) {
@@ -83,7 +82,10 @@ void GameManager::NewLevelLoadLogic() {
 
   // The entries are filled in place: the taps of this level search the same copy.
   for (Items_data& entry : _currentLvl.items) {
-    if (_uiManger) _uiManger->CreateElement(entry, ModelNameOf(entry));
+    if (_uiManger) {
+      const Vehicle* model = TemplateOf(entry);
+      _uiManger->CreateElement(entry, model ? model->modelName : "", model ? model->modelNameId : "");
+    }
     if (roadsUsable) SpawnWantedVehicles(entry, wantedCount);
   }
   platform::Log::Debug(std::to_string(wantedCount) + "_" + std::to_string(SpawnPasses(wantedCount)));
@@ -98,12 +100,11 @@ void GameManager::StartLevelClock() {
   findsNeeded_ = 0;
   for (const Items_data& entry : _currentLvl.items)
     findsNeeded_ += std::max(entry.itemTotalCount - entry.ItemCurrentCount(), 0);
-  if (_uiManger) _uiManger->SetLevelCaption(LevelCaption());
-}
-
-std::string GameManager::LevelCaption() const {
-  if (playChoice_ == PlayChoice::Today) return "Today";
-  return "Level " + std::to_string((playChoice_ >= 0 ? playChoice_ : CurrentLevelIndex()) + 1);
+  if (!_uiManger) return;
+  if (playChoice_ == PlayChoice::Today)
+    _uiManger->SetTodayCaption();
+  else
+    _uiManger->SetLevelNumber((playChoice_ >= 0 ? playChoice_ : CurrentLevelIndex()) + 1);
 }
 
 const Levels* GameManager::LevelToPlay() {

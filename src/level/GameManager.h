@@ -131,7 +131,6 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   // catalogue, or, after a replay or the daily town, the player's place again.
   LevelResults::Recorded FinishLevel(const LevelResult& result);
   // "Level 7", or "Today" for the daily town.
-  std::string LevelCaption() const;
   std::int32_t playChoice_ = -1;  // PlayChoice::Stored() at load
   Levels todayLevel_;
   // A delayed call bound to this controller's object: it dies with the scene.

@@ -107,7 +107,8 @@ void Vehicle::DescribeFields(platform::FieldList<Vehicle>& fields) {
       .Field("nextDestintion", &Vehicle::nextDestintion)
       .Field("destionation", &Vehicle::destionation)
       .Field("lookalikeGroup", &Vehicle::lookalikeGroup)
-      .Field("modelName", &Vehicle::modelName);
+      .Field("modelName", &Vehicle::modelName)
+      .Field("modelNameId", &Vehicle::modelNameId);
 }
 
 void HintGuide::DescribeFields(platform::FieldList<HintGuide>& fields) {

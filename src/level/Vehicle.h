@@ -36,6 +36,7 @@ class Vehicle : public platform::Component {
   std::string lookalikeGroup;
   // What the player reads on the model's task card, e.g. "Red sedan".
   std::string modelName;
+  std::string modelNameId;  // the name in the string table; modelName shows without it
 
   // Called once on a fresh clone whose defaultPath is set: drives from the path's
   // first point (or the one it stands on) at 3 or 4 units per second when isMove,

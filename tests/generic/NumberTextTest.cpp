@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/core/StringTable.h"
 
 namespace {
 
@@ -86,6 +89,15 @@ TEST(NumberText, TextsUseADecimalPointWhateverTheLocale) {
   EXPECT_EQ(NumberText::General(2.5), "2.5");
   EXPECT_EQ(NumberText::TwoDecimal(2.5), "2.5");
   EXPECT_EQ(NumberText::ParseDouble("2.5"), 2.5);
+  // The German texts take the game's numbers as they are: no decimal comma, no grouping.
+  using platform::StringTable;
+  StringTable::Clear();
+  StringTable::LoadFolder(std::filesystem::path(TOWNSPOT_DEFAULT_ASSETS) / "strings");
+  ASSERT_TRUE(StringTable::SetLanguage("de"));
+  EXPECT_EQ(StringTable::Lookup("hud.level", {{"number", NumberText::General(2.5)}}), "Level 2.5");
+  EXPECT_EQ(StringTable::Lookup("panel.summary", {{"time", "1:05"}, {"wrong", NumberText::Integer(1234)}}),
+            "Zeit 1:05, 1234 Fehltipps");
+  StringTable::Clear();
   std::setlocale(LC_ALL, saved.c_str());
   if (!switched) GTEST_SKIP() << "no German locale on this machine; checked in the default locale only";
 }

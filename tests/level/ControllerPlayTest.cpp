@@ -177,7 +177,7 @@ TEST_F(ControllerPlayTest, WithThePanelOpenTheCursorReachesEachOfItsButtonsAndEn
     Press(step % 2 ? Key::Down : Key::Next);
   }
   EXPECT_EQ(reached, (std::set<std::string>{"SettingsButton", "SoundButton", "MusicButton", "VibrationButton",
-                                            "AccessibilityButton"}))
+                                            "AccessibilityButton", "LanguageButton"}))
       << "every button a pointer could press, and not the close area under the card";
 
   while (CursorButtonName() != "SoundButton") Press(Key::Up);

@@ -24,6 +24,7 @@ while IFS= read -r file; do
   [ -e "$work/assets/$file" ] && continue
   case "$file" in
     README.md | sounds/README.md | sounds/*.wav | sounds/*.ogg) ;;  # written by hand, and by tools/synth
+    strings/*.json) ;;                               # translations, written by hand
     *) echo "FAIL: $file is committed but the generator does not write it (stale, or made by hand)"; status=1 ;;
   esac
 done < <(find . -type f | sed 's|^\./||' | sort)

@@ -3,6 +3,7 @@
 #include "app/BuildInfo.h"
 #include "platform/content/ContentPath.h"
 #include "platform/content/SceneFile.h"
+#include "platform/core/StringTable.h"
 
 namespace app {
 
@@ -27,6 +28,7 @@ Content::Content(const std::filesystem::path& folder)
     }
     sceneIds_.push_back(id.get<std::string>());
   }
+  platform::StringTable::LoadFolder(folder / "strings");
 }
 
 std::filesystem::path Content::ScenePath(int buildIndex) const {

@@ -27,6 +27,7 @@ constexpr float kStartZoomNotches = -3;              // towards the player: zoom
 
 bool HasLabel(const platform::GameObject& object, const std::string& word) {
   for (platform::Text* text : object.GetComponents<platform::Text>()) {
+    if (text->textId == "panel." + word) return true;
     std::string label = text->text;
     std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::tolower(c); });
     if (label.find(word) != std::string::npos) return true;
@@ -36,7 +37,7 @@ bool HasLabel(const platform::GameObject& object, const std::string& word) {
   return false;
 }
 
-// The level-complete panel's button is the one that reads "Next".
+// The level-complete panel's button is the one that reads "Next" (in any language: its string id).
 bool IsNextButton(const platform::Button& button) {
   return button.isActiveAndEnabled() && HasLabel(button.gameObject(), "next");
 }

@@ -7,6 +7,9 @@
 #include "app/game/DataDirectory.h"
 #include "app/game/StateSnapshot.h"
 #include "level/DailyTown.h"
+#include "audio/LanguageSetting.h"
+#include "platform/core/StringTable.h"
+#include "platform/sdl/SdlLocales.h"
 
 #include <fstream>
 #include "platform/core/Log.h"
@@ -47,6 +50,8 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   content_ = std::make_unique<Content>(options_.assetsDirectory.empty() ? Content::DefaultFolder()
                                                                          : std::filesystem::path(options_.assetsDirectory));
   content_->assets().PlayMissingSoundsSilent();
+  platform::StringTable::SetLanguage(
+      LanguageSetting::StartLanguage(store_->GetString(LanguageSetting::key), platform::SdlLocales::Preferred()));
   const std::string serviceRecord = (dataDirectory / "services.log").string();
   social_ = std::make_unique<platform::LocalSocialSdk>(serviceRecord, !options_.servicesOff);
   analytics_ = std::make_unique<platform::LocalAnalyticsSdk>(serviceRecord, !options_.servicesOff);

@@ -1,5 +1,8 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+
+#include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
 
@@ -13,11 +16,38 @@ void Text::SetSizeScale(float scale) { textSizeScale = scale > 0 ? scale : 1.0f;
 
 float Text::sizeScale() { return textSizeScale; }
 
+void Text::SetLocalized(std::string id, StringTable::Arguments arguments) {
+  textId = std::move(id);
+  arguments_ = std::move(arguments);
+  Localize();
+}
+
+void Text::SetLiteral(std::string literal) {
+  textId.clear();
+  arguments_.clear();
+  text = std::move(literal);
+}
+
+void Text::Localize() {
+  if (textId.empty()) return;
+  if (std::optional<std::string> found = StringTable::Lookup(textId, arguments_)) text = std::move(*found);
+}
+
+void Text::LocalizeAll(const Scene& scene) {
+  for (Text* text : scene.FindObjectsOfType<Text>(true)) text->Localize();
+}
+
 void Text::Paint(UiPainter& painter) const {
   if (text.empty()) return;
   const auto* rect = GetComponent<RectTransform>();
   const float scale = (rect ? rect->scaleFactor() : 1.0f) * transform().lossyScale().y;
-  painter.DrawText(DrawnRect(), text, fontSize * textSizeScale * scale, DrawnColor(), alignment);
+  const Rect drawn = DrawnRect();
+  float size = fontSize * textSizeScale * scale;
+  if (shrinkToFit) {
+    const float width = painter.MeasureText(text, size).x;
+    if (width > drawn.width && width > 0) size = std::max(size * drawn.width / width, size * kSmallestFitShare);
+  }
+  painter.DrawText(drawn, text, size, DrawnColor(), alignment);
 }
 
 }  // namespace platform

@@ -75,7 +75,9 @@ void Scrollbar::DescribeFields(FieldList<Scrollbar>& fields) {
 
 void Text::DescribeFields(FieldList<Text>& fields) {
   DescribeGraphicFields(fields);
-  fields.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment);
+  fields.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment)
+      .Field("textId", &Text::textId)
+      .Field("shrinkToFit", &Text::shrinkToFit);
 }
 
 void RegisterUiTypes() {

@@ -1,16 +1,16 @@
 #pragma once
 // Text pictures for the UI: SDL2_ttf renders each (string, pixel size) once into a
 // white texture, which the UI tints with the caller's colour; pictures unused for
-// a while are dropped. The font is DejaVu Sans Bold, found through fontconfig.
+// a while are dropped. The font is DejaVu Sans Bold, and for the characters it
+// lacks whichever font fontconfig finds for them (FontChain).
 // Needs a current GL context for its whole life.
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/sdl/FontChain.h"
 #include "platform/sdl/gl/Texture.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
@@ -28,7 +28,7 @@ class TextRenderer {
   // Drops pictures not used during the last few hundred frames.
   void EndFrame();
 
-  static std::string FindFontFile();
+  static std::string FindFontFile() { return FontChain::FindPrimaryFile(); }
   std::size_t cachedCount() const { return cache_.size(); }
 
  private:
@@ -36,11 +36,8 @@ class TextRenderer {
     std::unique_ptr<Texture> texture;
     long lastUsedFrame = 0;
   };
-  TTF_Font* FontOfSize(int pixelSize);
-
-  std::string fontFile_;
   bool ownsTtf_ = false;
-  std::map<int, TTF_Font*> fonts_;
+  std::unique_ptr<FontChain> fonts_;
   std::map<std::string, Entry, std::less<>> cache_;
   long frame_ = 0;
 };

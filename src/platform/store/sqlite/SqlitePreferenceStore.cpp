@@ -18,6 +18,7 @@
 #include <variant>
 
 #include "platform/core/PlayerNotice.h"
+#include "platform/core/StringTable.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -592,13 +593,18 @@ void SqlitePreferenceStore::ReportWaiting(int code, const std::string& error) {
                     : reason == SQLITE_BUSY || reason == SQLITE_LOCKED ? "the store is locked by another program"
                                                                         : error;
   Log::Error("progress cannot be saved: " + why + " (" + path_ + "); the game keeps it and tries again");
-  PlayerNotice::Post("Progress cannot be saved: " + why + ". It is kept and saved once it can be.");
+  const std::string shownWhy = reason == SQLITE_FULL ? StringTable::Lookup("notice.disk_full").value_or(why)
+                               : reason == SQLITE_BUSY || reason == SQLITE_LOCKED
+                                   ? StringTable::Lookup("notice.store_locked").value_or(why)
+                                   : why;
+  PlayerNotice::Post(StringTable::Lookup("notice.cannot_save", {{"reason", shownWhy}})
+                         .value_or("Progress cannot be saved: " + why + ". It is kept and saved once it can be."));
 }
 
 void SqlitePreferenceStore::ReportStoredAgain() {
   if (waitingReason_ == 0) return;
   waitingReason_ = 0;
-  PlayerNotice::Post("Progress saved again.");
+  PlayerNotice::Post(StringTable::Lookup("notice.saved_again").value_or("Progress saved again."));
   Log::Info("preference store " + path_ + ": progress saved again, " + std::to_string(pending_.size()) +
             " waiting writes stored");
 }
