@@ -26,6 +26,9 @@ class ShapeRenderer : public Component {
  public:
   std::vector<Shape> shapes;
   bool castsShadow = true;  // draws a soft contact shadow on the ground below it
+  // Set by code that rewrites the shapes every frame (particles): the window
+  // backend then draws them solid by solid instead of merging them into one mesh.
+  bool shapesChangeEachFrame = false;
 
   static void DescribeFields(FieldList<ShapeRenderer>& fields);
 };

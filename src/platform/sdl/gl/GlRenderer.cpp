@@ -144,6 +144,7 @@ int GlRenderer::DrawScene(const Camera& camera) {
   BatchView seen;
   seen.frustum = culling_ ? &frustum : nullptr;
   seen.eye = camera.transform().position();
+  if (baking_) seen.bakery = &sceneDrawer_->bakery();
   if (levelOfDetail_ && !camera.orthographic)
     seen.focalPixels = camera.ProjectionMatrix()[1][1] * static_cast<float>(frame_->height()) / 2;
   if (Engine* engine = Engine::Current()) {

@@ -78,6 +78,8 @@ class GlRenderer : public FrameSystem {
   void SetCulling(bool enabled) { culling_ = enabled; }
   // Draws far wheels with a coarse mesh (on by default).
   void SetLevelOfDetail(bool enabled) { levelOfDetail_ = enabled; }
+  // Draws each renderer of several solids as one instance of its baked mesh (on by default).
+  void SetBaking(bool enabled) { baking_ = enabled; }
 
  private:
   void EnsureFrameTarget(int width, int height);
@@ -103,6 +105,7 @@ class GlRenderer : public FrameSystem {
   float resolutionScale_ = 1;
   bool culling_ = true;
   bool levelOfDetail_ = true;
+  bool baking_ = true;
   bool rendered_ = false;
   bool skippedLast_ = false;
   long framesPresented_ = 0;

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/core/math/Math.h"
 #include "platform/sdl/gl/GlShader.h"
+#include "platform/sdl/gl/ModelBakery.h"
 #include "platform/sdl/gl/ShapeBatch.h"
 #include "platform/sdl/gl/UnitMeshes.h"
 
@@ -37,6 +39,8 @@ class SceneDrawer {
   int Draw(const ShapeBatch& batch, const SceneView& view);
   // Triangles the last Draw sent, shadows included.
   std::size_t trianglesDrawn() const { return trianglesDrawn_; }
+  // The baked models whose meshes this drawer uploads as batches first draw them.
+  ModelBakery& bakery() { return bakery_; }
 
  private:
   struct Mesh {
@@ -47,10 +51,13 @@ class SceneDrawer {
   void CreateShadowQuad();
   int DrawShadows(const ShapeBatch& batch, const Matrix4& viewProjection);
   int DrawInstances(const Mesh& mesh, const std::vector<ShapeInstance>& instances);
+  int DrawBaked(const ShapeBatch& batch);
 
   std::array<Mesh, ShapeBatch::kKindCount> meshes_;
   Mesh farWheel_;
   Mesh shadowQuad_;
+  ModelBakery bakery_;
+  std::vector<Mesh> bakedMeshes_;  // by ShapeBatch::BakedMeshIndex; made on first draw
   std::unique_ptr<GlShader> litShader_;
   std::unique_ptr<GlShader> shadowShader_;
   std::size_t trianglesDrawn_ = 0;

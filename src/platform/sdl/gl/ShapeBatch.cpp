@@ -61,6 +61,12 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
                      const BatchView* view) {
   if (renderer.shapes.empty()) return;
   if (view && view->frustum && !InView(renderer, objectToWorld, sunDirection, *view->frustum)) return;
+  const int model = view && view->bakery ? view->bakery->ModelFor(renderer) : ModelBakery::kNoModel;
+  if (model != ModelBakery::kNoModel) {
+    AddBaked(view->bakery->model(model), model, objectToWorld, *view);
+    if (renderer.castsShadow) AddShadow(renderer, objectToWorld, sunDirection);
+    return;
+  }
   for (const Shape& shape : renderer.shapes) {
     const auto kind = static_cast<std::size_t>(shape.kind);
     if (kind >= kKindCount) continue;
@@ -70,6 +76,16 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
     (far ? farWheels_ : byKind_[kind]).push_back(instance);
   }
   if (renderer.castsShadow && !renderer.shapes.empty()) AddShadow(renderer, objectToWorld, sunDirection);
+}
+
+void ShapeBatch::AddBaked(const BakedModel& model, int id, const Matrix4& objectToWorld, const BatchView& view) {
+  // Wheels of one vehicle stand close together: the coarse mesh only once all are small.
+  bool far = !model.wheelToObject.empty();
+  for (const Matrix4& wheel : model.wheelToObject)
+    far = far && SmallOnScreen(objectToWorld * wheel, view);
+  const std::size_t mesh = BakedMeshIndex(id, far);
+  if (mesh >= baked_.size()) baked_.resize(mesh + 1);
+  baked_[mesh].push_back({objectToWorld, Vector4(1), 1});
 }
 
 bool ShapeBatch::InView(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
@@ -108,11 +124,13 @@ void ShapeBatch::Clear() {
   for (auto& instances : byKind_) instances.clear();
   farWheels_.clear();
   shadows_.clear();
+  for (auto& instances : baked_) instances.clear();
 }
 
 std::size_t ShapeBatch::instanceCount() const {
   std::size_t count = 0;
   for (const auto& instances : byKind_) count += instances.size();
+  for (const auto& instances : baked_) count += instances.size();
   return count + farWheels_.size();
 }
 
