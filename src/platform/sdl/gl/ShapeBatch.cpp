@@ -79,10 +79,11 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
 }
 
 void ShapeBatch::AddBaked(const BakedModel& model, int id, const Matrix4& objectToWorld, const BatchView& view) {
-  // Wheels of one vehicle stand close together: the coarse mesh only once all are small.
-  bool far = !model.wheelToObject.empty();
-  for (const Matrix4& wheel : model.wheelToObject)
-    far = far && SmallOnScreen(objectToWorld * wheel, view);
+  // A vehicle's wheels stand close together and switch as one: the coarse mesh once
+  // at least half are small, so about as many wheels go coarse as wheel by wheel.
+  std::size_t small = 0;
+  for (const Matrix4& wheel : model.wheelToObject) small += SmallOnScreen(objectToWorld * wheel, view) ? 1 : 0;
+  const bool far = !model.wheelToObject.empty() && small * 2 >= model.wheelToObject.size();
   const std::size_t mesh = BakedMeshIndex(id, far);
   if (mesh >= baked_.size()) baked_.resize(mesh + 1);
   baked_[mesh].push_back({objectToWorld, Vector4(1), 1});

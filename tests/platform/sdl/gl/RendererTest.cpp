@@ -252,9 +252,9 @@ TEST_F(WindowTest, BakingLeavesThePictureAndTheTrianglesUnchanged) {
   const RenderStats unbakedStats = renderer_->lastFrameStats();
   EXPECT_GT(unbakedStats.farWheelCount, 0u) << "some wheels are far enough for the coarse mesh";
   EXPECT_LT(bakedStats.shapeCount * 4, unbakedStats.shapeCount) << "a car is one instance, not six";
-  // A car takes the coarse wheels once all four are small, not wheel by wheel.
-  EXPECT_GE(bakedStats.triangles, unbakedStats.triangles);
-  EXPECT_LT(bakedStats.triangles, unbakedStats.triangles * 21 / 20);
+  // A car's wheels switch to the coarse mesh together, not wheel by wheel: about as many.
+  EXPECT_NEAR(static_cast<double>(bakedStats.triangles), static_cast<double>(unbakedStats.triangles),
+              0.03 * static_cast<double>(unbakedStats.triangles));
   ASSERT_EQ(baked.rgba.size(), unbaked.rgba.size());
   // The same solids, placed by one matrix product less: at most rounding at a few edges.
   std::size_t differing = 0;
