@@ -33,6 +33,7 @@ class GlUiPainter;
 class UiPainter;
 class RenderTarget;
 struct BatchView;
+struct SceneView;
 
 struct RenderStats {
   int sceneDrawCalls = 0;   // solids, shadows and gizmos
@@ -80,6 +81,10 @@ class GlRenderer : public FrameSystem {
   void SetLevelOfDetail(bool enabled) { levelOfDetail_ = enabled; }
   // Draws each renderer of several solids as one instance of its baked mesh (on by default).
   void SetBaking(bool enabled) { baking_ = enabled; }
+  // Writes the meshes, instances and view of the last frame's scene for the floor
+  // program in bench/ (see FrameGeometryDump). A bench build also writes it when the
+  // renderer closes, to $TOWNSPOT_FRAME_DUMP if that is set.
+  bool DumpLastFrameGeometry(const std::string& path) const;
 
  private:
   void EnsureFrameTarget(int width, int height);
@@ -96,6 +101,7 @@ class GlRenderer : public FrameSystem {
   std::unique_ptr<GlUiPainter> painter_;
   std::unique_ptr<RenderTarget> frame_;
   std::unique_ptr<ShapeBatch> batch_;
+  std::unique_ptr<SceneView> lastView_;
   std::unique_ptr<Texture> vignetteTexture_;
   RecordingGizmoDrawer gizmos_;
   std::function<void(UiPainter&)> uiPass_;
