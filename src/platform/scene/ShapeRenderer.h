@@ -1,7 +1,8 @@
 #pragma once
 // The look of an object: a list of simple coloured solids placed in the object's
 // local space. Vehicles, roads, buildings and trees are all drawn this way; the
-// window backend batches every solid of a kind into one instanced draw.
+// window backend bakes each renderer's solids into one mesh and draws renderers
+// alike in one instanced call.
 #include <vector>
 
 #include "platform/core/Component.h"

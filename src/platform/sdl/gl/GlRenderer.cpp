@@ -154,6 +154,8 @@ void GlRenderer::CollectScene(const Scene& scene, const BatchView& view) {
 
 int GlRenderer::DrawScene(const Camera& camera) {
   batch_->Clear();
+  // Towns of ever-new buildings fill the bakery over a long session: start afresh.
+  if (sceneDrawer_->bakery().full()) sceneDrawer_->ForgetBakedModels();
   const ViewFrustum frustum(camera);
   BatchView seen;
   seen.frustum = culling_ ? &frustum : nullptr;

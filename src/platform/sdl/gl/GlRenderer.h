@@ -1,8 +1,8 @@
 #pragma once
 // Draws the running scene through the main camera each frame (Render phase):
-// every active ShapeRenderer's solids in one instanced call per kind, contact
-// shadows, the F1 gizmo view, then the UI pass, and shows the picture in the
-// window. Wiring:
+// every active ShapeRenderer (one of several solids as one instance of its baked
+// mesh, else solid by solid, one instanced call per kind), contact shadows, the
+// F1 gizmo view, then the UI pass, and shows the picture in the window. Wiring:
 //   SdlWindow window;  GlRenderer renderer(window);
 //   SystemRegistration drawing = engine.AddSystem(FramePhase::Render, renderer);
 //   while (window.PumpEvents()) engine.RunFrame(dt);

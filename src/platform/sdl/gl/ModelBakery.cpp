@@ -80,7 +80,7 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   const auto [begin, end] = byHash_.equal_range(hash);
   for (auto it = begin; it != end; ++it)
     if (SameShapes(models_[static_cast<std::size_t>(it->second)].shapes, renderer.shapes)) return it->second;
-  if (models_.size() >= kMostModels) return kNoModel;
+  if (full()) return kNoModel;
 
   BakedModel model;
   model.shapes = renderer.shapes;
@@ -92,6 +92,11 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   const int id = static_cast<int>(models_.size() - 1);
   byHash_.emplace(hash, id);
   return id;
+}
+
+void ModelBakery::Clear() {
+  models_.clear();
+  byHash_.clear();
 }
 
 }  // namespace platform

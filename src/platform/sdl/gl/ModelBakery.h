@@ -23,14 +23,17 @@ struct BakedModel {
 class ModelBakery {
  public:
   static constexpr int kNoModel = -1;
-  // Bounds the memory a scene of ever-new solids can take; past it renderers are drawn unbaked.
-  static constexpr std::size_t kMostModels = 2048;
+  // Bounds the memory that towns of ever-new solids take over a long session: once
+  // full, renderers are drawn unbaked until the owner calls Clear.
+  static constexpr std::size_t kMostModels = 512;
 
   // The baked model of these solids, baked now if new; kNoModel for a renderer
   // better drawn solid by solid (one solid, or solids rewritten every frame).
   int ModelFor(const ShapeRenderer& renderer);
   const BakedModel& model(int id) const { return models_[static_cast<std::size_t>(id)]; }
   std::size_t modelCount() const { return models_.size(); }
+  bool full() const { return models_.size() >= kMostModels; }
+  void Clear();
 
   static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels);
 

@@ -122,17 +122,29 @@ SceneDrawer::SceneDrawer()
   glBindVertexArray(0);
 }
 
+namespace {
+
+template <class Mesh>
+void Release(Mesh& mesh) {
+  glDeleteVertexArrays(1, &mesh.vertexArray);
+  GLuint buffers[] = {mesh.vertexBuffer, mesh.indexBuffer, mesh.instanceBuffer};
+  glDeleteBuffers(3, buffers);
+}
+
+}  // namespace
+
 SceneDrawer::~SceneDrawer() {
-  auto release = [](Mesh& mesh) {
-    glDeleteVertexArrays(1, &mesh.vertexArray);
-    GLuint buffers[] = {mesh.vertexBuffer, mesh.indexBuffer, mesh.instanceBuffer};
-    glDeleteBuffers(3, buffers);
-  };
-  for (Mesh& mesh : meshes_) release(mesh);
+  for (Mesh& mesh : meshes_) Release(mesh);
+  ForgetBakedModels();
+  Release(farWheel_);
+  Release(shadowQuad_);
+}
+
+void SceneDrawer::ForgetBakedModels() {
   for (Mesh& mesh : bakedMeshes_)
-    if (mesh.vertexArray) release(mesh);
-  release(farWheel_);
-  release(shadowQuad_);
+    if (mesh.vertexArray) Release(mesh);
+  bakedMeshes_.clear();
+  bakery_.Clear();
 }
 
 Vector3 SceneDrawer::SunDirection() { return glm::normalize(Vector3(-0.45f, 1.0f, -0.55f)); }

@@ -1,7 +1,7 @@
 #pragma once
-// Draws a ShapeBatch with one instanced call per solid kind and one for all
-// contact shadows, lit by a sun and a sky/ground hemisphere, fading into the
-// background colour with distance. Needs a current GL context for its whole life.
+// Draws a ShapeBatch with one instanced call per solid kind, one per baked mesh
+// and one for all contact shadows, lit by a sun and a sky/ground hemisphere,
+// fading into the background colour with distance. Needs a current GL context for its whole life.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -41,6 +41,9 @@ class SceneDrawer {
   std::size_t trianglesDrawn() const { return trianglesDrawn_; }
   // The baked models whose meshes this drawer uploads as batches first draw them.
   ModelBakery& bakery() { return bakery_; }
+  // Drops every baked model and its GL mesh; call before collecting a batch, never
+  // between collecting and drawing it.
+  void ForgetBakedModels();
 
  private:
   struct Mesh {

@@ -558,6 +558,22 @@ TEST(ModelBakery, SolidsAlikeShareOneModelAndSingleOrChangingSolidsStayUnbaked) 
   EXPECT_EQ(bakery.ModelFor(red), 2);
 }
 
+TEST(ModelBakery, AFullBakeryDrawsNewSolidsUnbakedUntilCleared) {
+  ModelBakery bakery;
+  ShapeRenderer renderer;
+  renderer.shapes = CarShapes({});
+  for (std::size_t i = 0; i < ModelBakery::kMostModels; ++i) {
+    renderer.shapes[0].center.x = static_cast<float>(i);
+    ASSERT_EQ(bakery.ModelFor(renderer), static_cast<int>(i));
+  }
+  EXPECT_TRUE(bakery.full());
+  EXPECT_EQ(bakery.ModelFor(renderer), static_cast<int>(ModelBakery::kMostModels - 1)) << "a known model is still found";
+  renderer.shapes[0].center.x = -1;
+  EXPECT_EQ(bakery.ModelFor(renderer), ModelBakery::kNoModel);
+  bakery.Clear();
+  EXPECT_EQ(bakery.ModelFor(renderer), 0);
+}
+
 TEST(ModelBakery, TheBakedMeshHoldsEverySolidInPlaceWithItsOwnColour) {
   const std::vector<Shape> car = CarShapes({1, 0, 0, 1});
   const MeshData near = ModelBakery::Bake(car, false), far = ModelBakery::Bake(car, true);
