@@ -49,6 +49,7 @@ void ParticleBurst::Draw() {
     renderer = &gameObject().AddComponent<ShapeRenderer>();
     renderer->castsShadow = false;
   }
+  renderer->shapesChangeEachFrame = true;
   renderer->shapes.clear();
   if (finished()) return;
   const float t = age_;

@@ -1,7 +1,8 @@
 #pragma once
 // The look of an object: a list of simple coloured solids placed in the object's
 // local space. Vehicles, roads, buildings and trees are all drawn this way; the
-// window backend batches every solid of a kind into one instanced draw.
+// window backend bakes each renderer's solids into one mesh and draws renderers
+// alike in one instanced call.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -40,6 +41,9 @@ class ShapeRenderer : public Component {
   // Set by code, not authored: mixed over every solid's colour by its alpha, so a
   // game can make one object glow (a hint's pulse) without touching its shapes.
   Color highlight{1, 0.97f, 0.82f, 0};
+  // Set by code that rewrites the shapes every frame (particles): the window
+  // backend then draws them solid by solid instead of merging them into one mesh.
+  bool shapesChangeEachFrame = false;
 
   static void DescribeFields(FieldList<ShapeRenderer>& fields);
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/scene/Camera.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/scene/ViewFrustum.h"
+#include "platform/sdl/gl/FrameGeometryDump.h"
 #include "platform/sdl/gl/GizmoLines.h"
 #include "platform/sdl/gl/RenderTarget.h"
 #include "platform/sdl/gl/SceneDrawer.h"
@@ -74,7 +76,19 @@ GlRenderer::GlRenderer(SdlWindow& window, RenderSettings settings)
       samples_(ChosenSamples(settings)),
       resolutionScale_(std::clamp(settings.resolutionScale, 0.25f, 1.0f)) {}
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+#ifdef TOWNSPOT_FRAME_DUMP
+  if (const char* path = std::getenv("TOWNSPOT_FRAME_DUMP")) DumpLastFrameGeometry(path);
+#endif
+}
+
+bool GlRenderer::DumpLastFrameGeometry(const std::string& path) const {
+  if (!lastView_ || !frame_) {
+    Log::Error("no frame geometry to write: no scene has been drawn yet");
+    return false;
+  }
+  return FrameGeometryDump::Write(path, *batch_, sceneDrawer_->bakery(), *lastView_, frame_->width(), frame_->height());
+}
 
 void GlRenderer::Tick() {
   // A scene replaced at the end of this frame has run no Start yet: drawn now, it
@@ -140,10 +154,13 @@ void GlRenderer::CollectScene(const Scene& scene, const BatchView& view) {
 
 int GlRenderer::DrawScene(const Camera& camera) {
   batch_->Clear();
+  // Towns of ever-new buildings fill the bakery over a long session: start afresh.
+  if (sceneDrawer_->bakery().full()) sceneDrawer_->ForgetBakedModels();
   const ViewFrustum frustum(camera);
   BatchView seen;
   seen.frustum = culling_ ? &frustum : nullptr;
   seen.eye = camera.transform().position();
+  if (baking_) seen.bakery = &sceneDrawer_->bakery();
   if (levelOfDetail_ && !camera.orthographic)
     seen.focalPixels = camera.ProjectionMatrix()[1][1] * static_cast<float>(frame_->height()) / 2;
   if (Engine* engine = Engine::Current()) {
@@ -165,6 +182,8 @@ int GlRenderer::DrawScene(const Camera& camera) {
   view.fogStart = groundDistance * 1.4f;
   view.fogEnd = std::max(groundDistance * 4.0f, view.fogStart + 1);
   const int drawCalls = sceneDrawer_->Draw(*batch_, view);
+  if (!lastView_) lastView_ = std::make_unique<SceneView>();
+  *lastView_ = view;
   stats_.triangles = sceneDrawer_->trianglesDrawn();
   return drawCalls;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Draws the running scene through the main camera each frame (Render phase):
-// every active ShapeRenderer's solids in one instanced call per kind, contact
-// shadows, the F1 gizmo view, then the UI pass, and shows the picture in the
-// window. Wiring:
+// every active ShapeRenderer (one of several solids as one instance of its baked
+// mesh, else solid by solid, one instanced call per kind), contact shadows, the
+// F1 gizmo view, then the UI pass, and shows the picture in the window. Wiring:
 //   SdlWindow window;  GlRenderer renderer(window);
 //   SystemRegistration drawing = engine.AddSystem(FramePhase::Render, renderer);
 //   while (window.PumpEvents()) engine.RunFrame(dt);
@@ -33,6 +33,7 @@ class GlUiPainter;
 class UiPainter;
 class RenderTarget;
 struct BatchView;
+struct SceneView;
 
 struct RenderStats {
   int sceneDrawCalls = 0;   // solids, shadows and gizmos
@@ -78,6 +79,12 @@ class GlRenderer : public FrameSystem {
   void SetCulling(bool enabled) { culling_ = enabled; }
   // Draws far wheels with a coarse mesh (on by default).
   void SetLevelOfDetail(bool enabled) { levelOfDetail_ = enabled; }
+  // Draws each renderer of several solids as one instance of its baked mesh (on by default).
+  void SetBaking(bool enabled) { baking_ = enabled; }
+  // Writes the meshes, instances and view of the last frame's scene for the floor
+  // program in bench/ (see FrameGeometryDump). A bench build also writes it when the
+  // renderer closes, to $TOWNSPOT_FRAME_DUMP if that is set.
+  bool DumpLastFrameGeometry(const std::string& path) const;
 
  private:
   void EnsureFrameTarget(int width, int height);
@@ -94,6 +101,7 @@ class GlRenderer : public FrameSystem {
   std::unique_ptr<GlUiPainter> painter_;
   std::unique_ptr<RenderTarget> frame_;
   std::unique_ptr<ShapeBatch> batch_;
+  std::unique_ptr<SceneView> lastView_;
   std::unique_ptr<Texture> vignetteTexture_;
   RecordingGizmoDrawer gizmos_;
   std::function<void(UiPainter&)> uiPass_;
@@ -103,6 +111,7 @@ class GlRenderer : public FrameSystem {
   float resolutionScale_ = 1;
   bool culling_ = true;
   bool levelOfDetail_ = true;
+  bool baking_ = true;
   bool rendered_ = false;
   bool skippedLast_ = false;
   long framesPresented_ = 0;

@@ -15,6 +15,8 @@ layout(location = 2) in float aShade;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in float iShininess;
+layout(location = 9) in vec3 aColor;
+layout(location = 10) in float aGloss;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -27,9 +29,9 @@ void main() {
   // The cofactor matrix carries normals through non-uniform scale without an inverse.
   vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
   vWorld = world.xyz;
-  vColor = iColor.rgb * aShade;
+  vColor = iColor.rgb * aColor * aShade;
   vAlpha = iColor.a;
-  vShininess = iShininess;
+  vShininess = iShininess * aGloss;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -123,15 +125,29 @@ SceneDrawer::SceneDrawer()
   glBindVertexArray(0);
 }
 
+namespace {
+
+template <class Mesh>
+void Release(Mesh& mesh) {
+  glDeleteVertexArrays(1, &mesh.vertexArray);
+  GLuint buffers[] = {mesh.vertexBuffer, mesh.indexBuffer, mesh.instanceBuffer};
+  glDeleteBuffers(3, buffers);
+}
+
+}  // namespace
+
 SceneDrawer::~SceneDrawer() {
-  auto release = [](Mesh& mesh) {
-    glDeleteVertexArrays(1, &mesh.vertexArray);
-    GLuint buffers[] = {mesh.vertexBuffer, mesh.indexBuffer, mesh.instanceBuffer};
-    glDeleteBuffers(3, buffers);
-  };
-  for (Mesh& mesh : meshes_) release(mesh);
-  release(farWheel_);
-  release(shadowQuad_);
+  for (Mesh& mesh : meshes_) Release(mesh);
+  ForgetBakedModels();
+  Release(farWheel_);
+  Release(shadowQuad_);
+}
+
+void SceneDrawer::ForgetBakedModels() {
+  for (Mesh& mesh : bakedMeshes_)
+    if (mesh.vertexArray) Release(mesh);
+  bakedMeshes_.clear();
+  bakery_.Clear();
 }
 
 Vector3 SceneDrawer::SunDirection() { return glm::normalize(Vector3(-0.45f, 1.0f, -0.55f)); }
@@ -147,6 +163,8 @@ void SceneDrawer::CreateMesh(Mesh& mesh, const MeshData& data) {
   FloatAttribute(0, 3, vertexStride, offsetof(MeshVertex, position), 0);
   FloatAttribute(1, 3, vertexStride, offsetof(MeshVertex, normal), 0);
   FloatAttribute(2, 1, vertexStride, offsetof(MeshVertex, shade), 0);
+  FloatAttribute(9, 3, vertexStride, offsetof(MeshVertex, color), 0);
+  FloatAttribute(10, 1, vertexStride, offsetof(MeshVertex, gloss), 0);
   glGenBuffers(1, &mesh.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
@@ -201,6 +219,7 @@ int SceneDrawer::Draw(const ShapeBatch& batch, const SceneView& view) {
   for (int kind = 0; kind < ShapeBatch::kKindCount; ++kind)
     drawCalls += DrawInstances(meshes_[kind], batch.instances(static_cast<Shape::Kind>(kind)));
   drawCalls += DrawInstances(farWheel_, batch.farWheels());
+  drawCalls += DrawBaked(batch);
   glDisable(GL_CULL_FACE);
   if (view.shadows) drawCalls += DrawShadows(batch, viewProjection);
   drawCalls += DrawSeeThrough(batch);
@@ -231,6 +250,22 @@ int SceneDrawer::DrawInstances(const Mesh& mesh, const std::vector<ShapeInstance
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
   trianglesDrawn_ += static_cast<std::size_t>(mesh.indexCount) / 3 * instances.size();
   return 1;
+}
+
+int SceneDrawer::DrawBaked(const ShapeBatch& batch) {
+  const auto& baked = batch.bakedInstances();
+  if (bakedMeshes_.size() < baked.size()) bakedMeshes_.resize(baked.size());
+  int drawCalls = 0;
+  for (std::size_t index = 0; index < baked.size(); ++index) {
+    if (baked[index].empty()) continue;
+    Mesh& mesh = bakedMeshes_[index];
+    if (!mesh.vertexArray) {
+      const BakedModel& model = bakery_.model(static_cast<int>(index / 2));
+      CreateMesh(mesh, index % 2 && !model.far.indices.empty() ? model.far : model.near);
+    }
+    drawCalls += DrawInstances(mesh, baked[index]);
+  }
+  return drawCalls;
 }
 
 int SceneDrawer::DrawShadows(const ShapeBatch& batch, const Matrix4& viewProjection) {

@@ -1,14 +1,16 @@
 #pragma once
-// Draws a ShapeBatch with one instanced call per solid kind and one for all
-// contact shadows, lit by a sun and a sky/ground hemisphere, fading into the
-// background colour with distance. Needs a current GL context for its whole life.
+// Draws a ShapeBatch with one instanced call per solid kind, one per baked mesh
+// and one for all contact shadows, lit by a sun and a sky/ground hemisphere,
+// fading into the background colour with distance. Needs a current GL context for its whole life.
 #include <epoxy/gl.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/core/math/Math.h"
 #include "platform/sdl/gl/GlShader.h"
+#include "platform/sdl/gl/ModelBakery.h"
 #include "platform/sdl/gl/ShapeBatch.h"
 #include "platform/sdl/gl/UnitMeshes.h"
 
@@ -37,6 +39,11 @@ class SceneDrawer {
   int Draw(const ShapeBatch& batch, const SceneView& view);
   // Triangles the last Draw sent, shadows included.
   std::size_t trianglesDrawn() const { return trianglesDrawn_; }
+  // The baked models whose meshes this drawer uploads as batches first draw them.
+  ModelBakery& bakery() { return bakery_; }
+  // Drops every baked model and its GL mesh; call before collecting a batch, never
+  // between collecting and drawing it.
+  void ForgetBakedModels();
 
  private:
   struct Mesh {
@@ -48,10 +55,13 @@ class SceneDrawer {
   int DrawShadows(const ShapeBatch& batch, const Matrix4& viewProjection);
   int DrawInstances(const Mesh& mesh, const std::vector<ShapeInstance>& instances);
   int DrawSeeThrough(const ShapeBatch& batch);
+  int DrawBaked(const ShapeBatch& batch);
 
   std::array<Mesh, ShapeBatch::kKindCount> meshes_;
   Mesh farWheel_;
   Mesh shadowQuad_;
+  ModelBakery bakery_;
+  std::vector<Mesh> bakedMeshes_;  // by ShapeBatch::BakedMeshIndex; made on first draw
   std::unique_ptr<GlShader> litShader_;
   std::unique_ptr<GlShader> shadowShader_;
   std::size_t trianglesDrawn_ = 0;

@@ -77,6 +77,16 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
   if (renderer.shapes.empty()) return;
   if (view && view->frustum && !InView(renderer, objectToWorld, sunDirection, *view->frustum)) return;
   const std::vector<float> opacity = ShapeOpacities(renderer);
+  // A renderer drawn as it was authored goes as one baked instance; one that is
+  // fading in part or glowing goes solid by solid, so those effects still apply.
+  const bool asAuthored = opacity.empty() && renderer.highlight.a <= 0;
+  const int model =
+      asAuthored && view && view->bakery ? view->bakery->ModelFor(renderer) : ModelBakery::kNoModel;
+  if (model != ModelBakery::kNoModel) {
+    AddBaked(view->bakery->model(model), model, objectToWorld, *view);
+    if (renderer.castsShadow) AddShadow(renderer, objectToWorld, sunDirection);
+    return;
+  }
   for (std::size_t index = 0; index < renderer.shapes.size(); ++index) {
     const Shape& shape = renderer.shapes[index];
     const auto kind = static_cast<std::size_t>(shape.kind);
@@ -94,6 +104,17 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
     (far ? farWheels_ : byKind_[kind]).push_back(instance);
   }
   if (renderer.castsShadow && !renderer.shapes.empty()) AddShadow(renderer, objectToWorld, sunDirection);
+}
+
+void ShapeBatch::AddBaked(const BakedModel& model, int id, const Matrix4& objectToWorld, const BatchView& view) {
+  // A vehicle's wheels stand close together and switch as one: the coarse mesh once
+  // at least half are small, so about as many wheels go coarse as wheel by wheel.
+  std::size_t small = 0;
+  for (const Matrix4& wheel : model.wheelToObject) small += SmallOnScreen(objectToWorld * wheel, view) ? 1 : 0;
+  const bool far = !model.wheelToObject.empty() && small * 2 >= model.wheelToObject.size();
+  const std::size_t mesh = BakedMeshIndex(id, far);
+  if (mesh >= baked_.size()) baked_.resize(mesh + 1);
+  baked_[mesh].push_back({objectToWorld, Vector4(1), 1});
 }
 
 bool ShapeBatch::InView(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
@@ -133,12 +154,14 @@ void ShapeBatch::Clear() {
   for (auto& instances : seeThroughByKind_) instances.clear();
   farWheels_.clear();
   shadows_.clear();
+  for (auto& instances : baked_) instances.clear();
 }
 
 std::size_t ShapeBatch::instanceCount() const {
   std::size_t count = 0;
   for (const auto& instances : byKind_) count += instances.size();
   for (const auto& instances : seeThroughByKind_) count += instances.size();
+  for (const auto& instances : baked_) count += instances.size();
   return count + farWheels_.size();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/math/Math.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/scene/ViewFrustum.h"
+#include "platform/sdl/gl/ModelBakery.h"
 
 namespace platform {
 
@@ -27,6 +28,7 @@ struct BatchView {
   const ViewFrustum* frustum = nullptr;  // null: nothing is left out
   Vector3 eye{0};
   float focalPixels = 0;  // pixels one unit spans one unit in front of the eye; 0: every mesh near
+  ModelBakery* bakery = nullptr;  // null: every solid is its own instance
 };
 
 class ShapeBatch {
@@ -37,6 +39,7 @@ class ShapeBatch {
   // `sunDirection` (towards the sun, unit) offsets the contact shadow away from it.
   // With a `view`, a renderer whose solids (and shadow) lie wholly outside its frustum
   // is left out, and wheels too small on screen for their detail go to farWheels().
+  // With the view's bakery, a renderer it bakes is one instance of its baked mesh.
   void Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
            const BatchView* view = nullptr);
   void Clear();
@@ -52,17 +55,22 @@ class ShapeBatch {
   // Wheels drawn with the coarse mesh; instances(Wheel) holds the near ones.
   const std::vector<ShapeInstance>& farWheels() const { return farWheels_; }
   const std::vector<ShadowInstance>& shadows() const { return shadows_; }
+  // Instances of baked meshes, indexed by BakedMeshIndex.
+  const std::vector<std::vector<ShapeInstance>>& bakedInstances() const { return baked_; }
+  static std::size_t BakedMeshIndex(int model, bool farWheels) { return static_cast<std::size_t>(model) * 2 + (farWheels ? 1 : 0); }
   std::size_t instanceCount() const;
 
  private:
   bool InView(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
               const ViewFrustum& view) const;
+  void AddBaked(const BakedModel& model, int id, const Matrix4& objectToWorld, const BatchView& view);
   void AddShadow(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection);
 
   std::array<std::vector<ShapeInstance>, kKindCount> byKind_;
   std::array<std::vector<ShapeInstance>, kKindCount> seeThroughByKind_;
   std::vector<ShapeInstance> farWheels_;
   std::vector<ShadowInstance> shadows_;
+  std::vector<std::vector<ShapeInstance>> baked_;
 };
 
 }  // namespace platform

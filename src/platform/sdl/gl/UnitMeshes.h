@@ -15,6 +15,9 @@ struct MeshVertex {
   Vector3 position;
   Vector3 normal;
   float shade = 1;  // multiplies the shape's colour (the wheel's hub is darker)
+  // A baked model's own colour and shininess; unit solids take both from the instance.
+  Vector3 color{1, 1, 1};
+  float gloss = 1;
 };
 
 struct MeshData {

@@ -15,6 +15,7 @@
 #include "platform/ui/UiPainter.h"
 #include "platform/sdl/gl/GlRenderer.h"
 #include "platform/sdl/gl/GlUiPainter.h"
+#include "platform/sdl/gl/ModelBakery.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/gl/ShapeBatch.h"
 #include "platform/sdl/gl/Texture.h"
@@ -174,20 +175,31 @@ TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
   AddCamera({0, 60, -60}, 45);
   renderer_->SetCulling(false);  // every car counts, on screen or not
   renderer_->SetLevelOfDetail(false);
-  auto drawCallsWith = [&](int cars) {
-    for (int i = static_cast<int>(scene().objectCount()) - 1; i < cars; ++i)
-      AddSolids("Car", {static_cast<float>(i % 40) * 1.5f - 30, 0, static_cast<float>(i / 40) * 2.4f - 30},
-                CarShapes({0.9f, 0.3f, 0.2f, 1}));
-    Step();
-    return renderer_->lastFrameStats();
+  struct Case {
+    bool baking;
+    std::size_t instancesPerCar;
+    int drawCalls;
   };
-  const RenderStats ten = drawCallsWith(10);
-  const RenderStats thousand = drawCallsWith(1000);
-  EXPECT_EQ(ten.shapeCount, 60u);
-  EXPECT_EQ(thousand.shapeCount, 6000u);
-  EXPECT_EQ(thousand.shadowCount, 1000u);
-  EXPECT_EQ(ten.sceneDrawCalls, thousand.sceneDrawCalls);
-  EXPECT_EQ(thousand.sceneDrawCalls, 3);  // boxes, wheels, shadows
+  // Unbaked: boxes, wheels and shadows; baked: the car's one mesh and shadows.
+  for (const Case c : {Case{false, 6, 3}, Case{true, 1, 2}}) {
+    renderer_->SetBaking(c.baking);
+    EmptyScene();
+    AddCamera({0, 60, -60}, 45);
+    auto drawCallsWith = [&](int cars) {
+      for (int i = static_cast<int>(scene().objectCount()) - 1; i < cars; ++i)
+        AddSolids("Car", {static_cast<float>(i % 40) * 1.5f - 30, 0, static_cast<float>(i / 40) * 2.4f - 30},
+                  CarShapes({0.9f, 0.3f, 0.2f, 1}));
+      Step();
+      return renderer_->lastFrameStats();
+    };
+    const RenderStats ten = drawCallsWith(10);
+    const RenderStats thousand = drawCallsWith(1000);
+    EXPECT_EQ(ten.shapeCount, 10 * c.instancesPerCar) << "baking " << c.baking;
+    EXPECT_EQ(thousand.shapeCount, 1000 * c.instancesPerCar) << "baking " << c.baking;
+    EXPECT_EQ(thousand.shadowCount, 1000u);
+    EXPECT_EQ(ten.sceneDrawCalls, thousand.sceneDrawCalls);
+    EXPECT_EQ(thousand.sceneDrawCalls, c.drawCalls) << "baking " << c.baking;
+  }
 }
 
 TEST_F(WindowTest, AFrameWhoseCarsAreAllOffScreenSendsNoCar) {
@@ -201,7 +213,7 @@ TEST_F(WindowTest, AFrameWhoseCarsAreAllOffScreenSendsNoCar) {
   EXPECT_EQ(renderer_->lastFrameStats().shadowCount, 0u);
   renderer_->SetCulling(false);
   Step();
-  EXPECT_EQ(renderer_->lastFrameStats().shapeCount, 25u) << "the same frame sends every car without culling";
+  EXPECT_EQ(renderer_->lastFrameStats().shapeCount, 5u) << "the same frame sends every car, one baked instance each, without culling";
 }
 
 TEST_F(WindowTest, CullingLeavesThePictureUnchanged) {
@@ -223,6 +235,35 @@ TEST_F(WindowTest, CullingLeavesThePictureUnchanged) {
   std::size_t differing = 0;
   for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += culled.rgba[i] != whole.rgba[i] ? 1 : 0;
   EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(WindowTest, BakingLeavesThePictureAndTheTrianglesUnchanged) {
+  BuildTown();
+  // Cars near and far beyond the town's own, so both the near and the coarse-wheel meshes are seen.
+  for (int x = -30; x <= 30; x += 5)
+    for (int z = 20; z <= 200; z += 9)
+      AddSolids("Car", {static_cast<float>(x) + 0.4f, 0.05f, static_cast<float>(z)}, CarShapes({0.95f, 0.25f, 0.25f, 1}));
+  Step(2);
+  const Picture baked = Screenshot("window_baked");
+  const RenderStats bakedStats = renderer_->lastFrameStats();
+  renderer_->SetBaking(false);
+  Step();
+  const Picture unbaked = Screenshot("window_unbaked");
+  const RenderStats unbakedStats = renderer_->lastFrameStats();
+  EXPECT_GT(unbakedStats.farWheelCount, 0u) << "some wheels are far enough for the coarse mesh";
+  EXPECT_LT(bakedStats.shapeCount * 4, unbakedStats.shapeCount) << "a car is one instance, not six";
+  // A car's wheels switch to the coarse mesh together, not wheel by wheel: about as many.
+  EXPECT_NEAR(static_cast<double>(bakedStats.triangles), static_cast<double>(unbakedStats.triangles),
+              0.03 * static_cast<double>(unbakedStats.triangles));
+  ASSERT_EQ(baked.rgba.size(), unbaked.rgba.size());
+  // The same solids, placed by one matrix product less: at most rounding at a few edges.
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < baked.rgba.size(); i += 4) {
+    int largest = 0;
+    for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(baked.rgba[i + c] - unbaked.rgba[i + c]));
+    differing += largest > 2 ? 1 : 0;
+  }
+  EXPECT_LT(differing, baked.rgba.size() / 4 / 2000) << "pixels of " << baked.rgba.size() / 4;
 }
 
 TEST_F(WindowTest, MultisamplingIsOffOnSoftwareGlUnlessAskedForAndTheFrameScalesDown) {
@@ -477,6 +518,7 @@ TEST_F(ShapeBatchTest, WheelsSmallOnScreenTakeTheFarMesh) {
   };
   // A 0.7 wide wheel seen with 800 pixels per unit at one unit's distance.
   const Case cases[] = {{10, 800, false}, {35, 800, false}, {45, 800, true}, {300, 800, true}, {300, 0, false}};
+  ModelBakery bakery;
   for (const Case& c : cases) {
     ShapeBatch batch;
     BatchView view;
@@ -486,6 +528,79 @@ TEST_F(ShapeBatchTest, WheelsSmallOnScreenTakeTheFarMesh) {
     EXPECT_EQ(batch.farWheels().size(), c.far ? 4u : 0u) << c.distance << " away";
     EXPECT_EQ(batch.instances(Shape::Kind::Wheel).size(), c.far ? 0u : 4u) << c.distance << " away";
     EXPECT_EQ(batch.instanceCount(), 6u);
+
+    ShapeBatch baked;
+    view.bakery = &bakery;
+    baked.Add(Renderer(CarShapes({1, 0, 0, 1})), Matrix4(1), overhead_, &view);
+    EXPECT_EQ(baked.instanceCount(), 1u);
+    const std::size_t mesh = ShapeBatch::BakedMeshIndex(0, c.far);
+    ASSERT_LT(mesh, baked.bakedInstances().size()) << c.distance << " away";
+    EXPECT_EQ(baked.bakedInstances()[mesh].size(), 1u) << c.distance << " away";
+    EXPECT_EQ(baked.shadows().size(), 1u);
+  }
+}
+
+TEST(ModelBakery, SolidsAlikeShareOneModelAndSingleOrChangingSolidsStayUnbaked) {
+  ModelBakery bakery;
+  ShapeRenderer red, alsoRed, blue, single, particles;
+  red.shapes = alsoRed.shapes = CarShapes({1, 0, 0, 1});
+  blue.shapes = CarShapes({0, 0, 1, 1});
+  single.shapes = {CarShapes({})[0]};
+  particles.shapes = red.shapes;
+  particles.shapesChangeEachFrame = true;
+  EXPECT_EQ(bakery.ModelFor(red), 0);
+  EXPECT_EQ(bakery.ModelFor(alsoRed), 0);
+  EXPECT_EQ(bakery.ModelFor(blue), 1);
+  EXPECT_EQ(bakery.ModelFor(single), ModelBakery::kNoModel);
+  EXPECT_EQ(bakery.ModelFor(particles), ModelBakery::kNoModel);
+  EXPECT_EQ(bakery.modelCount(), 2u);
+  red.shapes[1].center.y += 0.01f;  // a solid moved: a model of its own
+  EXPECT_EQ(bakery.ModelFor(red), 2);
+}
+
+TEST(ModelBakery, AFullBakeryDrawsNewSolidsUnbakedUntilCleared) {
+  ModelBakery bakery;
+  ShapeRenderer renderer;
+  renderer.shapes = CarShapes({});
+  for (std::size_t i = 0; i < ModelBakery::kMostModels; ++i) {
+    renderer.shapes[0].center.x = static_cast<float>(i);
+    ASSERT_EQ(bakery.ModelFor(renderer), static_cast<int>(i));
+  }
+  EXPECT_TRUE(bakery.full());
+  EXPECT_EQ(bakery.ModelFor(renderer), static_cast<int>(ModelBakery::kMostModels - 1)) << "a known model is still found";
+  renderer.shapes[0].center.x = -1;
+  EXPECT_EQ(bakery.ModelFor(renderer), ModelBakery::kNoModel);
+  bakery.Clear();
+  EXPECT_EQ(bakery.ModelFor(renderer), 0);
+}
+
+TEST(ModelBakery, TheBakedMeshHoldsEverySolidInPlaceWithItsOwnColour) {
+  const std::vector<Shape> car = CarShapes({1, 0, 0, 1});
+  const MeshData near = ModelBakery::Bake(car, false), far = ModelBakery::Bake(car, true);
+  const std::size_t box = UnitMeshes::Build(Shape::Kind::Box).indices.size();
+  EXPECT_EQ(near.indices.size(), 2 * box + 4 * UnitMeshes::Build(Shape::Kind::Wheel).indices.size());
+  EXPECT_EQ(far.indices.size(), 2 * box + 4 * UnitMeshes::FarWheel().indices.size());
+  Vector3 low(1e9f), high(-1e9f);
+  std::set<std::pair<float, float>> colours;  // (red, gloss)
+  for (const MeshVertex& vertex : near.vertices) {
+    low = glm::min(low, vertex.position);
+    high = glm::max(high, vertex.position);
+    colours.insert({vertex.color.r, vertex.gloss});
+  }
+  EXPECT_NEAR(low.x, -1.0f, 1e-4f) << "the wheels stick out past the body";
+  EXPECT_NEAR(high.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(low.y, 0.0f, 1e-4f) << "the wheels' base";
+  EXPECT_NEAR(high.y, 1.55f, 1e-4f) << "the cabin's roof";
+  EXPECT_NEAR(low.z, -2.0f, 1e-4f);
+  EXPECT_NEAR(high.z, 2.0f, 1e-4f);
+  EXPECT_TRUE(colours.count({1.0f, 0.7f})) << "the body's paint";
+  EXPECT_TRUE(colours.count({0.85f, 0.9f})) << "the cabin's glass";
+  EXPECT_TRUE(colours.count({0.2f, 0.0f})) << "the tyres";
+  for (std::size_t i = 0; i < near.indices.size(); i += 3) {
+    const MeshVertex& a = near.vertices[near.indices[i]];
+    const Vector3 facing = glm::cross(near.vertices[near.indices[i + 1]].position - a.position,
+                                      near.vertices[near.indices[i + 2]].position - a.position);
+    ASSERT_GT(glm::dot(facing, a.normal), 0) << "triangle " << i / 3 << " still faces out";
   }
 }
 

@@ -1,0 +1,102 @@
+#include "platform/sdl/gl/ModelBakery.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <array>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+Matrix4 ShapeToObject(const Shape& shape) {
+  return glm::translate(Matrix4(1), shape.center) * glm::mat4_cast(shape.rotation) * glm::scale(Matrix4(1), shape.size);
+}
+
+// The fields that make a shape's look, in order, as raw floats.
+std::array<float, 16> FieldsOf(const Shape& shape) {
+  return {static_cast<float>(shape.kind), shape.center.x, shape.center.y, shape.center.z,
+          shape.size.x, shape.size.y, shape.size.z, shape.rotation.w, shape.rotation.x, shape.rotation.y,
+          shape.rotation.z, shape.color.r, shape.color.g, shape.color.b, shape.color.a, shape.shininess};
+}
+
+bool SameShapes(const std::vector<Shape>& a, const std::vector<Shape>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FieldsOf(a[i]) != FieldsOf(b[i])) return false;
+  return true;
+}
+
+std::uint64_t HashOf(const std::vector<Shape>& shapes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull ^ shapes.size();
+  for (const Shape& shape : shapes)
+    for (float field : FieldsOf(shape)) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &field, sizeof bits);
+      hash = (hash ^ bits) * 0x100000001b3ull;
+    }
+  return hash;
+}
+
+const MeshData& UnitMesh(Shape::Kind kind, bool farWheel) {
+  static const std::array<MeshData, UnitMeshes::kKindCount> near = [] {
+    std::array<MeshData, UnitMeshes::kKindCount> meshes;
+    for (int kind = 0; kind < UnitMeshes::kKindCount; ++kind) meshes[kind] = UnitMeshes::Build(static_cast<Shape::Kind>(kind));
+    return meshes;
+  }();
+  static const MeshData far = UnitMeshes::FarWheel();
+  return farWheel && kind == Shape::Kind::Wheel ? far : near[static_cast<std::size_t>(kind)];
+}
+
+bool Drawable(const Shape& shape) { return static_cast<int>(shape.kind) >= 0 && static_cast<int>(shape.kind) < UnitMeshes::kKindCount; }
+
+}  // namespace
+
+MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels) {
+  MeshData baked;
+  for (const Shape& shape : shapes) {
+    if (!Drawable(shape)) continue;
+    const Matrix4 toObject = ShapeToObject(shape);
+    const glm::mat3 m(toObject);
+    // Left unnormalised, the cofactor normal composes with the instance's own
+    // cofactor exactly as the unbaked solid's would; the shader normalises.
+    const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+    const MeshData& unit = UnitMesh(shape.kind, farWheels);
+    const auto first = static_cast<std::uint32_t>(baked.vertices.size());
+    for (MeshVertex vertex : unit.vertices) {
+      vertex.position = Vector3(toObject * Vector4(vertex.position, 1));
+      vertex.normal = cofactor * vertex.normal;
+      vertex.color = Vector3(shape.color.r, shape.color.g, shape.color.b);
+      vertex.gloss = shape.shininess;
+      baked.vertices.push_back(vertex);
+    }
+    for (std::uint32_t index : unit.indices) baked.indices.push_back(first + index);
+  }
+  return baked;
+}
+
+int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
+  if (renderer.shapes.size() < 2 || renderer.shapesChangeEachFrame) return kNoModel;
+  const std::uint64_t hash = HashOf(renderer.shapes);
+  const auto [begin, end] = byHash_.equal_range(hash);
+  for (auto it = begin; it != end; ++it)
+    if (SameShapes(models_[static_cast<std::size_t>(it->second)].shapes, renderer.shapes)) return it->second;
+  if (full()) return kNoModel;
+
+  BakedModel model;
+  model.shapes = renderer.shapes;
+  model.near = Bake(renderer.shapes, false);
+  for (const Shape& shape : renderer.shapes)
+    if (shape.kind == Shape::Kind::Wheel) model.wheelToObject.push_back(ShapeToObject(shape));
+  if (!model.wheelToObject.empty()) model.far = Bake(renderer.shapes, true);
+  models_.push_back(std::move(model));
+  const int id = static_cast<int>(models_.size() - 1);
+  byHash_.emplace(hash, id);
+  return id;
+}
+
+void ModelBakery::Clear() {
+  models_.clear();
+  byHash_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// Merges the solids of a renderer into one mesh in its object's space, so an
+// object of twenty solids is drawn as one instance. Renderers with the same solids
+// (every car cloned from one template) share one baked model. Each model has a
+// near mesh and, when it has wheels, a far one with the coarse wheel. Pure data:
+// the drawer uploads the meshes to GL when it first draws them.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/ShapeRenderer.h"
+#include "platform/sdl/gl/UnitMeshes.h"
+
+namespace platform {
+
+struct BakedModel {
+  std::vector<Shape> shapes;  // what was baked, to tell models with the same hash apart
+  MeshData near;
+  MeshData far;                         // empty without wheels: the near mesh serves
+  std::vector<Matrix4> wheelToObject;  // the unit wheel to each wheel's place
+};
+
+class ModelBakery {
+ public:
+  static constexpr int kNoModel = -1;
+  // Bounds the memory that towns of ever-new solids take over a long session: once
+  // full, renderers are drawn unbaked until the owner calls Clear.
+  static constexpr std::size_t kMostModels = 512;
+
+  // The baked model of these solids, baked now if new; kNoModel for a renderer
+  // better drawn solid by solid (one solid, or solids rewritten every frame).
+  int ModelFor(const ShapeRenderer& renderer);
+  const BakedModel& model(int id) const { return models_[static_cast<std::size_t>(id)]; }
+  std::size_t modelCount() const { return models_.size(); }
+  bool full() const { return models_.size() >= kMostModels; }
+  void Clear();
+
+  static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels);
+
+ private:
+  std::vector<BakedModel> models_;
+  std::unordered_multimap<std::uint64_t, int> byHash_;
+};
+
+}  // namespace platform
