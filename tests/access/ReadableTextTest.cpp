@@ -35,8 +35,7 @@ using platform::Vector2;
 
 // The HUD and the settings canvas of the shipped scene, without the town.
 platform::Json InterfaceObjects() {
-  const platform::Json scene =
-      platform::AssetLibrary::ReadJsonFile(std::string(TOWNSPOT_DEFAULT_ASSETS) + "/scenes/main.json");
+  const platform::Json scene = platform::AssetLibrary::ReadJsonFile(TOWNSPOT_DEFAULT_ASSETS "/scenes/main.json");
   platform::Json objects = platform::Json::array();
   for (const auto& object : scene["objects"])
     for (const char* id : {"ui_camera", "hud", "ui_manager", "settings"})
@@ -176,8 +175,12 @@ TEST_F(InterfaceWindow, EveryTextReadsAtLeastAaAndSevenToOneWithHighContrast) {
       int width = 0, height = 0;
       const auto pixels = Render(window, renderer, screen == 1 || screen == 2 ? 8 : 2, width, height);
       ASSERT_EQ(width, 540);
-      renderer.SaveScreenshot(std::string(TOWNSPOT_BINARY_DIR) + "/readable_" + std::to_string(contrast) + "_" +
-                              std::to_string(screen) + ".png");
+      // Formatted into a buffer: GCC 12 warns falsely (-Warray-bounds) on the string-built form.
+      char name[48];
+      std::snprintf(name, sizeof name, "/readable_%d_%d.png", contrast, screen);
+      std::string shot = TOWNSPOT_BINARY_DIR;
+      shot += name;
+      renderer.SaveScreenshot(shot);
       const auto readings = ReadTexts(pixels, width, height, TopOf(screen));
       EXPECT_GE(readings.size(), 8u) << screens[screen];
       for (const Reading& reading : readings) {
