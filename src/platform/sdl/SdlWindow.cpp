@@ -67,7 +67,8 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     throw std::runtime_error("no display (SDL found only its " + driver + " video driver)");
   }
   RequestCoreContext();
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Shown only once it has its icon, so the desktop never lists it without one.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const ScreenRect usable = UsableBounds(DisplayHolding(settings.remembered));
   windowed_ = Placement(settings, usable);
@@ -92,6 +93,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   capFrames_ = settings.vsync;
   SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinimumWidth, WindowPlacement::kMinimumHeight);
   SetIcon();
+  SDL_ShowWindow(window_);
   if (!settings.fullscreen) {
     placementPending_ = settings;
     placementSince_ = SDL_GetTicks64();
