@@ -46,6 +46,7 @@ uniform vec3 uEye;
 uniform vec3 uSun;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform float uUnlit;  // 1 for outlines: their colour as it is, whatever the light
 out vec4 fragColor;
 const vec3 kSunColor = vec3(0.47, 0.45, 0.41);
 const vec3 kSkyColor = vec3(0.66, 0.69, 0.74);
@@ -57,7 +58,7 @@ void main() {
   vec3 ambient = mix(kGroundColor, kSkyColor, 0.5 + 0.5 * n.y);
   vec3 halfway = normalize(uSun + toEye);
   float specular = vShininess * 0.55 * pow(max(dot(n, halfway), 0.0), mix(12.0, 72.0, vShininess)) * step(0.0, dot(n, uSun));
-  vec3 color = vColor * (ambient + kSunColor * sunLight) + vec3(specular);
+  vec3 color = mix(vColor * (ambient + kSunColor * sunLight) + vec3(specular), vColor, uUnlit);
   float fog = smoothstep(uFog.x, uFog.y, length(uEye - vWorld)) * 0.65;
   fragColor = vec4(mix(color, uFogColor, fog), vAlpha);
 }
@@ -220,10 +221,24 @@ int SceneDrawer::Draw(const ShapeBatch& batch, const SceneView& view) {
     drawCalls += DrawInstances(meshes_[kind], batch.instances(static_cast<Shape::Kind>(kind)));
   drawCalls += DrawInstances(farWheel_, batch.farWheels());
   drawCalls += DrawBaked(batch);
+  drawCalls += DrawOutlines(batch);
   glDisable(GL_CULL_FACE);
   if (view.shadows) drawCalls += DrawShadows(batch, viewProjection);
   drawCalls += DrawSeeThrough(batch);
   glBindVertexArray(0);
+  return drawCalls;
+}
+
+// Only the far faces of the enlarged hulls: the solids in front hide them but
+// for the rim that reaches past their silhouette.
+int SceneDrawer::DrawOutlines(const ShapeBatch& batch) {
+  int drawCalls = 0;
+  glCullFace(GL_FRONT);
+  litShader_->Set("uUnlit", 1.0f);
+  for (int kind = 0; kind < ShapeBatch::kKindCount; ++kind)
+    drawCalls += DrawInstances(meshes_[kind], batch.outlines(static_cast<Shape::Kind>(kind)));
+  litShader_->Set("uUnlit", 0.0f);
+  glCullFace(GL_BACK);
   return drawCalls;
 }
 

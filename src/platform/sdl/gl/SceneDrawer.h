@@ -55,6 +55,7 @@ class SceneDrawer {
   int DrawShadows(const ShapeBatch& batch, const Matrix4& viewProjection);
   int DrawInstances(const Mesh& mesh, const std::vector<ShapeInstance>& instances);
   int DrawSeeThrough(const ShapeBatch& batch);
+  int DrawOutlines(const ShapeBatch& batch);
   int DrawBaked(const ShapeBatch& batch);
 
   std::array<Mesh, ShapeBatch::kKindCount> meshes_;

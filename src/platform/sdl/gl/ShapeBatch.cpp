@@ -10,9 +10,16 @@ namespace platform {
 
 namespace {
 
-Matrix4 ShapeToObject(const Shape& shape) {
-  return glm::translate(Matrix4(1), shape.center) * glm::mat4_cast(shape.rotation) * glm::scale(Matrix4(1), shape.size);
+Matrix4 ShapeToObject(const Shape& shape, const Vector3& grow = Vector3(0)) {
+  return glm::translate(Matrix4(1), shape.center) * glm::mat4_cast(shape.rotation) *
+         glm::scale(Matrix4(1), shape.size + grow);
 }
+
+// How far a glowing renderer's outline reaches past its solids at full glow, in
+// its own units (metres for a vehicle), and its colour: a warm yellow that no
+// vehicle paint comes near.
+constexpr float kOutlineReach = 0.4f;
+const Vector4 kOutlineColor(1.0f, 0.86f, 0.12f, 1.0f);
 
 struct Bounds {
   Vector3 min{std::numeric_limits<float>::max()};
@@ -87,6 +94,7 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
     if (renderer.castsShadow) AddShadow(renderer, objectToWorld, sunDirection);
     return;
   }
+  if (renderer.highlight.a > 0) AddOutline(renderer, objectToWorld);
   for (std::size_t index = 0; index < renderer.shapes.size(); ++index) {
     const Shape& shape = renderer.shapes[index];
     const auto kind = static_cast<std::size_t>(shape.kind);
@@ -149,7 +157,17 @@ void ShapeBatch::AddShadow(const ShapeRenderer& renderer, const Matrix4& objectT
   shadows_.push_back({glm::translate(Matrix4(1), slide) * objectToWorld * local, kShadowOpacity});
 }
 
+// The outline swells and shrinks with the glow, so it pulses with it, and stays
+// at least half its reach while there is any glow, so it never thins to nothing.
+void ShapeBatch::AddOutline(const ShapeRenderer& renderer, const Matrix4& objectToWorld) {
+  const Vector3 grow(2 * kOutlineReach * (0.5f + 0.5f * std::min(renderer.highlight.a, 1.0f)));
+  for (const Shape& shape : renderer.shapes)
+    outlineByKind_[static_cast<std::size_t>(shape.kind)].push_back(
+        ShapeInstance{objectToWorld * ShapeToObject(shape, grow), kOutlineColor, 0});
+}
+
 void ShapeBatch::Clear() {
+  for (auto& instances : outlineByKind_) instances.clear();
   for (auto& instances : byKind_) instances.clear();
   for (auto& instances : seeThroughByKind_) instances.clear();
   farWheels_.clear();

@@ -52,6 +52,11 @@ class ShapeBatch {
   const std::vector<ShapeInstance>& seeThrough(Shape::Kind kind) const {
     return seeThroughByKind_[static_cast<std::size_t>(kind)];
   }
+  // The enlarged hulls of a glowing renderer's solids, whose inner faces drawn
+  // unlit behind it make an outline round its silhouette.
+  const std::vector<ShapeInstance>& outlines(Shape::Kind kind) const {
+    return outlineByKind_[static_cast<std::size_t>(kind)];
+  }
   // Wheels drawn with the coarse mesh; instances(Wheel) holds the near ones.
   const std::vector<ShapeInstance>& farWheels() const { return farWheels_; }
   const std::vector<ShadowInstance>& shadows() const { return shadows_; }
@@ -64,10 +69,12 @@ class ShapeBatch {
   bool InView(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
               const ViewFrustum& view) const;
   void AddBaked(const BakedModel& model, int id, const Matrix4& objectToWorld, const BatchView& view);
+  void AddOutline(const ShapeRenderer& renderer, const Matrix4& objectToWorld);
   void AddShadow(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection);
 
   std::array<std::vector<ShapeInstance>, kKindCount> byKind_;
   std::array<std::vector<ShapeInstance>, kKindCount> seeThroughByKind_;
+  std::array<std::vector<ShapeInstance>, kKindCount> outlineByKind_;
   std::vector<ShapeInstance> farWheels_;
   std::vector<ShadowInstance> shadows_;
   std::vector<std::vector<ShapeInstance>> baked_;

@@ -266,6 +266,47 @@ TEST_F(WindowTest, BakingLeavesThePictureAndTheTrianglesUnchanged) {
   EXPECT_LT(differing, baked.rgba.size() / 4 / 2000) << "pixels of " << baked.rgba.size() / 4;
 }
 
+// A glowing car gets a yellow rim round its silhouette, mostly where the grass
+// showed without the glow, wider at a stronger glow,
+// and gone when the glow ends.
+TEST_F(WindowTest, AGlowingCarIsOutlinedRoundItsSilhouette) {
+  AddSolids("Ground", {0, 0, 0}, {Solid(Shape::Kind::Box, {0, -0.05f, 0}, {44, 0.1f, 70}, {0.56f, 0.82f, 0.42f, 1})}, false);
+  GameObject& car = AddSolids("Car", {0, 0.05f, 0}, CarShapes({0.95f, 0.25f, 0.25f, 1}));
+  AddCamera({0, 24, -30}, 50);
+  auto& renderer = *car.GetComponent<ShapeRenderer>();
+  const auto rimPixels = [](const Picture& picture, const Picture* plain) {
+    std::size_t rim = 0, onTheCar = 0;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const std::uint8_t* p = picture.At(x, y);
+        if (p[0] < 225 || p[1] < 180 || p[1] > 235 || p[2] > 90) continue;
+        ++rim;
+        if (!plain) continue;
+        // Lit or shaded, the grass is green; the car's paint, glass and tyres are not.
+        const std::uint8_t* before = plain->At(x, y);
+        if (!(before[1] > before[0] + 10 && before[1] > before[2] + 10)) ++onTheCar;
+      }
+    return std::pair{rim, onTheCar};
+  };
+  Step();
+  const Picture plain = Screenshot("window_car_plain");
+  EXPECT_EQ(rimPixels(plain, nullptr).first, 0u) << "no yellow without the glow";
+  renderer.highlight.a = 0.4f;
+  Step();
+  const auto faint = rimPixels(Screenshot("window_car_glow_faint"), &plain);
+  renderer.highlight.a = 1.0f;
+  Step();
+  const auto [rim, onTheCar] = rimPixels(Screenshot("window_car_glow"), &plain);
+  // Most of it rings the car on the grass; the rest rings the cabin where it
+  // stands out against the bonnet.
+  EXPECT_GT(rim - onTheCar, 200u) << "an outline a few pixels wide round the car";
+  EXPECT_GT(rim - onTheCar, 2 * onTheCar) << "the rim lies mostly outside the car's own pixels";
+  EXPECT_GT(rim, faint.first) << "a stronger glow, a wider rim";
+  renderer.highlight.a = 0;
+  Step();
+  EXPECT_EQ(rimPixels(Screenshot("window_car_glow_over"), nullptr).first, 0u);
+}
+
 TEST_F(WindowTest, MultisamplingIsOffOnSoftwareGlUnlessAskedForAndTheFrameScalesDown) {
   const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (driver.find("llvmpipe") != std::string::npos) {
