@@ -270,7 +270,7 @@ void HintGuide::ShowTexts() {
       chargesText->text = std::to_string(wait / 60) + ":" + (wait % 60 < 10 ? "0" : "") + std::to_string(wait % 60);
     }
   }
-  if (!clue_.empty()) ShowClue();
+  if (!clue_.empty() && (!clueLine || clueLine->activeSelf())) ShowClue();  // a language change shows at once
   if (hintButton) hintButton->interactable = charges_ > 0 || step_ != Step::None;
 }
 
