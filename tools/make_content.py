@@ -1381,6 +1381,7 @@ def scene_document(model_ids, levels):
     add_motion_effects(objects)
     route_floating_scenery(objects)
     fade_groups(objects)
+    name_feature_texts()
     attach_text_ids(objects)
     return {"kind": "scene", "name": "Main", "objects": objects}
 
@@ -1654,6 +1655,23 @@ def place_name(block, kind):
     return f"in the {side} streets" if side != "middle" else "in the town centre"
 
 
+def place_id(block, kind):
+    side = COMPASS[block].replace("-", "_")
+    if kind in ("park", "plaza"):
+        return f"place.{kind}"
+    area = "car_park" if kind == "parking" else "streets"
+    return f"place.{area}_{side}"
+
+
+def place_strings():
+    """Every phrase a clue may end with, by id."""
+    strings = {"place.somewhere": "somewhere in town"}
+    for block in COMPASS:
+        for kind in ("park", "plaza", "parking", "streets"):
+            strings[place_id(block, kind)] = place_name(block, kind)
+    return strings
+
+
 def landmark_objects():
     """One named place per block; a clue names the one nearest the vehicle."""
     children = []
@@ -1661,7 +1679,8 @@ def landmark_objects():
         center = ((coord(bi) + coord(bi + 1)) / 2, (coord(bj) + coord(bj + 1)) / 2)
         children.append({"id": f"landmark_{bi}_{bj}", "name": f"Landmark_{bi}_{bj}",
                          "position": [center[0], 0, center[1]],
-                         "components": [{"type": "Landmark", "place": place_name((bi, bj), kind)}]})
+                         "components": [{"type": "Landmark", "place": place_name((bi, bj), kind),
+                                         "placeId": place_id((bi, bj), kind)}]})
     return {"id": "landmarks", "name": "Landmarks", "children": children}
 
 
@@ -1968,6 +1987,50 @@ def attach_text_ids(objects):
             sys.exit(f"error: {object_id} reads {text['text']!r}, not the English {ENGLISH_STRINGS[string_id]!r}")
         text["textId"] = string_id
         text["shrinkToFit"] = True
+
+
+# The texts of the accessibility page, the hints and the level list, and the
+# patterns the game fills into them.
+
+def feature_text_ids():
+    return {
+        "access_title": "access.title", "access_open_label": "access.open", "access_back_label": "access.back",
+        "access_text_size_label": "access.text_size", "access_text_size_value": "access.size_standard",
+        **{f"{row_id}_label": f"access.{key}" for row_id, key in
+           [("access_motion", "reduce_motion"), ("access_contrast", "high_contrast"),
+            ("access_traffic", "calm_traffic"), ("access_aids", "colour_aids")]},
+        **{f"{row_id}_{state}_text": f"settings.{state}" for row_id, _, _ in ACCESS_SWITCHES for state in ("on", "off")},
+        "hint_button_label": "hint.button",
+        "level_list_title": "list.title", "level_list_today_text": "hud.today", "level_list_back_text": "list.back",
+        "level_list_empty": "list.empty", "level_list_hint": "list.replay_hint",
+    }
+
+
+def feature_strings():
+    return {
+        "access.title": "Accessibility", "access.open": "Accessibility \u203a", "access.back": "\u2039 Back",
+        "access.reduce_motion": "Reduce motion", "access.high_contrast": "High contrast",
+        "access.calm_traffic": "Calm traffic", "access.colour_aids": "Colour aids", "access.text_size": "Text size",
+        **dict(zip(TEXT_SIZE_IDS, TEXT_SIZE_NAMES)),
+        "hint.button": "Hint", "hint.show_me": "Show me", "hint.mark_it": "Mark it", "hint.clue": "{model} {place}",
+        "hint.vehicle": "vehicle",
+        "hud.today": "Today",
+        "list.title": "Levels", "list.back": "Back to level {number}", "list.empty": "Finished levels show here.",
+        "list.replay_hint": "Tap a level to play it again", "list.row": "Level {number}   {result}",
+        "list.today_new": "Today   new streak", "list.today_streak_one": "Today   streak 1 day",
+        "list.today_streak": "Today   streak {days} days",
+        "list.today_best_new": "Today  {result}   new streak", "list.today_best_streak_one": "Today  {result}   streak 1 day",
+        "list.today_best_streak": "Today  {result}   streak {days} days",
+        "panel.best": "Best {time}, {wrong} wrong taps", "panel.best_one": "Best {time}, 1 wrong tap",
+        "panel.new_best": "New best! (was {time}, {wrong} wrong taps)",
+        "panel.new_best_one": "New best! (was {time}, 1 wrong tap)",
+    }
+
+
+def name_feature_texts():
+    SCENE_TEXT_IDS.update(feature_text_ids())
+    ENGLISH_STRINGS.update(feature_strings())
+    ENGLISH_STRINGS.update(place_strings())
 
 
 def fitted(node):
@@ -2340,6 +2403,7 @@ ACCESS_ROW_OFFSETS = (104, 44, -16, -76, -136)  # row centres above the card cen
 ACCESS_PILL_SIZE = (100, 42)
 ACCESS_CHIP = "#dfe8f2"
 TEXT_SIZE_NAMES = ["Standard", "Large", "Larger"]
+TEXT_SIZE_IDS = ["access.size_standard", "access.size_large", "access.size_larger"]
 ACCESS_SWITCHES = [("access_motion", "Reduce motion", "ReduceMotion"),
                    ("access_contrast", "High contrast", "HighContrast"),
                    ("access_traffic", "Calm traffic", "CalmTraffic"),
@@ -2410,7 +2474,7 @@ def access_page_controller():
             "switches": [{"key": key, "button": f"#{row_id}", "on": f"#{row_id}_on", "off": f"#{row_id}_off"}
                          for row_id, _, key in ACCESS_SWITCHES],
             "textSizeButton": "#access_text_size", "textSizeValue": "#access_text_size_value",
-            "textSizeNames": TEXT_SIZE_NAMES,
+            "textSizeNames": TEXT_SIZE_NAMES, "textSizeIds": TEXT_SIZE_IDS,
             "contrastFrom": [a for a, _ in HIGH_CONTRAST_SWAPS], "contrastTo": [b for _, b in HIGH_CONTRAST_SWAPS]}
 
 

@@ -22,6 +22,7 @@ void AccessibilityPage::DescribeFields(platform::FieldList<AccessibilityPage>& f
       .Field("textSizeButton", &AccessibilityPage::textSizeButton)
       .Field("textSizeValue", &AccessibilityPage::textSizeValue)
       .Field("textSizeNames", &AccessibilityPage::textSizeNames)
+      .Field("textSizeIds", &AccessibilityPage::textSizeIds)
       .Field("contrastFrom", &AccessibilityPage::contrastFrom)
       .Field("contrastTo", &AccessibilityPage::contrastTo);
 }

@@ -72,7 +72,9 @@ void AccessibilityPage::ShowStates() const {
     if (row.off) row.off->SetActive(!on);
   }
   const auto step = static_cast<std::size_t>(AccessibilityPrefs::TextSizeStep());
-  if (textSizeValue && step < textSizeNames.size()) textSizeValue->text = textSizeNames[step];
+  if (!textSizeValue) return;
+  if (step < textSizeNames.size()) textSizeValue->SetLiteral(textSizeNames[step]);
+  if (step < textSizeIds.size()) textSizeValue->SetLocalized(textSizeIds[step]);
 }
 
 void AccessibilityPage::PlayClickFeedback() const {

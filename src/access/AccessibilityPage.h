@@ -43,6 +43,7 @@ class AccessibilityPage : public platform::Component {
   platform::Ref<platform::Button> textSizeButton;
   platform::Ref<platform::Text> textSizeValue;
   std::vector<std::string> textSizeNames;  // one per step
+  std::vector<std::string> textSizeIds;    // their string ids
   // The high-contrast palette: contrastFrom[k] is drawn as contrastTo[k].
   std::vector<platform::Color> contrastFrom;
   std::vector<platform::Color> contrastTo;

@@ -88,13 +88,16 @@ void UIManager::ShowLevelResult(std::int32_t stars, float seconds, std::int32_t 
 void UIManager::ShowBestResult(const std::optional<LevelResult>& earlierBest, bool newBest) {
   if (!panelBest_Text) return;
   if (!earlierBest) {
-    panelBest_Text->text = "";
+    panelBest_Text->SetLiteral("");
     return;
   }
   const LevelResult& best = *earlierBest;
-  const std::string before = MinutesAndSeconds(static_cast<float>(best.milliseconds) / 1000) + ", " +
-                             std::to_string(best.wrongTaps) + (best.wrongTaps == 1 ? " wrong tap" : " wrong taps");
-  panelBest_Text->text = newBest ? "New best! (was " + before + ")" : "Best " + before;
+  const std::string time = MinutesAndSeconds(static_cast<float>(best.milliseconds) / 1000);
+  const std::string wrong = std::to_string(best.wrongTaps);
+  const std::string before = time + ", " + wrong + (best.wrongTaps == 1 ? " wrong tap" : " wrong taps");
+  panelBest_Text->SetLiteral(newBest ? "New best! (was " + before + ")" : "Best " + before);
+  const std::string id = std::string(newBest ? "panel.new_best" : "panel.best") + (best.wrongTaps == 1 ? "_one" : "");
+  panelBest_Text->SetLocalized(id, {{"time", time}, {"wrong", wrong}});
 }
 
 void UIManager::ShowFloatingCar(const platform::Ref<platform::Sprite>& img, Generic::EnumClass::ItemType type) {

@@ -86,7 +86,8 @@ bool HintGuide::StartHint() {
     nextCard_ = card + 1;
     model_ = type;
     target_ = platform::Ref<Item>(vehicle);
-    clue_ = ModelName(type) + " " + PlaceOf(vehicle->transform().position());
+    clueLandmark_ = platform::Ref<Landmark>(NearestLandmark(vehicle->transform().position()));
+    ShowClue();
     step_ = Step::Clue;
     clueLeft_ = 0;
     if (clueLine) clueLine->SetActive(true);
@@ -168,18 +169,32 @@ std::string HintGuide::ModelName(EnumClass::ItemType type) const {
     for (const auto& card : game->_uiManger->element_List)
       if (card && card->_itemType == type && card->name_text && !card->name_text->text.empty())
         return card->name_text->text;
-  return "vehicle";
+  return platform::StringTable::Lookup("hint.vehicle").value_or("vehicle");
 }
 
-std::string HintGuide::PlaceOf(const Vector3& where) const {
-  const Landmark* nearest = nullptr;
+Landmark* HintGuide::NearestLandmark(const Vector3& where) const {
+  Landmark* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
-  for (const Landmark* landmark : gameObject().scene().FindObjectsOfType<Landmark>()) {
+  for (Landmark* landmark : gameObject().scene().FindObjectsOfType<Landmark>()) {
     const Vector3 offset = landmark->transform().position() - where;
     const float distance = offset.x * offset.x + offset.z * offset.z;
     if (distance < best) best = distance, nearest = landmark;
   }
-  return nearest ? nearest->place : "somewhere in town";
+  return nearest;
+}
+
+std::string HintGuide::PlaceText() const {
+  if (!clueLandmark_) return platform::StringTable::Lookup("place.somewhere").value_or("somewhere in town");
+  return platform::StringTable::Lookup(clueLandmark_->placeId).value_or(clueLandmark_->place);
+}
+
+void HintGuide::ShowClue() {
+  const platform::StringTable::Arguments parts{{"model", ModelName(model_)}, {"place", PlaceText()}};
+  clue_ = platform::StringTable::Lookup("hint.clue", parts).value_or(parts[0].second + " " + parts[1].second);
+  if (clueText) {
+    clueText->SetLiteral(clue_);
+    clueText->SetLocalized("hint.clue", parts);
+  }
 }
 
 // The rig moves the camera without turning it, so moving the rig by the gap
@@ -243,8 +258,9 @@ bool HintGuide::TargetInView() const {
 
 void HintGuide::ShowTexts() {
   if (buttonLabel) {
-    const char* next = step_ == Step::Clue ? "Show me" : step_ == Step::Glide ? "Mark it" : "Hint";
-    buttonLabel->text = next;
+    const bool clue = step_ == Step::Clue, glide = step_ == Step::Glide;
+    buttonLabel->SetLiteral(clue ? "Show me" : glide ? "Mark it" : "Hint");
+    buttonLabel->SetLocalized(clue ? "hint.show_me" : glide ? "hint.mark_it" : "hint.button");
   }
   if (chargesText) {
     if (charges_ > 0) {
@@ -254,7 +270,7 @@ void HintGuide::ShowTexts() {
       chargesText->text = std::to_string(wait / 60) + ":" + (wait % 60 < 10 ? "0" : "") + std::to_string(wait % 60);
     }
   }
-  if (clueText) clueText->text = clue_;
+  if (!clue_.empty() && (!clueLine || clueLine->activeSelf())) ShowClue();  // a language change shows at once
   if (hintButton) hintButton->interactable = charges_ > 0 || step_ != Step::None;
 }
 

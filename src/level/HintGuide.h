@@ -18,6 +18,7 @@
 #include "catalogue/Item.h"
 #include "input/DragCamera2D.h"
 #include "level/GameManager.h"
+#include "level/Landmark.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
@@ -25,8 +26,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-
-class Landmark;
 
 class HintGuide : public platform::Component {
  public:
@@ -81,7 +80,10 @@ class HintGuide : public platform::Component {
   bool StillWanted(Generic::EnumClass::ItemType type) const;
   Item* NearestVehicleOf(Generic::EnumClass::ItemType type) const;
   std::string ModelName(Generic::EnumClass::ItemType type) const;
-  std::string PlaceOf(const platform::Vector3& where) const;
+  Landmark* NearestLandmark(const platform::Vector3& where) const;
+  std::string PlaceText() const;
+  // The clue sentence in the current language, so that a language change shows at once.
+  void ShowClue();
   bool RigTargetFor(const platform::Vector3& where, platform::Vector3& rig) const;
   float GlideSecondsTo(const platform::Vector3& rig) const;
   void Recharge(float seconds);
@@ -96,6 +98,7 @@ class HintGuide : public platform::Component {
   Generic::EnumClass::ItemType model_ = Generic::EnumClass::ItemType::none;
   std::size_t nextCard_ = 0;
   std::string clue_;
+  platform::Ref<Landmark> clueLandmark_;
   std::int32_t charges_ = 0;
   float rechargeClock_ = 0;
   float pulseLeft_ = 0;

@@ -9,6 +9,7 @@
 class Landmark : public platform::Component {
  public:
   std::string place;
+  std::string placeId;  // the phrase in the string table; `place` is shown when it lacks the id
 
   static void DescribeFields(platform::FieldList<Landmark>& fields);
 };

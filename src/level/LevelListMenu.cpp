@@ -56,16 +56,32 @@ void LevelListMenu::Close() {
 void LevelListMenu::FillToday() {
   const std::int32_t today = DailyTown::Today();
   const std::int32_t streak = DailyTown::Streak(today);
-  std::string text = "Today";
-  if (const auto best = LevelResults::Best(LevelResults::DayKey(today)))
-    text += "  " + StarsAndTime(best->stars, best->milliseconds);
-  text += streak > 0 ? "   streak " + std::to_string(streak) + (streak == 1 ? " day" : " days") : "   new streak";
-  if (todayText) todayText->text = text;
+  if (todayText) ShowToday(*todayText, LevelResults::Best(LevelResults::DayKey(today)), streak);
 
   const GameManager* game = Game();
   const bool away = PlayChoice::Stored() != PlayChoice::CurrentPlace;
   if (backButton) backButton->gameObject().SetActive(away && game);
-  if (backText) backText->text = "Back to level " + std::to_string(GameManager::CurrentLevelIndex() + 1);
+  const std::string number = std::to_string(GameManager::CurrentLevelIndex() + 1);
+  if (backText) {
+    backText->SetLiteral("Back to level " + number);
+    backText->SetLocalized("list.back", {{"number", number}});
+  }
+}
+
+// One pattern per case, so that a translation words the streak its own way.
+void LevelListMenu::ShowToday(platform::Text& text, const std::optional<LevelResult>& best, std::int32_t streak) {
+  const std::string days = std::to_string(streak);
+  const char* count = streak <= 0 ? "new" : streak == 1 ? "streak_one" : "streak";
+  std::string english = streak <= 0 ? "new streak" : streak == 1 ? "streak 1 day" : "streak " + days + " days";
+  platform::StringTable::Arguments arguments{{"days", days}};
+  if (best) {
+    arguments.emplace_back("result", StarsAndTime(best->stars, best->milliseconds));
+    text.SetLiteral("Today  " + arguments.back().second + "   " + english);
+    text.SetLocalized(std::string("list.today_best_") + count, std::move(arguments));
+  } else {
+    text.SetLiteral("Today   " + english);
+    text.SetLocalized(std::string("list.today_") + count, std::move(arguments));
+  }
 }
 
 void LevelListMenu::FillRows() {
@@ -80,8 +96,11 @@ void LevelListMenu::FillRows() {
     const auto best = LevelResults::Best(LevelResults::CatalogueKey(index));
     if (!best) continue;
     platform::GameObject& row = platform::Instantiate(*rowTemplate, &transform());
-    if (auto* caption = row.GetComponentInChildren<platform::Text>(true))
-      caption->text = "Level " + std::to_string(index + 1) + "   " + StarsAndTime(best->stars, best->milliseconds);
+    if (auto* caption = row.GetComponentInChildren<platform::Text>(true)) {
+      const std::string number = std::to_string(index + 1), result = StarsAndTime(best->stars, best->milliseconds);
+      caption->SetLiteral("Level " + number + "   " + result);
+      caption->SetLocalized("list.row", {{"number", number}, {"result", result}});
+    }
     if (auto* button = row.GetComponent<platform::Button>()) button->onClick.AddListener([this, index] { Replay(index); });
     rows_.emplace_back(row);
     listed_.push_back(index);

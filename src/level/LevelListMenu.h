@@ -6,9 +6,11 @@
 // more are listed than fit.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "catalogue/LevelResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -55,6 +57,7 @@ class LevelListMenu : public platform::Component, public platform::LayoutControl
   static std::string StarsAndTime(std::int32_t stars, std::int32_t milliseconds);
 
  private:
+  static void ShowToday(platform::Text& text, const std::optional<LevelResult>& best, std::int32_t streak);
   void FillRows();
   void FillToday();
   void Replay(std::int32_t levelIndex);

@@ -137,7 +137,7 @@ void IdleNudge::DescribeFields(platform::FieldList<IdleNudge>& fields) {
       .Field("wiggleScale", &IdleNudge::wiggleScale);
 }
 
-void Landmark::DescribeFields(platform::FieldList<Landmark>& fields) { fields.Field("place", &Landmark::place); }
+void Landmark::DescribeFields(platform::FieldList<Landmark>& fields) { fields.Field("place", &Landmark::place).Field("placeId", &Landmark::placeId); }
 
 void RegisterLevelTypes() {
   platform::RegisterType<ControllerPlay>("ControllerPlay");

@@ -6,6 +6,7 @@
 
 #include "ShippedTown.h"
 #include "audio/LanguageSetting.h"
+#include "level/HintGuide.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Text.h"
 
@@ -103,6 +104,51 @@ TEST_F(ShippedLanguages, TheLanguageButtonSwitchesEveryTextAtOnceAndIsStored) {
   EXPECT_EQ(LanguageSetting::StartLanguage("de", {"en_US.UTF-8"}), "de");      // the stored choice wins
   EXPECT_EQ(LanguageSetting::StartLanguage("", {"de_AT.UTF-8", "en"}), "de");  // else the system's
   EXPECT_EQ(LanguageSetting::StartLanguage("xx", {"fr_FR"}), "en");            // a stale choice falls back
+}
+
+bool EndsWithAPlaceOf(const std::string& clue, const std::string& code) {
+  for (const auto& [id, place] : *StringTable::StringsOf(code))
+    if (id.starts_with("place.") && clue.ends_with(" " + place)) return true;
+  return false;
+}
+
+// The texts the game writes itself (the hint's clue and button, the level list's
+// captions) follow a language change too, the clue as a whole sentence.
+TEST_F(ShippedLanguages, TextsTheGameWritesFollowTheLanguage) {
+  HintGuide& hints = *scene().FindObjectOfType<HintGuide>();
+  Tap(CentreOf("HintButton"));
+  ASSERT_EQ(hints.step(), HintGuide::Step::Clue);
+  const std::string englishClue = hints.clue();
+  EXPECT_TRUE(EndsWithAPlaceOf(englishClue, "en")) << englishClue;
+  EXPECT_EQ(hints.buttonLabel->text, "Show me");
+  EXPECT_EQ(hints.clueText->text, englishClue);
+
+  Tap(CentreOf("SettingsButton"));
+  Tap(CentreOf("LanguageButton"));
+  ASSERT_EQ(StringTable::Language(), "de");
+  Tap({4, 480});  // beside the card: closes the panel
+  ASSERT_FALSE(Object("SettingsPanel").activeInHierarchy());
+  std::string germanModel;  // on the model's task card
+  for (const auto& card : game()._uiManger->element_List)
+    if (card && card->_itemType == hints.model()) germanModel = card->name_text->text;
+  ASSERT_FALSE(englishClue.starts_with(germanModel + " ")) << germanModel;
+  EXPECT_TRUE(hints.clue().starts_with(germanModel + " ")) << hints.clue();
+  EXPECT_TRUE(EndsWithAPlaceOf(hints.clue(), "de")) << hints.clue();
+  EXPECT_FALSE(EndsWithAPlaceOf(hints.clue(), "en")) << hints.clue();
+  EXPECT_EQ(hints.clueText->text, hints.clue());
+  EXPECT_EQ(hints.buttonLabel->text, "Zeigen");
+
+  Tap(CentreOf("LevelListButton"));
+  ASSERT_TRUE(Object("LevelListPanel").activeInHierarchy());
+  EXPECT_EQ(ShownText("TodayCaption"), "Heute   neue Serie");
+  EXPECT_EQ(ShownText("BackCaption"), "Zurück zu Level 1");
+  EXPECT_EQ(ShownText("LevelListEmpty"), "Geschaffte Level stehen hier.");
+
+  ASSERT_TRUE(StringTable::SetLanguage("en"));
+  platform::Text::LocalizeAll(scene());
+  Step();
+  EXPECT_EQ(ShownText("TodayCaption"), "Today   new streak");
+  EXPECT_EQ(hints.clue(), englishClue);
 }
 
 }  // namespace
