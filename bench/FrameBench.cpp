@@ -275,6 +275,27 @@ void BM_Tap(benchmark::State& state) {
   state.counters["tappable"] = static_cast<double>(points.size());
 }
 
+// The tap's ray cast alone, through the grid and through every collider, on
+// the same taps; the grid is brought up to the vehicles' new places every frame.
+void BM_RayCast(benchmark::State& state) {
+  Town& town = TownWith(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const bool everyCollider = state.range(2) != 0;
+  const platform::Camera* camera = platform::Camera::main();
+  const auto points = camera ? TappableVehicles(town.engine().activeScene(), *camera) : std::vector<platform::Vector3>{};
+  if (points.empty()) return state.SkipWithError("no vehicle under any tap");
+  std::size_t next = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    town.engine().RunFrame(kFrame);
+    state.ResumeTiming();
+    platform::RaycastHit hit;
+    const platform::Ray ray = camera->ScreenPointToRay(points[next++ % points.size()]);
+    hits += everyCollider ? platform::Physics::RaycastEveryCollider(ray, hit) : platform::Physics::Raycast(ray, hit);
+  }
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
 // The window frame (simulation and drawing, Mesa's software GL under Xvfb) on the
 // default town with N driving vehicles (0: the level's own traffic), and the
 // triangles it sends. The last frame is saved as townspot-window-N.png in the
@@ -363,7 +384,7 @@ constexpr TrafficRun kTrafficRuns[] = {{1000, TOWNSPOT_DISTRICTS_1000, 300},
 int main(int argc, char** argv) {
   RegisterGameTypes();
   benchmark::Initialize(&argc, argv);
-  for (int vehicles : {0, 150, 250, 350, 450})
+  for (int vehicles : {0, 50, 100, 150, 250, 450})
     benchmark::RegisterBenchmark("BM_Capacity", BM_Capacity)->Arg(vehicles)->ArgName("vehicles")->Iterations(1);
   for (const TrafficRun& run : kTrafficRuns) {
     benchmark::RegisterBenchmark("BM_TrafficFrame", BM_TrafficFrame)
@@ -372,7 +393,13 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(run.iterations)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_Tap", BM_Tap)  // shares the town just measured
+    for (int everyCollider : {0, 1})
+      benchmark::RegisterBenchmark("BM_RayCast", BM_RayCast)  // shares the town just measured
+          ->Args({run.vehicles, run.districts, everyCollider})
+          ->ArgNames({"vehicles", "districts", "every_collider"})
+          ->Iterations(200)
+          ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_Tap", BM_Tap)
         ->Args({run.vehicles, run.districts})
         ->ArgNames({"vehicles", "districts"})
         ->Iterations(2000)
