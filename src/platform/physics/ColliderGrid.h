@@ -37,8 +37,8 @@ class ColliderGrid {
     float minX, minZ, maxX, maxZ;
   };
 
-  static std::int64_t Key(int column, int row) {
-    return (static_cast<std::int64_t>(column) << 32) ^ static_cast<std::uint32_t>(row);
+  static std::uint64_t Key(int column, int row) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) << 32) | static_cast<std::uint32_t>(row);
   }
   Bound BoundOf(const BoxCollider& collider) const;
   CellRange RangeOf(const Bound& bound) const;
@@ -50,7 +50,7 @@ class ColliderGrid {
   float cellSize_;
   std::vector<const BoxCollider*> colliders_;
   std::vector<CellRange> ranges_;
-  std::unordered_map<std::int64_t, std::vector<int>> cells_;
+  std::unordered_map<std::uint64_t, std::vector<int>> cells_;
   std::vector<int> aside_;
   Bound extent_{0, 0, -1, -1};  // of every filed collider; empty when none
   std::vector<int> candidates_;
