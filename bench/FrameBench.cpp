@@ -124,7 +124,8 @@ class Town {
     for (std::size_t i = 0; traffic_.vehicleCount() < vehicles; ++i) {
       NavigationPath& path = *paths[i % paths.size()];
       const std::size_t round = i / paths.size();
-      const std::size_t point = (round * 2 + (round * 2 >= path.pathPoints.size())) % path.pathPoints.size();
+      const std::size_t points = path.pathPoints.size(), evens = (points + 1) / 2;
+      const std::size_t point = (round < evens ? 2 * round : 2 * (round - evens) + 1) % points;
       const platform::GameObject& model = *game->vehicleList_prefab[i % game->vehicleList_prefab.size()];
       platform::Transform& start = path.pathPoints[point]->transform();
       auto* vehicle = scene.Instantiate(model, start.position(), start.rotation()).GetComponent<Vehicle>();
