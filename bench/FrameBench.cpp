@@ -1,8 +1,9 @@
-// Simulation frame cost on the default town with N driving vehicles, headless, with
-// the game's services: the whole frame against the floor (the navigation crowd's own
-// step for the same agents), a tap at N = 1000, and a preference write to SQLite.
-// Beside the timings: how many agents drive on the full settings of a car in the
-// camera's view, and how crowded the roads are.
+// Simulation frame cost with N road vehicles in towns of k x k default districts
+// (the generator's --district-town, written into the build folder), headless,
+// with the game's services. In one run: the traffic step alone, the floor (a bare
+// loop over the same arrays that only integrates positions) and the whole frame.
+// Beside them: how many of the vehicles move, a tap's ray cast, the window frame,
+// and a preference write to SQLite.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,37 +14,37 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "GameTypes.h"
-#include "level/GameManager.h"
 #include "catalogue/Item.h"
+#include "level/GameManager.h"
 #include "level/NavigationPath.h"
 #include "level/RenameChild.h"
 #include "level/Vehicle.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/content/AssetLibrary.h"
-#include "platform/scene/Camera.h"
+#include "platform/content/SceneFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/store/MemoryPreferenceStore.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/Physics.h"
-#include "platform/store/PlayerPrefsService.h"
 #include "platform/core/Random.h"
-#include "platform/navigation/recast/RecastNavigation.h"
-#include "platform/haptics/RecordingHaptics.h"
-#include "platform/content/SceneFile.h"
 #include "platform/core/Time.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/audio/SilentAudio.h"
+#include "platform/haptics/RecordingHaptics.h"
+#include "platform/navigation/recast/RecastNavigation.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Camera.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/gl/GlRenderer.h"
+#include "platform/store/MemoryPreferenceStore.h"
+#include "platform/store/PlayerPrefsService.h"
+#include "platform/traffic/TrafficSystem.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 600;  // ten seconds of game time: the spawned traffic spreads along its paths
+constexpr float kMovingSpeed = 0.5f;  // m/s; slower counts as standing
 
 // A fresh temporary directory, removed with its contents on destruction.
 struct TemporaryDirectory {
@@ -56,59 +57,82 @@ struct TemporaryDirectory {
   ~TemporaryDirectory() { std::filesystem::remove_all(path); }
 };
 
-platform::RecastNavigation::Settings NavigationSettings(bool cheapOutOfView) {
-  platform::RecastNavigation::Settings settings;
-  settings.cheapOutOfView = cheapOutOfView;
-  return settings;
+// The scene of a town of `districts` x `districts` default districts: the shipped
+// one for a single district, else the one the build wrote.
+std::filesystem::path TownScene(const platform::AssetLibrary& assets, int districts) {
+  if (districts <= 1) return assets.root() / "scenes/main.json";
+  return std::filesystem::path(TOWNSPOT_BENCH_TOWNS) / ("district_town_" + std::to_string(districts) + ".json");
 }
 
-// The default town with the game's headless services, its own traffic, and more
-// vehicles cloned onto the road paths until `drivingVehicles` agents drive. With
-// `cheapOutOfView` false every vehicle drives on the full crowd settings, as one in
-// the camera's view: the same traffic without the level of detail.
+// A town with the game's headless services and its traffic, the level's own
+// vehicles, and more cloned onto the road paths until `vehicles` drive.
 class Town {
  public:
   // `sqliteStore` false: the store is in memory, so a find costs no write to disk.
-  Town(int drivingVehicles, bool cheapOutOfView, bool sqliteStore = true)
+  Town(int vehicles, int districts, bool sqliteStore = false)
       : directory_("townspot-framebench"),
         store_(sqliteStore ? platform::OpenSqlitePreferenceStore((directory_.path / "prefs.sqlite3").string())
                            : std::make_unique<platform::MemoryPreferenceStore>()),
         assets_(TOWNSPOT_DEFAULT_ASSETS),
-        navigation_(NavigationSettings(cheapOutOfView)),
-        engine_([this](int, platform::Scene& scene) {
-          platform::SceneFile::LoadScene(assets_.root() / "scenes/main.json", scene, assets_);
+        navigation_(platform::RecastNavigation::Settings{}),
+        traffic_(navigation_),
+        engine_([this, districts](int, platform::Scene& scene) {
+          platform::SceneFile::LoadScene(TownScene(assets_, districts), scene, assets_);
         }, 1) {
     platform::Log::SetMinimumLevel(platform::LogLevel::Warning);
     platform::Time::Reset();
     platform::Random::Seed(1);
-    navigation_.AttachTo(engine_);
+    traffic_.AttachTo(engine_);
     ticks_.push_back(engine_.AddSystem(platform::FramePhase::Animation, tweens_));
     ticks_.push_back(engine_.AddSystem(platform::FramePhase::Animation, audio_));
     engine_.LoadSceneNow(0);
     engine_.RunFrame(kFrame);  // the level spawns its own traffic in Start
-    SpawnUntil(drivingVehicles);
+    SpawnUntil(vehicles);
     for (int frame = 0; frame < kWarmUpFrames; ++frame) engine_.RunFrame(kFrame);
   }
 
   platform::Engine& engine() { return engine_; }
-  platform::RecastNavigation& navigation() { return navigation_; }
-  platform::PlayerPrefsService& store() { return *store_; }
+  platform::TrafficSystem& traffic() { return traffic_; }
+  int lanes() { return roads() ? static_cast<int>(roads()->paths.size()) : 0; }
+
+  // The share of vehicles that move, and their mean speed.
+  struct Flow {
+    double moving = 0, meanSpeed = 0;
+  };
+  Flow flow() const {
+    Flow flow;
+    const int count = traffic_.vehicleCount();
+    for (int i = 0; i < count; ++i) {
+      const float speed = traffic_.ViewOf(i).speed;
+      flow.moving += speed > kMovingSpeed;
+      flow.meanSpeed += speed;
+    }
+    if (count > 0) flow.moving /= count, flow.meanSpeed /= count;
+    return flow;
+  }
 
  private:
-  void SpawnUntil(int drivingVehicles) {
+  RenameChild* roads() { return engine_.activeScene().FindObjectOfType<RenameChild>(); }
+
+  // Round r puts one vehicle on every lane, at its points 0, 2, 4, 1, 3 in turn,
+  // so that new vehicles start apart from each other.
+  void SpawnUntil(int vehicles) {
     platform::Scene& scene = engine_.activeScene();
-    auto* roads = scene.FindObjectOfType<RenameChild>();
     auto* game = scene.FindObjectOfType<GameManager>();
-    if (!roads || !game || roads->paths.empty() || game->vehicleList_prefab.empty()) return;
-    for (std::size_t i = 0; navigation_.agentCount() < drivingVehicles; ++i) {
-      NavigationPath& path = *roads->paths[i % roads->paths.size()];
+    if (!roads() || !game || roads()->paths.empty() || game->vehicleList_prefab.empty()) return;
+    const std::vector<platform::Ref<NavigationPath>>& paths = roads()->paths;
+    for (std::size_t i = 0; traffic_.vehicleCount() < vehicles; ++i) {
+      NavigationPath& path = *paths[i % paths.size()];
+      const std::size_t round = i / paths.size();
+      const std::size_t points = path.pathPoints.size(), evens = (points + 1) / 2;
+      const std::size_t point = (round < evens ? 2 * round : 2 * (round - evens) + 1) % points;
       const platform::GameObject& model = *game->vehicleList_prefab[i % game->vehicleList_prefab.size()];
-      platform::Transform& start = path.pathPoints[0]->transform();
+      platform::Transform& start = path.pathPoints[point]->transform();
       auto* vehicle = scene.Instantiate(model, start.position(), start.rotation()).GetComponent<Vehicle>();
       vehicle->defaultPath = &path;
-      const int before = navigation_.agentCount();
+      const int before = traffic_.vehicleCount();
       vehicle->Init_StartMovement(true);
-      if (navigation_.agentCount() == before) return;  // the crowd is full or the road broken: stop, do not spin
+      if (traffic_.vehicleCount() == before) return;  // the road is broken: stop, do not spin
     }
   }
 
@@ -118,7 +142,8 @@ class Town {
   platform::AssetLibrary assets_;
   platform::ScopedService<platform::AssetLibrary> assetsScope_{assets_};
   platform::RecastNavigation navigation_;
-  platform::ScopedService<platform::NavigationService> navigationScope_{navigation_};
+  platform::TrafficSystem traffic_;
+  platform::ScopedService<platform::NavigationService> navigationScope_{traffic_};
   platform::TweenSystem tweens_;
   platform::ScopedService<platform::TweenService> tweenScope_{tweens_};
   platform::SilentAudio audio_;
@@ -129,21 +154,21 @@ class Town {
   std::vector<platform::SystemRegistration> ticks_;
 };
 
-// One town at a time (the services are global); the frame and floor runs of one
-// kind of town share it. Released by main, before the program's static objects go.
+// One town at a time (the services are global); the runs of one kind share it.
+// Released by main, before the program's static objects go.
 std::unique_ptr<Town> currentTown;
-std::pair<int, bool> currentTownKind{-1, false};
+std::pair<int, int> currentTownKind{-1, -1};
 
 void ReleaseTown() {
   currentTown.reset();
-  currentTownKind = {-1, false};
+  currentTownKind = {-1, -1};
 }
 
-Town& TownWith(int drivingVehicles, bool cheapOutOfView = true) {
-  if (currentTownKind != std::pair(drivingVehicles, cheapOutOfView)) {
+Town& TownWith(int vehicles, int districts) {
+  if (currentTownKind != std::pair(vehicles, districts)) {
     ReleaseTown();
-    currentTown = std::make_unique<Town>(drivingVehicles, cheapOutOfView);
-    currentTownKind = {drivingVehicles, cheapOutOfView};
+    currentTown = std::make_unique<Town>(vehicles, districts);
+    currentTownKind = {vehicles, districts};
   }
   return *currentTown;
 }
@@ -160,100 +185,63 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Agents driving on the full settings of a car in the main camera's view.
-double InViewAgents(Town& town) {
-  int count = 0;
-  for (const platform::NavMeshAgent* agent : town.engine().activeScene().FindObjectsOfType<platform::NavMeshAgent>())
-    count += town.navigation().DrivesInViewDetail(*agent);
-  return count;
-}
-
-// How crowded the roads are: the mean number of other vehicles within 2 m (closer
-// than two car radii: overlapping) and within 6 m (the neighbour range in view).
-struct NeighbourCounts {
-  double within2m = 0, within6m = 0;
-};
-NeighbourCounts MeanNeighbours(Town& town) {
-  std::vector<platform::Vector3> positions;
-  for (const platform::NavMeshAgent* agent : town.engine().activeScene().FindObjectsOfType<platform::NavMeshAgent>())
-    if (agent->crowdIndex >= 0) positions.push_back(agent->transform().position());
-  NeighbourCounts counts;
-  if (positions.empty()) return counts;
-  for (const platform::Vector3& a : positions)
-    for (const platform::Vector3& b : positions) {
-      if (&a == &b) continue;
-      const float squared = (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z);
-      counts.within2m += squared < 4.0f;
-      counts.within6m += squared < 36.0f;
-    }
-  counts.within2m /= static_cast<double>(positions.size());
-  counts.within6m /= static_cast<double>(positions.size());
-  return counts;
-}
-
-// The whole frame (input, Start, every Update, tweens, audio, the crowd and its
-// write-back) and the floor (the crowd's own step for the same agents), timed on
-// the same traffic in every iteration: one crowd step alone, then one whole frame,
-// in alternating order so neither always finds the crowd's data warm. The traffic
-// thus moves two crowd steps per iteration; the vehicles' Updates still steer it.
-// Medians over the iterations; the Time column is the whole frame's mean.
-void BM_FrameAgainstCrowd(benchmark::State& state) {
-  Town& town = TownWith(static_cast<int>(state.range(0)), state.range(1) != 0);
-  std::vector<double> frames, floors;
+// What one district holds: N vehicles in the default town (0: the level's own
+// traffic alone), and how many of them move after ten seconds of game time (the
+// warm-up) and over the last ten seconds of the minute after it.
+void BM_Capacity(benchmark::State& state) {
+  constexpr int kMinute = 3600, kLastTenSeconds = 600;
   for (auto _ : state) {
-    const auto floor = [&] { floors.push_back(SecondsOf([&] { town.navigation().AdvanceCrowd(kFrame); })); };
-    const auto frame = [&] { frames.push_back(SecondsOf([&] { town.engine().RunFrame(kFrame); })); };
-    if (frames.size() % 2 == 0) floor(), frame();
-    else frame(), floor();
-    state.SetIterationTime(frames.back());
-  }
-  const double agents = town.navigation().agentCount();
-  const double frameMedian = Median(frames) * 1e6, floorMedian = Median(floors) * 1e6;
-  state.counters["vehicles"] = agents;
-  state.counters["in_view"] = InViewAgents(town);
-  const NeighbourCounts near = MeanNeighbours(town);
-  state.counters["near_2m"] = near.within2m;
-  state.counters["near_6m"] = near.within6m;
-  state.counters["frame_us"] = frameMedian;
-  state.counters["floor_us"] = floorMedian;
-  state.counters["frame_us_per_vehicle"] = frameMedian / agents;
-  state.counters["floor_us_per_vehicle"] = floorMedian / agents;
-  state.counters["frame_over_floor"] = frameMedian / floorMedian;
-}
-
-// The window frame (simulation and drawing, Mesa's software GL under Xvfb) on the
-// town with N driving vehicles (0: the level's own traffic), and the triangles it
-// sends. `drawn_as_before` 1 draws every instance with the near meshes (no culling,
-// no level of detail) and 4x multisampling, as the renderer did before both. The
-// last frame of each is saved as townspot-window-N[-before].png in the temp folder.
-// Needs a display: run under xvfb-run.
-void BM_WindowFrame(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) return state.SkipWithError("no display");
-  Town& town = TownWith(static_cast<int>(state.range(0)));
-  platform::SdlWindow window(platform::WindowSettings{.vsync = false});
-  const bool asBefore = state.range(1) != 0;
-  platform::GlRenderer renderer(window, platform::RenderSettings{asBefore ? std::optional(4) : std::nullopt});
-  renderer.SetCulling(!asBefore);
-  renderer.SetLevelOfDetail(!asBefore);
-  platform::SystemRegistration drawing = town.engine().AddSystem(platform::FramePhase::Render, renderer);
-  for (int frame = 0; frame < 5; ++frame) town.engine().RunFrame(kFrame);  // shaders compiled, icons made
-  std::vector<double> frames;
-  for (auto _ : state) {
-    frames.push_back(SecondsOf([&] {
-      window.PumpEvents();
+    ReleaseTown();
+    Town town(static_cast<int>(state.range(0)), 1);
+    state.counters["moving_share_at_10s"] = town.flow().moving;
+    double moving = 0, speed = 0;
+    for (int frame = 0; frame < kMinute; ++frame) {
       town.engine().RunFrame(kFrame);
-    }));
+      if (frame < kMinute - kLastTenSeconds) continue;
+      const Town::Flow flow = town.flow();
+      moving += flow.moving / kLastTenSeconds;
+      speed += flow.meanSpeed / kLastTenSeconds;
+    }
+    state.counters["vehicles"] = town.traffic().vehicleCount();
+    state.counters["per_lane"] = static_cast<double>(town.traffic().vehicleCount()) / town.lanes();
+    state.counters["moving_share"] = moving;
+    state.counters["mean_speed"] = speed;
+  }
+}
+
+// The traffic step alone (no write-back), the floor and the whole frame
+// (Engine::RunFrame(1/60): every Update, tweens, audio, the traffic step and its
+// write-back), each timed once per iteration, in an order that turns round every
+// iteration so that none always finds the arrays warm. The traffic thus moves
+// two steps and a floor's worth per iteration. Medians over the iterations; the
+// Time column is the whole frame's mean.
+void BM_TrafficFrame(benchmark::State& state) {
+  const int districts = static_cast<int>(state.range(1));
+  Town& town = TownWith(static_cast<int>(state.range(0)), districts);
+  std::vector<double> steps, floors, frames;
+  for (auto _ : state) {
+    const auto step = [&] { steps.push_back(SecondsOf([&] { town.traffic().Advance(kFrame); })); };
+    const auto floor = [&] { floors.push_back(SecondsOf([&] { town.traffic().AdvanceFloor(kFrame); })); };
+    const auto frame = [&] { frames.push_back(SecondsOf([&] { town.engine().RunFrame(kFrame); })); };
+    switch (frames.size() % 3) {
+      case 0: step(), floor(), frame(); break;
+      case 1: floor(), frame(), step(); break;
+      default: frame(), step(), floor(); break;
+    }
     state.SetIterationTime(frames.back());
   }
-  // The last frame, to look at against the one drawn as before.
-  renderer.SaveScreenshot((std::filesystem::temp_directory_path() /
-                           ("townspot-window-" + std::to_string(state.range(0)) + (asBefore ? "-before" : "") + ".png"))
-                              .string());
-  const platform::RenderStats& stats = renderer.lastFrameStats();
-  state.counters["frame_ms"] = Median(frames) * 1e3;
-  state.counters["triangles"] = static_cast<double>(stats.triangles);
-  state.counters["instances"] = static_cast<double>(stats.shapeCount);
-  state.counters["samples"] = renderer.frameSamples();
+  const double vehicles = town.traffic().vehicleCount();
+  const double step = Median(steps) * 1e6, floor = Median(floors) * 1e6, frame = Median(frames) * 1e6;
+  const Town::Flow flow = town.flow();
+  state.counters["vehicles"] = vehicles;
+  state.counters["per_lane"] = vehicles / town.lanes();
+  state.counters["moving_share"] = flow.moving;
+  state.counters["step_us"] = step;
+  state.counters["floor_us"] = floor;
+  state.counters["frame_us"] = frame;
+  state.counters["frame_us_per_vehicle"] = frame / vehicles;
+  state.counters["step_over_floor"] = step / floor;
+  state.counters["frame_over_step"] = frame / step;
 }
 
 // Screen points of filler vehicles that a tap would hit (not hidden behind a building).
@@ -274,7 +262,7 @@ std::vector<platform::Vector3> TappableVehicles(platform::Scene& scene, const pl
 // A tap: the ray from the main camera through a vehicle's screen point, and the
 // game's reaction to the Item it hits (a filler: camera shake and a pulse).
 void BM_Tap(benchmark::State& state) {
-  Town& town = TownWith(static_cast<int>(state.range(0)));
+  Town& town = TownWith(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const platform::Camera* camera = platform::Camera::main();
   auto* game = town.engine().activeScene().FindObjectOfType<GameManager>();
   const auto points = camera ? TappableVehicles(town.engine().activeScene(), *camera) : std::vector<platform::Vector3>{};
@@ -288,6 +276,54 @@ void BM_Tap(benchmark::State& state) {
   state.counters["tappable"] = static_cast<double>(points.size());
 }
 
+// The tap's ray cast alone, through the grid and through every collider, on
+// the same taps; the grid is brought up to the vehicles' new places every frame.
+void BM_RayCast(benchmark::State& state) {
+  Town& town = TownWith(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const bool everyCollider = state.range(2) != 0;
+  const platform::Camera* camera = platform::Camera::main();
+  const auto points = camera ? TappableVehicles(town.engine().activeScene(), *camera) : std::vector<platform::Vector3>{};
+  if (points.empty()) return state.SkipWithError("no vehicle under any tap");
+  std::size_t next = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    town.engine().RunFrame(kFrame);
+    state.ResumeTiming();
+    platform::RaycastHit hit;
+    const platform::Ray ray = camera->ScreenPointToRay(points[next++ % points.size()]);
+    hits += everyCollider ? platform::Physics::RaycastEveryCollider(ray, hit) : platform::Physics::Raycast(ray, hit);
+  }
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+// The window frame (simulation and drawing, Mesa's software GL under Xvfb) on the
+// default town with N driving vehicles (0: the level's own traffic), and the
+// triangles it sends. The last frame is saved as townspot-window-N.png in the
+// temp folder. Needs a display: run under xvfb-run.
+void BM_WindowFrame(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) return state.SkipWithError("no display");
+  Town& town = TownWith(static_cast<int>(state.range(0)), 1);
+  platform::SdlWindow window(platform::WindowSettings{.vsync = false});
+  platform::GlRenderer renderer(window, platform::RenderSettings{std::nullopt});
+  platform::SystemRegistration drawing = town.engine().AddSystem(platform::FramePhase::Render, renderer);
+  for (int frame = 0; frame < 5; ++frame) town.engine().RunFrame(kFrame);  // shaders compiled, icons made
+  std::vector<double> frames;
+  for (auto _ : state) {
+    frames.push_back(SecondsOf([&] {
+      window.PumpEvents();
+      town.engine().RunFrame(kFrame);
+    }));
+    state.SetIterationTime(frames.back());
+  }
+  renderer.SaveScreenshot(
+      (std::filesystem::temp_directory_path() / ("townspot-window-" + std::to_string(state.range(0)) + ".png")).string());
+  const platform::RenderStats& stats = renderer.lastFrameStats();
+  state.counters["frame_ms"] = Median(frames) * 1e3;
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+  state.counters["instances"] = static_cast<double>(stats.shapeCount);
+}
+
 // Items of the level's wanted models still in play.
 std::vector<Item*> WantedItems(GameManager& game) {
   std::vector<Item*> wanted;
@@ -298,20 +334,19 @@ std::vector<Item*> WantedItems(GameManager& game) {
 }
 
 // The frame in which a find is stored against the ordinary frame after it, at
-// N = 1000. A find counts the vehicle, writes its count to the store, flies its
-// icon and updates the HUD; `sqlite` 0 runs the same on an in-memory store, so
-// the two runs' difference is what the write to disk adds to that frame. Each
-// fresh town has one level's finds (all but the last, which ends the level).
+// N = 1000 in the default town. A find counts the vehicle, writes its count to
+// the store, flies its icon and updates the HUD; `sqlite` 0 runs the same on an
+// in-memory store, so the two runs' difference is what the write to disk adds.
 void BM_FindFrame(benchmark::State& state) {
   const bool sqlite = state.range(1) != 0;
   std::vector<double> findFrames, ordinaryFrames;
   for (auto _ : state) {
     ReleaseTown();
-    Town town(static_cast<int>(state.range(0)), true, sqlite);
+    Town town(static_cast<int>(state.range(0)), 1, sqlite);
     auto* game = town.engine().activeScene().FindObjectOfType<GameManager>();
     std::vector<Item*> wanted = game ? WantedItems(*game) : std::vector<Item*>{};
     if (wanted.size() < 2) return state.SkipWithError("the level has too few wanted vehicles");
-    wanted.pop_back();
+    wanted.pop_back();  // the last would end the level
     for (Item* item : wanted) {
       findFrames.push_back(SecondsOf([&] {
         game->ItemDetected(*item);
@@ -336,31 +371,48 @@ void BM_PreferenceWrite(benchmark::State& state) {
   for (auto _ : state) store->SetInt("found_count", ++value);
 }
 
+// Towns sized for the traffic: k x k districts, k chosen so that every run holds
+// about as many vehicles per lane (see bench/RESULTS.md for how k was chosen).
+struct TrafficRun {
+  int vehicles, districts, iterations;
+};
+constexpr TrafficRun kTrafficRuns[] = {{1000, TOWNSPOT_DISTRICTS_1000, 300},
+                                       {5000, TOWNSPOT_DISTRICTS_5000, 150},
+                                       {10000, TOWNSPOT_DISTRICTS_10000, 100}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   RegisterGameTypes();
   benchmark::Initialize(&argc, argv);
-  for (int vehicles : {100, 1000, 5000}) {
-    const int iterations = vehicles >= 5000 ? 200 : 600;
-    for (int cheapOutOfView : {0, 1})  // the level of detail's own run last: the tap shares its town
-      benchmark::RegisterBenchmark("BM_FrameAgainstCrowd", BM_FrameAgainstCrowd)
-          ->Args({vehicles, cheapOutOfView})
-          ->ArgNames({"vehicles", "cheap_out_of_view"})
-          ->UseManualTime()
-          ->Iterations(iterations)
+  for (int vehicles : {0, 50, 100, 150, 250, 450})
+    benchmark::RegisterBenchmark("BM_Capacity", BM_Capacity)->Arg(vehicles)->ArgName("vehicles")->Iterations(1);
+  for (const TrafficRun& run : kTrafficRuns) {
+    benchmark::RegisterBenchmark("BM_TrafficFrame", BM_TrafficFrame)
+        ->Args({run.vehicles, run.districts})
+        ->ArgNames({"vehicles", "districts"})
+        ->UseManualTime()
+        ->Iterations(run.iterations)
+        ->Unit(benchmark::kMicrosecond);
+    for (int everyCollider : {0, 1})
+      benchmark::RegisterBenchmark("BM_RayCast", BM_RayCast)  // shares the town just measured
+          ->Args({run.vehicles, run.districts, everyCollider})
+          ->ArgNames({"vehicles", "districts", "every_collider"})
+          ->Iterations(200)
           ->Unit(benchmark::kMicrosecond);
-    if (vehicles == 1000)
-      benchmark::RegisterBenchmark("BM_Tap", BM_Tap)->Arg(vehicles)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_Tap", BM_Tap)
+        ->Args({run.vehicles, run.districts})
+        ->ArgNames({"vehicles", "districts"})
+        ->Iterations(2000)
+        ->Unit(benchmark::kMicrosecond);
   }
   for (int vehicles : {0, 1000})
-    for (int asBefore : {1, 0})
-      benchmark::RegisterBenchmark("BM_WindowFrame", BM_WindowFrame)
-          ->Args({vehicles, asBefore})
-          ->ArgNames({"vehicles", "drawn_as_before"})
-          ->UseManualTime()
-          ->Iterations(60)
-          ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WindowFrame", BM_WindowFrame)
+        ->Arg(vehicles)
+        ->ArgName("vehicles")
+        ->UseManualTime()
+        ->Iterations(60)
+        ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_PreferenceWrite", BM_PreferenceWrite)->Unit(benchmark::kMicrosecond);
   for (int sqlite : {0, 1})
     benchmark::RegisterBenchmark("BM_FindFrame", BM_FindFrame)

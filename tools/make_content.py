@@ -2503,11 +2503,66 @@ def with_colour_aid_symbol(template):
     return template
 
 
+# ---------------------------------------------------------------------------
+# Towns of k x k districts, for the frame benchmark: the default town's 4 x 4
+# blocks repeated, sharing their border roads, so the road length (and with it
+# the traffic a town holds) grows with the district count at constant density.
+
+DISTRICT_BLOCKS = GRID - 1  # blocks along a side of one district
+
+
+def district_town_scene(districts, model_ids, levels):
+    """The main scene with `districts` x `districts` copies of the default
+    districts: roads, lanes and their connections, blocks and parking lots."""
+    global GRID, block_plan
+    default_grid, default_plan = GRID, block_plan
+    one_district = default_plan()
+
+    def tiled_plan():
+        return {(bi, bj): one_district[(bi % DISTRICT_BLOCKS, bj % DISTRICT_BLOCKS)]
+                for bi in range(GRID - 1) for bj in range(GRID - 1)}
+
+    GRID, block_plan = DISTRICT_BLOCKS * districts + 1, tiled_plan
+    try:
+        return scene_document(model_ids, levels)
+    finally:
+        GRID, block_plan = default_grid, default_plan
+
+
+def connections_by_crossing(all_lanes):
+    """What connections() gives, without comparing every lane with every other:
+    big towns have thousands of lanes."""
+    leaving_from = {}
+    for n, (s, e) in enumerate(all_lanes):
+        leaving_from.setdefault(s, []).append(n)
+    result = []
+    for start, end in all_lanes:
+        leaving = [n for n in leaving_from.get(end, []) if all_lanes[n][1] != start]
+        result.append(leaving or leaving_from.get(end, []))
+    return result
+
+
+def write_district_town(path, districts, model_ids, levels):
+    global connections
+    default_connections = connections
+    connections = connections_by_crossing
+    try:
+        document = district_town_scene(districts, model_ids, levels)
+    finally:
+        connections = default_connections
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write(content_text(dict({"format": CONTENT_FORMAT}, **named_enums(tidy(document)))))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description="Writes the default content of townspot.")
     parser.add_argument("--out", default=os.path.join(here, "..", "assets"), help="content folder")
-    out = os.path.normpath(parser.parse_args().out)
+    parser.add_argument("--district-town", nargs=2, metavar=("K", "FILE"),
+                        help="write only a main scene of K x K default districts to FILE (for the benchmarks)")
+    arguments = parser.parse_args()
+    out = os.path.normpath(arguments.out)
 
     models = [build() for build in VEHICLE_BUILDERS]
     lookalikes = lookalike_pairs(models)
@@ -2517,6 +2572,9 @@ def main():
                   f"under {vision} vision (at least {DISTINCT_COLOUR_DELTA_E:g} needed); give one its own roof, "
                   f"stripes, lights or body parts", file=sys.stderr)
         sys.exit(1)
+    if arguments.district_town:
+        ids = shuffled([m.id for m in models], SHUFFLE_SEED)
+        return write_district_town(arguments.district_town[1], int(arguments.district_town[0]), ids, catalogue(ids))
     for m in models:
         write_json(out, f"templates/vehicles/{m.id}.json", template_document(m))
         write_json(out, f"sprites/icons/{m.id}.json",

@@ -16,5 +16,14 @@ class NavigationPath : public platform::Component {
   // Authoring command "Get Child": the points become the direct children, in child order.
   void GetChildTransformInList();
 
+  // World position of point `index`, worked out once for all points at the first
+  // call: the points are fixed, and thousands of vehicles ask every frame.
+  // Authoring that changes the points calls ForgetPointPositions.
+  platform::Vector3 PointPosition(std::size_t index);
+  void ForgetPointPositions() { pointPositions_.clear(); }
+
   static void DescribeFields(platform::FieldList<NavigationPath>& fields);
+
+ private:
+  std::vector<platform::Vector3> pointPositions_;  // empty until asked
 };

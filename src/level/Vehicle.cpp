@@ -34,7 +34,7 @@ void Vehicle::MoveToNext() { SendToNextDestination(destionation); }
 void Vehicle::Update() {
   if (!isMoveOnWake) return;
   if (!nextDestintion) return StopOnBrokenRoad("it is set to drive but has no point to drive to");
-  const float distance = glm::distance(transform().position(), nextDestintion->transform().position());
+  const float distance = glm::distance(transform().position(), NextDestinationPosition());
   if (distance > ReachDistance) return;
   AdvanceToNextPoint();
 }
@@ -54,7 +54,20 @@ void Vehicle::AdvanceToNextPoint() {
 
 void Vehicle::SendToNextDestination(const platform::Ref<platform::GameObject>& point) {
   nextDestintion = point;
-  if (agent && point) agent->SetDestination(point->transform().position());
+  positionOf_ = nullptr;
+  if (agent && point) agent->SetDestination(NextDestinationPosition());
+}
+
+platform::Vector3 Vehicle::NextDestinationPosition() {
+  if (positionOf_ != nextDestintion.get()) {
+    const bool onPath = currentPath && currentPathIndex >= 0 &&
+                        static_cast<std::size_t>(currentPathIndex) < currentPath->pathPoints.size() &&
+                        currentPath->pathPoints[static_cast<std::size_t>(currentPathIndex)] == nextDestintion;
+    destinationPosition_ = onPath ? currentPath->PointPosition(static_cast<std::size_t>(currentPathIndex))
+                                  : nextDestintion->transform().position();
+    positionOf_ = nextDestintion.get();
+  }
+  return destinationPosition_;
 }
 
 bool Vehicle::RoadIsUsable(const platform::Ref<NavigationPath>& path) {

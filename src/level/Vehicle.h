@@ -56,6 +56,11 @@ class Vehicle : public platform::Component {
   void SendToNextDestination(const platform::Ref<platform::GameObject>& point);
   void AdvanceToNextPoint();
   bool RoadIsUsable(const platform::Ref<NavigationPath>& path);
+  platform::Vector3 NextDestinationPosition();
   // Broken authored data stops the vehicle with one warning instead of failing every frame.
   void StopOnBrokenRoad(const std::string& problem);
+
+  // Where nextDestintion stands, and the object that was for: a path point stays put.
+  const platform::GameObject* positionOf_ = nullptr;
+  platform::Vector3 destinationPosition_{0};
 };

@@ -8,22 +8,39 @@
 
 namespace platform {
 
+// The nearest ancestor that moves, turns or scales what is under it: parents
+// at the identity pose (grouping objects such as the traffic's) are skipped, so
+// that their children's world poses cost no matrix work.
+const Transform* Transform::posedParent() const {
+  const Transform* frame = parent_;
+  while (frame && frame->hasIdentityPose()) frame = frame->parent_;
+  return frame;
+}
+
+bool Transform::hasIdentityPose() const {
+  return localPosition_ == Vector3(0) && localRotation_ == Quaternion(1, 0, 0, 0) && localScale_ == Vector3(1);
+}
+
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  const Transform* frame = posedParent();
+  return frame ? frame->TransformPoint(localPosition_) : localPosition_;
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  const Transform* frame = posedParent();
+  return frame ? frame->rotation() * localRotation_ : localRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  const Transform* frame = posedParent();
+  return frame ? frame->lossyScale() * localScale_ : localScale_;
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
   Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                   glm::scale(Matrix4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  const Transform* frame = posedParent();
+  return frame ? frame->localToWorldMatrix() * local : local;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
@@ -31,11 +48,12 @@ Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
 }
 
 void Transform::SetPosition(const Vector3& worldPosition) {
-  if (!parent_) {
+  const Transform* frame = posedParent();
+  if (!frame) {
     localPosition_ = worldPosition;
     return;
   }
-  const Matrix4 parentToWorld = parent_->localToWorldMatrix();
+  const Matrix4 parentToWorld = frame->localToWorldMatrix();
   // A parent scaled to nothing (a pop-in starting at scale 0) maps every local point
   // to one place: no local position reaches the target, so the current one stays.
   if (std::abs(glm::determinant(parentToWorld)) < 1e-12f) return;
@@ -43,7 +61,8 @@ void Transform::SetPosition(const Vector3& worldPosition) {
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
-  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation;
+  const Transform* frame = posedParent();
+  localRotation_ = frame ? glm::inverse(frame->rotation()) * worldRotation : worldRotation;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {

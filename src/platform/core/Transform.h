@@ -52,6 +52,8 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  const Transform* posedParent() const;
+  bool hasIdentityPose() const;
 
   GameObject& owner_;
   Vector3 localPosition_{0, 0, 0};

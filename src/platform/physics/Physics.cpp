@@ -1,8 +1,10 @@
 #include "platform/physics/Physics.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/ColliderGrid.h"
 
 namespace platform {
 
@@ -75,28 +77,61 @@ void TestCollider(BoxCollider& collider, const Ray& ray, float& bestDistance, Ra
   found = true;
 }
 
-void TestScene(const Scene& scene, const Ray& ray, bool hitTriggers, float& bestDistance, RaycastHit& best,
-               bool& found) {
+struct Cast {
+  Ray ray;
+  bool hitTriggers;
+  float bestDistance;
+  RaycastHit best;
+  bool found = false;
+};
+
+void TestEveryCollider(const Scene& scene, Cast& cast) {
   for (const auto& object : scene.objects())
     for (const auto& component : object->components())
-      if (auto* collider = dynamic_cast<BoxCollider*>(component.get()); collider && Counts(*collider, hitTriggers))
-        TestCollider(*collider, ray, bestDistance, best, found);
+      if (auto* collider = dynamic_cast<BoxCollider*>(component.get()); collider && Counts(*collider, cast.hitTriggers))
+        TestCollider(*collider, cast.ray, cast.bestDistance, cast.best, cast.found);
+}
+
+// The same colliders in the same order as TestEveryCollider, of which only
+// those near the ray's course get the exact test.
+void TestThroughGrid(const Scene& scene, ColliderGrid& grid, Cast& cast) {
+  const std::vector<BoxCollider*> colliders = scene.FindObjectsOfType<BoxCollider>(true);
+  grid.Update(colliders);
+  for (const int index : grid.Candidates(cast.ray, cast.bestDistance)) {
+    BoxCollider& collider = *colliders[static_cast<std::size_t>(index)];
+    if (Counts(collider, cast.hitTriggers))
+      TestCollider(collider, cast.ray, cast.bestDistance, cast.best, cast.found);
+  }
+}
+
+// One grid per scene slot of the engine; a grid handed another scene's list files it anew.
+ColliderGrid& GridFor(bool persistent) {
+  static ColliderGrid active, kept;
+  return persistent ? kept : active;
+}
+
+template <class TestScene>
+bool CastRay(const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTriggers, TestScene&& test) {
+  Engine* engine = Engine::Current();
+  const float length = glm::length(ray.direction);
+  if (!engine || !(length > 0) || !(maxDistance >= 0)) return false;
+  Cast cast{Ray{ray.origin, ray.direction / length}, hitTriggers, maxDistance, RaycastHit{}};
+  if (engine->hasScene()) test(engine->activeScene(), false, cast);
+  test(engine->persistentScene(), true, cast);
+  if (cast.found) hit = cast.best;
+  return cast.found;
 }
 
 }  // namespace
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTriggers) {
-  Engine* engine = Engine::Current();
-  const float length = glm::length(ray.direction);
-  if (!engine || !(length > 0) || !(maxDistance >= 0)) return false;
-  const Ray unit{ray.origin, ray.direction / length};
-  float bestDistance = maxDistance;
-  RaycastHit best;
-  bool found = false;
-  if (engine->hasScene()) TestScene(engine->activeScene(), unit, hitTriggers, bestDistance, best, found);
-  TestScene(engine->persistentScene(), unit, hitTriggers, bestDistance, best, found);
-  if (found) hit = best;
-  return found;
+  return CastRay(ray, hit, maxDistance, hitTriggers,
+                 [](const Scene& scene, bool persistent, Cast& cast) { TestThroughGrid(scene, GridFor(persistent), cast); });
+}
+
+bool Physics::RaycastEveryCollider(const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTriggers) {
+  return CastRay(ray, hit, maxDistance, hitTriggers,
+                 [](const Scene& scene, bool, Cast& cast) { TestEveryCollider(scene, cast); });
 }
 
 bool Physics::Raycast(const Camera& camera, const Vector3& screenPoint, RaycastHit& hit, float maxDistance,

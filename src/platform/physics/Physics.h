@@ -4,6 +4,8 @@
 // its object is active in the hierarchy and not being destroyed. Boxes take the
 // full world pose of their object: position, rotation and scale through every parent.
 // A ray that starts inside a box does not hit that box. Main thread, any phase.
+// Casts go through a uniform grid over the colliders (ColliderGrid), brought up
+// to where they stand at every cast, so they cost by the colliders near the ray.
 #include <limits>
 
 #include "platform/scene/Camera.h"
@@ -19,6 +21,10 @@ class Physics {
   // `hit` and returns true, or returns false and leaves `hit` alone. The ray's
   // direction need not be unit length. Triggers are hit unless hitTriggers is false.
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, bool hitTriggers = true);
+  // The same cast, testing every collider instead of those a spatial grid
+  // finds near the ray: what the grid is checked against.
+  static bool RaycastEveryCollider(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                                   bool hitTriggers = true);
   // The ray from the camera through a screen point (pixels, y up).
   static bool Raycast(const Camera& camera, const Vector3& screenPoint, RaycastHit& hit,
                       float maxDistance = kInfinity, bool hitTriggers = true);

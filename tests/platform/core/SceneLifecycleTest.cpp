@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/content/SceneFile.h"
@@ -428,6 +430,40 @@ TEST(TransformTest, PlacingAChildUnderAParentScaledToNothingKeepsItsLocalPositio
   EXPECT_EQ(child.transform().localPosition(), platform::Vector3(3, 4, 0));
   parent.transform().SetLocalScale({1, 1, 1});
   EXPECT_EQ(child.transform().position(), platform::Vector3(3, 4, 0));
+}
+
+// World poses under a grouping parent at the identity pose, itself under a
+// posed one, and after the grouping parent moves off the identity.
+TEST(TransformTest, WorldPosesComposeThroughParentsAtTheIdentityPoseAndAfterTheyMove) {
+  using platform::Quaternion;
+  using platform::Vector3;
+  platform::Scene scene("poses", -1);
+  GameObject& town = scene.CreateGameObject("town");
+  GameObject& group = scene.CreateGameObject("group", &town.transform());
+  GameObject& car = scene.CreateGameObject("car", &group.transform());
+  town.transform().SetLocalPosition({10, 0, -5});
+  town.transform().SetLocalRotation(glm::angleAxis(0.5f, Vector3(0, 1, 0)));
+  town.transform().SetLocalScale({2, 2, 2});
+  car.transform().SetLocalPosition({1, 0, 3});
+  const auto local = [](const platform::Transform& t) {  // composed by hand, not by the code under test
+    return glm::translate(platform::Matrix4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(platform::Matrix4(1), t.localScale());
+  };
+  const auto near = [](const Vector3& a, const Vector3& b) { return glm::distance(a, b) < 1e-4f; };
+  for (const bool groupMoved : {false, true}) {
+    if (groupMoved) {  // the group's own matrix is then no longer the identity
+      group.transform().SetLocalPosition({0, 1, 4});
+      group.transform().SetLocalRotation(glm::angleAxis(-1.2f, Vector3(0, 1, 0)));
+    }
+    const Vector3 world(local(town.transform()) * local(group.transform()) *
+                        platform::Vector4(car.transform().localPosition(), 1));
+    EXPECT_TRUE(near(car.transform().position(), world)) << "group moved: " << groupMoved;
+    EXPECT_TRUE(near(car.transform().lossyScale(), Vector3(2))) << "group moved: " << groupMoved;
+    const Quaternion turned = glm::angleAxis(2.0f, Vector3(0, 1, 0));
+    car.transform().SetPositionAndRotation({7, 0, 8}, turned);
+    EXPECT_TRUE(near(car.transform().position(), {7, 0, 8})) << "group moved: " << groupMoved;
+    EXPECT_NEAR(std::abs(glm::dot(car.transform().rotation(), turned)), 1, 1e-5f) << "group moved: " << groupMoved;
+  }
 }
 
 }  // namespace

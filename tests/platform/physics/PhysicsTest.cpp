@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/constants.hpp>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Camera.h"
@@ -141,6 +144,66 @@ TEST_F(PhysicsRaycast, ACameraRayThroughTheMiddleOfTheScreenHitsWhatItLooksAt) {
   EXPECT_EQ(hit.gameObject()->name(), "Below");
   EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
   EXPECT_FALSE(Physics::Raycast(camera, Vector3(0, 0, 0), hit)) << "the corner looks past the box";
+}
+
+// Random boxes (turned, scaled, some under a turned and scaled parent, some
+// triggers, some switched off) and random rays: the grid's cast hits what
+// testing every collider hits, also after boxes move, turn, grow, change
+// parent, go and come, between casts.
+TEST_F(PhysicsRaycast, TheGridHitsWhatTestingEveryColliderHitsAsBoxesMove) {
+  std::mt19937 random(20);
+  const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+  const auto chance = [&](float share) { return uniform(0, 1) < share; };
+  GameObject& parent = scene().CreateGameObject("Parent");
+  parent.transform().SetLocalPosition({5, 1, -3});
+  parent.transform().SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(Vector3(0.2f, 1, 0.1f))));
+  parent.transform().SetLocalScale({1.5f, 0.8f, 2.0f});
+  std::vector<BoxCollider*> boxes;
+  const auto place = [&](BoxCollider& box) {
+    box.transform().SetLocalPosition({uniform(-60, 60), uniform(-1, 3), uniform(-60, 60)});
+    box.transform().SetLocalRotation(glm::angleAxis(uniform(0, 6.3f), glm::normalize(Vector3(uniform(-1, 1), 1, uniform(-1, 1)))));
+    box.transform().SetLocalScale(Vector3(uniform(0.5f, 3), uniform(0.5f, 2), uniform(0.5f, 3)));
+    box.center = {uniform(-1, 1), 0, uniform(-2, 2)};
+  };
+  const auto add = [&] {
+    BoxCollider& box = Box("Box" + std::to_string(boxes.size()), {0, 0, 0}, {uniform(0.5f, 12), 1.5f, uniform(0.5f, 5)},
+                           chance(0.2f) ? &parent.transform() : nullptr);
+    place(box);
+    box.isTrigger = chance(0.1f);
+    box.SetEnabled(!chance(0.05f));
+    boxes.push_back(&box);
+  };
+  for (int i = 0; i < 300; ++i) add();
+
+  int hits = 0, casts = 0;
+  for (int round = 0; round < 6; ++round) {
+    for (int ray = 0; ray < 400; ++ray, ++casts) {
+      const Vector3 origin(uniform(-90, 90), uniform(0, 60), uniform(-90, 90));
+      const Vector3 direction = chance(0.5f) ? Vector3(uniform(-0.5f, 0.5f), -1, uniform(-0.5f, 0.5f))  // as a camera looks
+                                             : Vector3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+      const float reach = chance(0.3f) ? uniform(1, 80) : Physics::kInfinity;
+      const bool triggers = chance(0.8f);
+      RaycastHit throughGrid, everyCollider;
+      const bool hit = Physics::Raycast(Ray{origin, direction}, throughGrid, reach, triggers);
+      ASSERT_EQ(hit, Physics::RaycastEveryCollider(Ray{origin, direction}, everyCollider, reach, triggers))
+          << "round " << round << " ray " << ray;
+      if (!hit) continue;
+      ++hits;
+      ASSERT_EQ(throughGrid.collider, everyCollider.collider) << "round " << round << " ray " << ray;
+      ASSERT_EQ(throughGrid.distance, everyCollider.distance);
+    }
+    for (BoxCollider* box : boxes)
+      if (chance(0.5f)) place(*box);
+    for (int k = 0; k < 10; ++k) {
+      boxes[random() % boxes.size()]->transform().SetParent(chance(0.5f) ? &parent.transform() : nullptr);
+      const std::size_t gone = random() % boxes.size();
+      scene().DestroyImmediate(boxes[gone]->gameObject());
+      boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(gone));
+      add();
+    }
+    parent.transform().SetLocalPosition(parent.transform().localPosition() + Vector3(uniform(-5, 5), 0, uniform(-5, 5)));
+  }
+  EXPECT_GT(hits, casts / 5) << "the rays should mostly meet boxes, or the comparison says little";
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include "platform/physics/ColliderGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace platform {
+namespace {
+
+constexpr float kMargin = 0.01f;     // rounding at cell edges never drops a collider
+constexpr int kMostCellsFiled = 4096;  // wider colliders are kept aside
+
+float LargestScale(const Transform& transform) {
+  float scale = 1;
+  for (const Transform* t = &transform; t; t = t->parent()) {
+    const Vector3 s = glm::abs(t->localScale());
+    scale *= std::max({s.x, s.y, s.z});
+  }
+  return scale;
+}
+
+}  // namespace
+
+ColliderGrid::Bound ColliderGrid::BoundOf(const BoxCollider& collider) const {
+  const Vector3 origin = collider.transform().position();
+  const float reach = (glm::length(collider.center) + 0.5f * glm::length(collider.size)) *
+                          LargestScale(collider.transform()) + kMargin;
+  return {origin.x - reach, origin.z - reach, origin.x + reach, origin.z + reach};
+}
+
+ColliderGrid::CellRange ColliderGrid::RangeOf(const Bound& bound) const {
+  const float limit = 1e7f * cellSize_;  // keeps cell numbers well inside int
+  for (const float value : {bound.minX, bound.minZ, bound.maxX, bound.maxZ})
+    if (!(std::abs(value) < limit)) return {};
+  CellRange range{static_cast<int>(std::floor(bound.minX / cellSize_)), static_cast<int>(std::floor(bound.minZ / cellSize_)),
+                  static_cast<int>(std::floor(bound.maxX / cellSize_)), static_cast<int>(std::floor(bound.maxZ / cellSize_))};
+  const std::int64_t cells = static_cast<std::int64_t>(range.maxX - range.minX + 1) * (range.maxZ - range.minZ + 1);
+  return cells > kMostCellsFiled ? CellRange{} : range;
+}
+
+void ColliderGrid::File(int index, const CellRange& range) {
+  if (range.maxX < range.minX) return aside_.push_back(index);
+  for (int row = range.minZ; row <= range.maxZ; ++row)
+    for (int column = range.minX; column <= range.maxX; ++column) cells_[Key(column, row)].push_back(index);
+}
+
+void ColliderGrid::Unfile(int index, const CellRange& range) {
+  const auto drop = [index](std::vector<int>& items) {
+    const auto found = std::find(items.begin(), items.end(), index);
+    if (found == items.end()) return;
+    *found = items.back();
+    items.pop_back();
+  };
+  if (range.maxX < range.minX) return drop(aside_);
+  for (int row = range.minZ; row <= range.maxZ; ++row)
+    for (int column = range.minX; column <= range.maxX; ++column) drop(cells_[Key(column, row)]);
+}
+
+void ColliderGrid::Refile(const std::vector<BoxCollider*>& colliders) {
+  cells_.clear();
+  aside_.clear();
+  colliders_.assign(colliders.begin(), colliders.end());
+  ranges_.assign(colliders.size(), CellRange{});
+}
+
+void ColliderGrid::Update(const std::vector<BoxCollider*>& colliders) {
+  const bool sameList = std::equal(colliders.begin(), colliders.end(), colliders_.begin(), colliders_.end());
+  if (!sameList) Refile(colliders);
+  extent_ = {0, 0, -1, -1};
+  bool any = false;
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    const Bound bound = BoundOf(*colliders[i]);
+    const CellRange range = RangeOf(bound);
+    if (!sameList) {
+      File(static_cast<int>(i), range);
+    } else if (!(range == ranges_[i])) {
+      Unfile(static_cast<int>(i), ranges_[i]);
+      File(static_cast<int>(i), range);
+    }
+    ranges_[i] = range;
+    if (range.maxX < range.minX) continue;
+    extent_ = any ? Bound{std::min(extent_.minX, bound.minX), std::min(extent_.minZ, bound.minZ),
+                          std::max(extent_.maxX, bound.maxX), std::max(extent_.maxZ, bound.maxZ)}
+                  : bound;
+    any = true;
+  }
+}
+
+const std::vector<int>& ColliderGrid::Candidates(const Ray& ray, float maxDistance) {
+  candidates_.clear();
+  // Only the stretch of the ray over the filed colliders' extent can meet one.
+  float from = 0, to = maxDistance;
+  const float origin[2] = {ray.origin.x, ray.origin.z}, direction[2] = {ray.direction.x, ray.direction.z};
+  const float low[2] = {extent_.minX, extent_.minZ}, high[2] = {extent_.maxX, extent_.maxZ};
+  bool crosses = extent_.minX <= extent_.maxX;
+  for (int axis = 0; axis < 2 && crosses; ++axis) {
+    if (std::abs(direction[axis]) < 1e-9f) {
+      crosses = origin[axis] >= low[axis] && origin[axis] <= high[axis];
+      continue;
+    }
+    float near = (low[axis] - origin[axis]) / direction[axis], far = (high[axis] - origin[axis]) / direction[axis];
+    if (near > far) std::swap(near, far);
+    from = std::max(from, near);
+    to = std::min(to, far);
+    crosses = from <= to;
+  }
+  if (crosses) VisitCellsAlong(ray, from, to);
+  candidates_.insert(candidates_.end(), aside_.begin(), aside_.end());
+  std::sort(candidates_.begin(), candidates_.end());
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+  return candidates_;
+}
+
+// Every cell the ray's shadow on the ground crosses between `from` and `to`, in order.
+void ColliderGrid::VisitCellsAlong(const Ray& ray, float from, float to) {
+  const float startX = ray.origin.x + ray.direction.x * from, startZ = ray.origin.z + ray.direction.z * from;
+  int column = static_cast<int>(std::floor(startX / cellSize_)), row = static_cast<int>(std::floor(startZ / cellSize_));
+  const float infinity = std::numeric_limits<float>::infinity();
+  const auto axis = [&](float start, float direction, int cell, int& step, float& next, float& delta) {
+    step = direction > 0 ? 1 : -1;
+    if (std::abs(direction) < 1e-9f) {
+      next = delta = infinity;
+      return;
+    }
+    const float edge = static_cast<float>(cell + (direction > 0 ? 1 : 0)) * cellSize_;
+    next = from + (edge - start) / direction;
+    delta = cellSize_ / std::abs(direction);
+  };
+  int stepX = 0, stepZ = 0;
+  float nextX = 0, nextZ = 0, deltaX = 0, deltaZ = 0;
+  axis(startX, ray.direction.x, column, stepX, nextX, deltaX);
+  axis(startZ, ray.direction.z, row, stepZ, nextZ, deltaZ);
+  const float cellsCrossed = (to - from) * (std::abs(ray.direction.x) + std::abs(ray.direction.z)) / cellSize_;
+  const int most = cellsCrossed < 1e6f ? static_cast<int>(cellsCrossed) + 4 : 1000000;
+  for (int visited = 0; visited < most; ++visited) {
+    if (const auto found = cells_.find(Key(column, row)); found != cells_.end())
+      candidates_.insert(candidates_.end(), found->second.begin(), found->second.end());
+    const float next = std::min(nextX, nextZ);
+    if (next > to || next == infinity) break;
+    if (nextX < nextZ) {
+      column += stepX;
+      nextX += deltaX;
+    } else {
+      row += stepZ;
+      nextZ += deltaZ;
+    }
+  }
+}
+
+}  // namespace platform
