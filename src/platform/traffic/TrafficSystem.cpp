@@ -33,6 +33,8 @@ constexpr float kPlacement = 2.0f;         // how far from the mesh an agent may
 constexpr float kExitRoom = 6.0f;          // a junction is not entered while a vehicle stands this close past it
 constexpr float kStandingSpeed = 0.5f;
 constexpr float kBeyondCorner = 6.0f;
+constexpr float kSameWay = 0.7f;           // cosine of headings above which a body goes our way
+constexpr float kBodyMargin = 0.02f;       // kept between bodies beyond touching
 constexpr float kStuckSeconds = 2.0f;      // blocked this long, a vehicle backs up
 constexpr float kReverseSpeed = 0.5f;
 constexpr float kMostReverse = 3.0f;       // metres it backs up before it waits again      // how far past its next corner a vehicle looks: the route may turn there
@@ -445,6 +447,10 @@ struct TrafficSystem::Impl {
       }
   }
 
+  float HeadingCosine(int i, int j) const {
+    return std::cos(yaw[static_cast<std::size_t>(j)] - yaw[static_cast<std::size_t>(i)]);
+  }
+
   bool HasRightOfWay(int i, int j) const {
     const auto k = static_cast<std::size_t>(i), m = static_cast<std::size_t>(j);
     return priority[k] != priority[m] ? priority[k] < priority[m] : i < j;
@@ -455,7 +461,9 @@ struct TrafficSystem::Impl {
   // footprint check still keeps them apart).
   bool MayIgnore(int i, int j) const {
     const auto k = static_cast<std::size_t>(i), m = static_cast<std::size_t>(j);
-    if (held[k] >= 0 && stopLine[m] >= 0 && waitingFor[m] == held[k]) return true;
+    // Those waiting on the other approaches stand clear of the box; one waiting
+    // ahead in our own lane does not.
+    if (held[k] >= 0 && stopLine[m] >= 0 && waitingFor[m] == held[k] && HeadingCosine(i, j) < kSameWay) return true;
     return leader[m] == i && HasRightOfWay(i, j);
   }
 
@@ -486,13 +494,27 @@ struct TrafficSystem::Impl {
     return found;
   }
 
+  // A body keeps a hair's breadth from others, so that rounding never shows two
+  // as overlapping; bodies closer than that (placed so) may only draw apart,
+  // never drive deeper into each other.
+  static bool Blocks(const Footprint& before, const Footprint& moved, const Footprint& other) {
+    if (!Grown(moved).Overlaps(other)) return false;
+    return !Grown(before).Overlaps(other) ||
+           std::hypot(moved.x - other.x, moved.z - other.z) < std::hypot(before.x - other.x, before.z - other.z);
+  }
+  static Footprint Grown(Footprint body) {
+    body.halfLength += kBodyMargin;
+    body.halfWidth += kBodyMargin;
+    return body;
+  }
+
   bool WouldOverlap(int i, const Footprint& moved) const {
     const Footprint before = FootprintOf(i);
     bool blocked = false;
     ForNeighbours(i, [&](int j) {
       if (blocked) return;
       const Footprint other = FootprintOf(j);
-      blocked = moved.Overlaps(other) && !before.Overlaps(other);
+      blocked = Blocks(before, moved, other);
     });
     return blocked;
   }
