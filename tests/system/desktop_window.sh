@@ -75,12 +75,13 @@ rm -f "$work/data/desktop.ini"
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
-"$game" --seed 3 --data-dir "$work/data" --assets "$assets" --frames 60 >"$work/out" 2>&1 &
+"$game" --seed 3 --data-dir "$work/data" --assets "$assets" --frames 3600 >"$work/out" 2>&1 &
 pid=$!
 window=$(xdotool search --sync --onlyvisible --name '^townspot$' | head -1)
 sleep 1
 frame=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')
 geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { y = $4 } /Height/ { h = $2 } END { print y, h }')
+kill -TERM "$pid"  # measured while it runs: a run of a fixed number of frames could end first
 wait "$pid" || { cat "$work/out"; fail "framed run"; }
 kill "$wm"
 read -r y height <<<"$geometry"
