@@ -1610,7 +1610,7 @@ def hint_strip():
                        ui_rect((1, 0.5), pivot=(1, 0.5), size=(HINT_BUTTON_WIDTH, HINT_STRIP_HEIGHT - 6)),
                        [{"type": "Image", "color": HINT_GOLD}, {"type": "Button", "pressedColor": "#d9d9d9"}], [
         label("hint_button_label", "Label", ui_rect((0, 0), (1, 1), pos=(-22, 0), size=(-50, 0)), "Hint", 20,
-              "#ffffff"),
+              HUD_INK),  # dark ink: white on the gold would read at under 2:1
         quad("hint_badge", "Badge", ui_rect((1, 0.5), pivot=(1, 0.5), pos=(-6, 0), size=(44, 34)), "#ffffff", [
             label("hint_charges", "Charges", stretch(), "1", 16, HUD_INK)]),
     ])

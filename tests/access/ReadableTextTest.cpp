@@ -88,15 +88,20 @@ class InterfaceWindow : public testing_support::TweenFixture {
       if (at == &root) return true;
     return false;
   }
-  platform::Transform& TopOf(int screen) {
-    static const char* roots[] = {"TopBar", "LevelCompletePanel", "SettingsPanel", "SettingsPanel"};
-    return Object(roots[screen]).transform();
+  // What each screen shows on top: the HUD is its top bar and the hint strip under it.
+  std::vector<const platform::Transform*> ShownRoots(int screen) {
+    if (screen == 0) return {&Object("TopBar").transform(), &Object("HintStrip").transform()};
+    static const char* roots[] = {"", "LevelCompletePanel", "SettingsPanel", "SettingsPanel"};
+    return {&Object(roots[screen]).transform()};
   }
   void Apply() { platform::FindObjectOfType<AccessibilityPage>()->ApplyStored(); }
 
   // The four screens a player reads: the HUD, the level-complete panel and the two settings pages.
   void ShowScreen(int screen) {
     Object("SettingsPanel").SetActive(screen >= 2);
+    // The hint's clue line, as a press shows it.
+    Object("ClueLine").SetActive(screen == 0);
+    Object("ClueLine").GetComponentInChildren<platform::Text>(true)->text = "Sports car in the west streets";
     Object("AccessibilityCard").SetActive(screen == 3);
     Object("AccessibilityButton").transform().parent()->gameObject().SetActive(screen != 3);  // the first page's card
     if (screen == 1) platform::FindObjectOfType<UIManager>()->LevelCompletePanelActive();
@@ -117,7 +122,7 @@ class InterfaceWindow : public testing_support::TweenFixture {
   // the text's box, the text the pixel there nearest its own colour.
   // Only the texts under `shown`, the screen on top: what a panel dims is not read.
   std::vector<Reading> ReadTexts(const std::vector<std::uint8_t>& pixels, int width, int height,
-                                 const platform::Transform& shown) {
+                                 const std::vector<const platform::Transform*>& shown) {
     std::vector<Reading> readings;
     for (platform::Canvas* canvas : platform::Canvas::ActiveCanvasesInDrawOrder())
       canvas->VisitGraphics([&](platform::Graphic& graphic) {
@@ -125,7 +130,9 @@ class InterfaceWindow : public testing_support::TweenFixture {
         if (!text || text->text.empty()) return;
         const platform::Rect box = text->DrawnRect();
         const int x0 = std::max(0, static_cast<int>(box.x)), x1 = std::min(width, static_cast<int>(box.x + box.width));
-        if (!Within(graphic.transform(), shown)) return;
+        if (std::none_of(shown.begin(), shown.end(),
+                         [&](const platform::Transform* root) { return Within(graphic.transform(), *root); }))
+          return;
         const int y0 = std::max(0, static_cast<int>(box.y)), y1 = std::min(height, static_cast<int>(box.y + box.height));
         std::map<std::uint32_t, int> counts;
         const platform::Color want = text->DrawnColor();
@@ -181,7 +188,7 @@ TEST_F(InterfaceWindow, EveryTextReadsAtLeastAaAndSevenToOneWithHighContrast) {
       std::string shot = TOWNSPOT_BINARY_DIR;
       shot += name;
       renderer.SaveScreenshot(shot);
-      const auto readings = ReadTexts(pixels, width, height, TopOf(screen));
+      const auto readings = ReadTexts(pixels, width, height, ShownRoots(screen));
       EXPECT_GE(readings.size(), 8u) << screens[screen];
       for (const Reading& reading : readings) {
         std::printf("contrast %s %-15s %-18s %-20s %5.2f\n", contrast ? "high" : "default", screens[screen],
