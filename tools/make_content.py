@@ -2127,10 +2127,10 @@ def write_level_list_assets(out):
         png.write(level_list_button_png(2))
 
 
-def level_list_button(object_id, name, y, caption, color):
+def level_list_button(object_id, name, y, caption, color, ink="#ffffff"):
     return ui_object(object_id, name + "Button", ui_rect((0.5, 1), pos=(0, y), size=LEVEL_LIST_ROW_SIZE),
                      [{"type": "Image", "color": color}, {"type": "Button", "pressedColor": "#d9d9d9"}],
-                     [label(object_id + "_text", name + "Caption", stretch(), caption, 24, "#ffffff")])
+                     [label(object_id + "_text", name + "Caption", stretch(), caption, 24, ink)])
 
 
 def level_list_objects():
@@ -2144,7 +2144,7 @@ def level_list_objects():
     card = quad("level_list_card", "Card", ui_rect(size=LEVEL_LIST_CARD_SIZE), "#ffffff", [
         quad("level_list_header", "Header", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 84)), LEVEL_LIST_BLUE,
              [label("level_list_title", "LevelListTitle", stretch(), "Levels", 40, "#ffffff")]),
-        level_list_button("level_list_today", "Today", -122, "Today", HUD_ORANGE),
+        level_list_button("level_list_today", "Today", -122, "Today", HUD_ORANGE, HUD_INK),  # as on Next: ink reads on orange
         level_list_button("level_list_back", "Back", -186, "Back to level 1", HUD_GREEN),
         rows,
         label("level_list_hint", "Hint", ui_rect((0.5, 0), pos=(0, 22), size=(card_w, 30)),

@@ -1,4 +1,4 @@
-// Every text the HUD and the settings panel draw, read back from the rendered
+// Every text the HUD, the settings panel and the level list draw, read back from the rendered
 // pixels of a real window: its contrast against what lies behind it, and that
 // it stays inside its box at every text size.
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ platform::Json InterfaceObjects() {
   const platform::Json scene = platform::AssetLibrary::ReadJsonFile(TOWNSPOT_DEFAULT_ASSETS "/scenes/main.json");
   platform::Json objects = platform::Json::array();
   for (const auto& object : scene["objects"])
-    for (const char* id : {"ui_camera", "hud", "ui_manager", "settings"})
+    for (const char* id : {"ui_camera", "hud", "ui_manager", "settings", "level_list"})
       if (object["id"] == id) objects.push_back(object);
   return objects;
 }
@@ -91,14 +91,15 @@ class InterfaceWindow : public testing_support::TweenFixture {
   // What each screen shows on top: the HUD is its top bar and the hint strip under it.
   std::vector<const platform::Transform*> ShownRoots(int screen) {
     if (screen == 0) return {&Object("TopBar").transform(), &Object("HintStrip").transform()};
-    static const char* roots[] = {"", "LevelCompletePanel", "SettingsPanel", "SettingsPanel"};
+    static const char* roots[] = {"", "LevelCompletePanel", "SettingsPanel", "SettingsPanel", "LevelListPanel"};
     return {&Object(roots[screen]).transform()};
   }
   void Apply() { platform::FindObjectOfType<AccessibilityPage>()->ApplyStored(); }
 
-  // The four screens a player reads: the HUD, the level-complete panel and the two settings pages.
+  // The screens a player reads: the HUD, the level-complete panel, the two settings pages and the level list.
   void ShowScreen(int screen) {
-    Object("SettingsPanel").SetActive(screen >= 2);
+    Object("SettingsPanel").SetActive(screen == 2 || screen == 3);
+    Object("LevelListPanel").SetActive(screen == 4);
     // The hint's clue line, as a press shows it.
     Object("ClueLine").SetActive(screen == 0);
     Object("ClueLine").GetComponentInChildren<platform::Text>(true)->text = "Sports car in the west streets";
@@ -172,12 +173,12 @@ TEST_F(InterfaceWindow, EveryTextReadsAtLeastAaAndSevenToOneWithHighContrast) {
   platform::GlRenderer renderer(window);
   renderer.SetUiPass([](platform::UiPainter& painter) { platform::UiRenderer::Paint(painter); });
   platform::SystemRegistration drawing = engine_.AddSystem(platform::FramePhase::Render, renderer);
-  const char* screens[] = {"hud", "level complete", "settings", "accessibility"};
+  const char* screens[] = {"hud", "level complete", "settings", "accessibility", "level list"};
   for (int contrast = 0; contrast < 2; ++contrast) {
     AccessibilityPrefs::SetOn(AccessibilityPrefs::highContrast, contrast == 1);
     Apply();
     const double needed = contrast ? 7.0 : 4.5;
-    for (int screen = 0; screen < 4; ++screen) {
+    for (int screen = 0; screen < 5; ++screen) {
       ShowScreen(screen);
       int width = 0, height = 0;
       const auto pixels = Render(window, renderer, screen == 1 || screen == 2 ? 8 : 2, width, height);
@@ -189,7 +190,7 @@ TEST_F(InterfaceWindow, EveryTextReadsAtLeastAaAndSevenToOneWithHighContrast) {
       shot += name;
       renderer.SaveScreenshot(shot);
       const auto readings = ReadTexts(pixels, width, height, ShownRoots(screen));
-      EXPECT_GE(readings.size(), 8u) << screens[screen];
+      EXPECT_GE(readings.size(), screen == 4 ? 3u : 8u) << screens[screen];  // a new player's list is short
       for (const Reading& reading : readings) {
         std::printf("contrast %s %-15s %-18s %-20s %5.2f\n", contrast ? "high" : "default", screens[screen],
                     reading.name.c_str(), reading.text.c_str(), reading.ratio);
