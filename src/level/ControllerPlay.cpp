@@ -47,7 +47,6 @@ bool AnyKeyDown() {
 void ControllerPlay::Update() {
   NoticeDevices();
   DropStaleCursor();
-  if (Input::GetKeyDown(Key::Hint)) hintRequested.Invoke();
   const bool panelOpen = FocusTargets::PanelOpen();
   if (panelOpen && !panelWasOpen_) cursorButton_ = nullptr;  // a panel that opens takes the cursor
   panelWasOpen_ = panelOpen;

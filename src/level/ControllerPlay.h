@@ -26,7 +26,6 @@
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/PressEvent.h"
 
 class ControllerPlay : public platform::Component {
  public:
@@ -40,9 +39,6 @@ class ControllerPlay : public platform::Component {
   // Stick deflections below this count as the stick at rest.
   float stickDeadZone = 0.25f;
   platform::Ref<FocusRing> ring;
-
-  // Raised by the hint key; whoever offers hints listens.
-  platform::PressEvent hintRequested;
 
   void Update() override;
 
