@@ -1454,7 +1454,7 @@ def task_element_template():
         quad("card", "Card", stretch(2), "#f7fbff"),
         ui_object("icon", "Icon", ui_rect((0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(70, 50)),
                   [{"type": "Image", "raycastTarget": False}]),
-        fitted(label("name", "Name", ui_rect((0.5, 0), pos=(0, 36), size=(80, 18)), "", 14, HUD_INK)),
+        label("name", "Name", ui_rect((0.5, 0), pos=(0, 36), size=(80, 18)), "", 14, HUD_INK),
         label("found", "Found", ui_rect((0.5, 0), pos=(-14, 14), size=(36, 24)), "0", 22, HUD_INK, 5),
         label("total", "Total", ui_rect((0.5, 0), pos=(18, 14), size=(32, 24)), "/0", 22, HUD_MUTED, 3),
         in_progress,
@@ -1986,7 +1986,6 @@ def attach_text_ids(objects):
         if not re.fullmatch(re.sub(r"\\\{\w+\\\}", ".+", pattern), text["text"]):
             sys.exit(f"error: {object_id} reads {text['text']!r}, not the English {ENGLISH_STRINGS[string_id]!r}")
         text["textId"] = string_id
-        text["shrinkToFit"] = True
 
 
 # The texts of the accessibility page, the hints and the level list, and the
@@ -2032,11 +2031,6 @@ def name_feature_texts():
     ENGLISH_STRINGS.update(feature_strings())
     ENGLISH_STRINGS.update(place_strings())
 
-
-def fitted(node):
-    """A label that draws a text too long for it smaller (a long model name, a translation)."""
-    next(c for c in node["components"] if c.get("type") == "Text")["shrinkToFit"] = True
-    return node
 
 
 # ---------------------------------------------------------------------------

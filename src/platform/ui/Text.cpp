@@ -1,7 +1,5 @@
 #include "platform/ui/Text.h"
 
-#include <algorithm>
-
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
@@ -41,13 +39,9 @@ void Text::Paint(UiPainter& painter) const {
   if (text.empty()) return;
   const auto* rect = GetComponent<RectTransform>();
   const float scale = (rect ? rect->scaleFactor() : 1.0f) * transform().lossyScale().y;
-  const Rect drawn = DrawnRect();
-  float size = fontSize * textSizeScale * scale;
-  if (shrinkToFit) {
-    const float width = painter.MeasureText(text, size).x;
-    if (width > drawn.width && width > 0) size = std::max(size * drawn.width / width, size * kSmallestFitShare);
-  }
-  painter.DrawText(drawn, text, size, DrawnColor(), alignment);
+  // The painter draws a line too long for its box smaller (a translation, a
+  // larger text size), so nothing spills.
+  painter.DrawText(DrawnRect(), text, fontSize * textSizeScale * scale, DrawnColor(), alignment);
 }
 
 }  // namespace platform

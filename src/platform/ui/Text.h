@@ -21,10 +21,6 @@ class Text : public Graphic {
   float fontSize = 24;  // canvas units; drawn at fontSize times the canvas scale, in pixels
   TextAnchor alignment = TextAnchor::MiddleCenter;
   std::string textId;  // in the string table; empty for a literal text
-  // Draws a text too wide for its rectangle smaller, down to a share of fontSize
-  // that still reads: translations run longer than the English they replace.
-  bool shrinkToFit = false;
-  static constexpr float kSmallestFitShare = 0.6f;
 
   // Shows the text of `id` with its placeholders filled, now and after every
   // language change.

@@ -24,8 +24,6 @@ class UiPainter {
   // that no text spills out of its box whatever the text size setting.
   virtual void DrawText(const Rect& screenRect, const std::string& text, float fontSize, const Color& color,
                         TextAnchor alignment) = 0;
-  // The size in pixels that DrawText gives the text; zero where a painter cannot tell.
-  virtual Vector2 MeasureText(const std::string& /*text*/, float /*fontSize*/) { return {0, 0}; }
 };
 
 }  // namespace platform

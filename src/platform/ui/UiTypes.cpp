@@ -76,8 +76,7 @@ void Scrollbar::DescribeFields(FieldList<Scrollbar>& fields) {
 void Text::DescribeFields(FieldList<Text>& fields) {
   DescribeGraphicFields(fields);
   fields.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment)
-      .Field("textId", &Text::textId)
-      .Field("shrinkToFit", &Text::shrinkToFit);
+      .Field("textId", &Text::textId);
 }
 
 void RegisterUiTypes() {

@@ -29,7 +29,7 @@ class GlUiPainter : public UiPainter {
                 TextAnchor alignment) override;
 
   // Width and height in pixels that DrawText covers with `text` (lines split at '\n').
-  Vector2 MeasureText(const std::string& text, float fontSize) override;
+  Vector2 MeasureText(const std::string& text, float fontSize);
   // The size DrawText draws `text` at in `screenRect`: fontSize, or smaller where that would spill out.
   Vector2 MeasureFitted(const Rect& screenRect, const std::string& text, float fontSize);
   // The part `uv` (0..1 each way, y up) of a texture over `screenRect`, tinted
