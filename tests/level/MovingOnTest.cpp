@@ -18,14 +18,6 @@ using platform::Vector3;
 
 class MovingOn : public PlayTown {
  protected:
-  void LoadSpreadOut() {
-    Load();
-    float x = -10;
-    for (const auto& item : game().vehicle_List) {
-      item->transform().SetPosition(Vector3(x, 0, -15));
-      x += 3;
-    }
-  }
   void FindAllOf(ItemType type) {
     for (Item* item : VehiclesOf(type)) TapVehicle(*item);
   }

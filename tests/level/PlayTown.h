@@ -65,6 +65,15 @@ class PlayTown : public testing_support::TweenFixture {
     Step();
     return game();
   }
+  // Loads the level and moves every vehicle apart so that each can be tapped alone.
+  void LoadSpreadOut() {
+    Load();
+    float x = -10;
+    for (const auto& item : game().vehicle_List) {
+      item->transform().SetPosition(platform::Vector3(x, 0, -15));
+      x += 3;
+    }
+  }
 
   bool controllerFirst_ = false;
 

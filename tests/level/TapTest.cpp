@@ -26,14 +26,9 @@ constexpr platform::RecordingHaptics::RecordedPulse kHeavy{6, false};
 // Taps go the whole way: headless pointer, UI event system, touch hub, ItemDetector.
 class Taps : public PlayTown {
  protected:
-  // Loads the level and moves every vehicle apart so that each can be tapped alone.
+  // Spread out, with the start's pulses forgotten.
   void LoadSpreadOut() {
-    Load();
-    float x = -10;
-    for (const auto& item : game().vehicle_List) {
-      item->transform().SetPosition(Vector3(x, 0, -15));
-      x += 3;
-    }
+    PlayTown::LoadSpreadOut();
     haptics_.Clear();
   }
   Item& Wanted(ItemType type) { return *VehiclesOf(type).at(0); }
