@@ -14,7 +14,6 @@ namespace {
 
 using level_test::ItemType;
 using level_test::PlayTown;
-using platform::Vector3;
 
 class MovingOn : public PlayTown {
  protected:
