@@ -110,12 +110,14 @@ void HintGuide::Glide() {
 }
 
 // With reduce motion the glide keeps to a gentle pace, measured in widths of the
-// free view so that it feels the same at every zoom.
+// free view so that it feels the same at every zoom. The width is taken along the
+// view's bottom row, the nearest ground, which crosses the screen fastest: so no
+// part of the view pans faster, wherever the HUD leaves the free view's middle.
 float HintGuide::GlideSecondsTo(const Vector3& rig) const {
   const platform::Rect area = FreeArea();
   Vector3 left, right;
-  const float midY = area.center().y;
-  if (!ViewArea::GroundAt({area.min().x, midY}, left) || !ViewArea::GroundAt({area.max().x, midY}, right))
+  const float nearY = area.min().y;
+  if (!ViewArea::GroundAt({area.min().x, nearY}, left) || !ViewArea::GroundAt({area.max().x, nearY}, right))
     return glideSeconds;
   const float viewWidth = glm::length(right - left);
   const Vector3 now = dragCamera->transform().position();
