@@ -1436,7 +1436,7 @@ CARD_SIZE = (84, 96)      # a task card at full size; the task list shrinks it t
 CARD_MIN_SCALE = 0.7      # smallest share of that size that still reads; past it the list scrolls
 CARD_SPACING = 8
 HUD_MARGIN = 6
-PORTRAIT_BAR_HEIGHT = 132  # with the margin, under 16 % of the screen height down to 320 x 480
+PORTRAIT_BAR_HEIGHT = 130  # with the margin and its shadow, under 16 % of the screen height down to 320 x 480
 LANDSCAPE_COLUMN_WIDTH = 196  # with the margin, under 22 % of the width of a 16:9 screen
 GEAR_CLEARANCE = 86       # the settings button's corner, kept free in portrait
 
@@ -1483,8 +1483,8 @@ def hud_top_bar():
     the left edge, the cards stacked. The landscape placements are in hud_landscape()."""
     # A transparent target, so that a drag along the cards scrolls them.
     tasks = ui_object("hud_tasks", "Tasks",
-                      ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(-GEAR_CLEARANCE / 2 + 4, -38),
-                              size=(-GEAR_CLEARANCE - 8 + 8, CARD_SIZE[1] - 6)),
+                      ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=((4 - TASKS_RIGHT_CLEARANCE) / 2, -38),
+                              size=(-4 - TASKS_RIGHT_CLEARANCE, CARD_SIZE[1] - 6)),
                       [{"type": "Image", "color": "#ffffff00", "raycastTarget": True},
                        {"type": "TaskList", "spacing": CARD_SPACING, "minScale": CARD_MIN_SCALE}])
     # The fill is a left-to-right bar (imageType 1: horizontal fill).
@@ -1568,6 +1568,7 @@ def hud_objects():
     ], [
         hud_top_bar(),
         hint_strip(),
+        hint_button(),
         ui_object("hud_flying_icons", "FlyingIcons", stretch()),
         hud_complete_panel(),
     ])
@@ -1596,40 +1597,57 @@ def hud_objects():
 
 
 # ---------------------------------------------------------------------------
-# Hints: a strip under the HUD's top bar (portrait) or along the bottom right of
-# its column (landscape) with the hint button and the clue line, the guide that
-# runs the hint steps, the idle nudge, and the named places the clues point to.
+# Hints: the hint button (in the top bar's card row in portrait, at the bottom
+# right in landscape), the clue line along the bottom, the guide that runs the
+# hint steps, the idle nudge, and the named places the clues point to.
 
 HINT_STRIP_HEIGHT = 58
-HINT_BUTTON_WIDTH = 128
+HINT_BUTTON_WIDTH = 150   # landscape: the label and the badge side by side
+HINT_PORTRAIT_SIZE = (92, 86)  # portrait: stacked, at the end of the card row
 HINT_GOLD = "#ffb12b"
+# Bar units from the top bar's right edge to the portrait hint button's: the
+# gear and the level-list button stand in a column there.
+HINT_RIGHT_INSET = GEAR_CLEARANCE - 12
+TASKS_RIGHT_CLEARANCE = HINT_RIGHT_INSET + HINT_PORTRAIT_SIZE[0] + 6
+
+
+def hint_button():
+    """Portrait: in the top bar's card row, left of the gear's column, label over
+    badge. Landscape: at the right end of the hint strip, side by side."""
+    width, height = HINT_PORTRAIT_SIZE
+    return ui_object("hint_button", "HintButton",
+                     ui_rect((1, 1), pivot=(1, 0.5), pos=(-HUD_MARGIN - HINT_RIGHT_INSET, -HUD_MARGIN - 83),
+                             size=(width, height)),
+                     [{"type": "Image", "color": HINT_GOLD}, {"type": "Button", "pressedColor": "#d9d9d9"}], [
+        label("hint_button_label", "Label", ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -6), size=(-8, 34)),
+              "Hint", 20, HUD_INK),  # dark ink: white on the gold would read at under 2:1
+        quad("hint_badge", "Badge", ui_rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(48, 34)), "#ffffff", [
+            label("hint_charges", "Charges", stretch(), "1", 16, HUD_INK)]),
+    ])
 
 
 def hint_strip():
-    button = ui_object("hint_button", "HintButton",
-                       ui_rect((1, 0.5), pivot=(1, 0.5), size=(HINT_BUTTON_WIDTH, HINT_STRIP_HEIGHT - 6)),
-                       [{"type": "Image", "color": HINT_GOLD}, {"type": "Button", "pressedColor": "#d9d9d9"}], [
-        label("hint_button_label", "Label", ui_rect((0, 0), (1, 1), pos=(-22, 0), size=(-50, 0)), "Hint", 20,
-              HUD_INK),  # dark ink: white on the gold would read at under 2:1
-        quad("hint_badge", "Badge", ui_rect((1, 0.5), pivot=(1, 0.5), pos=(-6, 0), size=(44, 34)), "#ffffff", [
-            label("hint_charges", "Charges", stretch(), "1", 16, HUD_INK)]),
-    ])
-    clue = quad("hint_clue", "ClueLine", ui_rect((0, 0), (1, 1), pivot=(0, 0.5), pos=(0, 0),
-                                                 size=(-HINT_BUTTON_WIDTH - 8, -6)), "#fffffff2", [
+    """The clue line: along the bottom in portrait, beside the hint button in landscape."""
+    clue = quad("hint_clue", "ClueLine", ui_rect((0, 0), (1, 1), pivot=(0, 0.5), size=(0, -6)), "#fffffff2", [
         label("hint_clue_text", "Text", stretch(6), "", 16, HUD_INK)])
     return ui_object("hint_strip", "HintStrip",
-                     ui_rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -(2 * HUD_MARGIN + PORTRAIT_BAR_HEIGHT)),
-                             size=(-2 * HUD_MARGIN, HINT_STRIP_HEIGHT)), [], [clue, button])
+                     ui_rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, HUD_MARGIN),
+                             size=(-2 * HUD_MARGIN, HINT_STRIP_HEIGHT)), [], [clue])
 
 
 def hint_landscape():
     left = HUD_MARGIN + LANDSCAPE_COLUMN_WIDTH + HUD_MARGIN
     return [placement("hint_strip", ui_rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(left / 2, HUD_MARGIN),
-                                            size=(-left - HUD_MARGIN, HINT_STRIP_HEIGHT)))]
+                                            size=(-left - HUD_MARGIN, HINT_STRIP_HEIGHT))),
+            placement("hint_clue", ui_rect((0, 0), (1, 1), pivot=(0, 0.5), size=(-HINT_BUTTON_WIDTH - 8, -6))),
+            placement("hint_button", ui_rect((1, 0), pivot=(1, 0.5), pos=(-HUD_MARGIN, HUD_MARGIN + HINT_STRIP_HEIGHT / 2),
+                                             size=(HINT_BUTTON_WIDTH, HINT_STRIP_HEIGHT - 6))),
+            placement("hint_button_label", ui_rect((0, 0), (1, 1), pos=(-24, 0), size=(-60, 0))),  # clear of the badge
+            placement("hint_badge", ui_rect((1, 0.5), pivot=(1, 0.5), pos=(-6, 0), size=(44, 34)))]
 
 
 def hint_objects():
-    covers = ["#hud_top_bar", "#hint_strip"]
+    covers = ["#hud_top_bar", "#hint_strip", "#hint_button"]
     guide = {"type": "HintGuide", "game": "#game", "dragCamera": "#camera_rig", "hintButton": "#hint_button",
              "buttonLabel": "#hint_button_label", "chargesText": "#hint_charges", "clueLine": "#hint_clue",
              "clueText": "#hint_clue_text", "hudCovers": covers, "maxCharges": 3, "startCharges": 1,

@@ -88,9 +88,10 @@ class InterfaceWindow : public testing_support::TweenFixture {
       if (at == &root) return true;
     return false;
   }
-  // What each screen shows on top: the HUD is its top bar and the hint strip under it.
+  // What each screen shows on top: the HUD is its top bar, the hint button and the clue strip.
   std::vector<const platform::Transform*> ShownRoots(int screen) {
-    if (screen == 0) return {&Object("TopBar").transform(), &Object("HintStrip").transform()};
+    if (screen == 0)
+      return {&Object("TopBar").transform(), &Object("HintButton").transform(), &Object("HintStrip").transform()};
     static const char* roots[] = {"", "LevelCompletePanel", "SettingsPanel", "SettingsPanel", "LevelListPanel"};
     return {&Object(roots[screen]).transform()};
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/content/SceneFile.h"
+#include "platform/store/MemoryPreferenceStore.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/sdl/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -21,22 +24,32 @@ using platform::Vector2;
 
 namespace {
 
-// The HUD objects of the default game scene, on their own: camera, canvas, manager.
-platform::Json DefaultHudObjects() {
+// The HUD objects of the default game scene, on their own: camera, canvas, manager,
+// and the other canvases named.
+platform::Json DefaultHudObjects(const std::vector<std::string>& moreCanvases) {
   std::string path = TOWNSPOT_DEFAULT_ASSETS;
   path += "/scenes/main.json";
   const platform::Json scene = platform::AssetLibrary::ReadJsonFile(path);
   platform::Json hud = platform::Json::array();
   for (const auto& object : scene["objects"])
-    if (object["id"] == "ui_camera" || object["id"] == "hud" || object["id"] == "ui_manager") hud.push_back(object);
+    if (object["id"] == "ui_camera" || object["id"] == "hud" || object["id"] == "ui_manager" ||
+        std::find(moreCanvases.begin(), moreCanvases.end(), object["id"]) != moreCanvases.end())
+      hud.push_back(object);
   return hud;
 }
 
+// Built before the scene, which the settings canvas reads its switches from.
+struct InstalledPrefs {
+  platform::MemoryPreferenceStore prefs_;
+  platform::ScopedService<platform::PlayerPrefsService> prefsScope_{prefs_};
+};
+
 // With the tweens ticking, so that the level-complete panel pops in.
-class DefaultHud : public testing_support::TweenFixture {
+class DefaultHud : protected InstalledPrefs, public testing_support::TweenFixture {
  protected:
-  DefaultHud() : library_(TOWNSPOT_DEFAULT_ASSETS), libraryScope_(library_) {
-    platform::SceneFile::Build(DefaultHudObjects(), EmptyScene(), "main.json", library_);
+  explicit DefaultHud(const std::vector<std::string>& moreCanvases = {})
+      : library_(TOWNSPOT_DEFAULT_ASSETS), libraryScope_(library_) {
+    platform::SceneFile::Build(DefaultHudObjects(moreCanvases), EmptyScene(), "main.json", library_);
     Step();
     UIManager& ui = *platform::FindObjectOfType<UIManager>();
     for (auto type : {Generic::EnumClass::ItemType::type1, Generic::EnumClass::ItemType::type2,
@@ -82,6 +95,7 @@ TEST_F(DefaultHud, FitsOnPortraitAndLandscapeScreensWithAndWithoutThePanel) {
 // The shipped HUD with `entries` task cards, as a level of that many models shows it.
 class CompactHud : public DefaultHud {
  protected:
+  using DefaultHud::DefaultHud;
   void ShowEntries(int entries) {
     UIManager& ui = *platform::FindObjectOfType<UIManager>();
     ui.CleanElements();
@@ -144,6 +158,64 @@ TEST_F(CompactHud, TakesASmallShareOfTheScreenAndFitsEveryNumberOfEntries) {
         EXPECT_EQ(cards.size(), static_cast<std::size_t>(entries)) << where;
       }
       ExpectAllOnScreen(screen);
+    }
+  }
+}
+
+// The HUD, the settings canvas and the level list as the game shows them, with
+// `entries` task cards and the panels closed.
+class ScreenShare : public CompactHud {
+ protected:
+  ScreenShare() : CompactHud({"settings", "level_list"}) {}
+  static platform::Rect RectIn(const platform::Scene& scene, const char* name) {
+    return scene.Find(name)->GetComponent<platform::RectTransform>()->ScreenRect();
+  }
+  static bool Under(const platform::Transform& node, const char* rootName) {
+    for (const platform::Transform* at = &node; at; at = at->parent())
+      if (at->gameObject().name() == rootName) return true;
+    return false;
+  }
+  // Portrait: the share of the height taken from the top by every graphic drawn
+  // in the upper half. Landscape: the share of the width taken by the column.
+  static float Share(Vector2 screen) {
+    const bool portrait = screen.y > screen.x;
+    float share = 0;
+    for (platform::Canvas* canvas : platform::Canvas::ActiveCanvasesInDrawOrder())
+      canvas->VisitGraphics([&](platform::Graphic& graphic) {
+        const platform::Rect rect = graphic.DrawnRect();
+        if (portrait && rect.y + rect.height > screen.y / 2)
+          share = std::max(share, (screen.y - rect.y) / screen.y);
+        else if (!portrait && Under(graphic.transform(), "TopBar"))
+          share = std::max(share, (rect.x + rect.width) / screen.x);
+      });
+    return share;
+  }
+  static bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f &&
+           b.y < a.y + a.height - 0.5f;
+  }
+};
+
+TEST_F(ScreenShare, EverythingAlongTheTopOrSideStaysInItsShareWithTheHintButtonAtFullTouchSize) {
+  const platform::Scene& scene = platform::FindObjectOfType<UIManager>()->gameObject().scene();
+  for (int entries : {1, 5, 13}) {
+    ShowEntries(entries);
+    for (Vector2 screen : {Vector2{540, 960}, Vector2{1080, 1920}, Vector2{320, 480}, Vector2{1280, 720},
+                           Vector2{1366, 768}}) {
+      Show(screen);
+      const std::string where = std::to_string(entries) + " entries at " + std::to_string(int(screen.x)) + "x" +
+                                std::to_string(int(screen.y));
+      const float share = Share(screen);
+      std::printf("%-22s %s share %.1f %%\n", where.c_str(), screen.y > screen.x ? "height" : "width", 100 * share);
+      EXPECT_LE(share, screen.y > screen.x ? 0.16f : 0.22f) << where;
+      // The hint button as large as the gear, on screen, and clear of the cards and the other buttons.
+      const platform::Rect hint = RectIn(scene, "HintButton"), gear = RectIn(scene, "SettingsButton");
+      EXPECT_GE(hint.width, gear.width - 0.5f) << where;
+      EXPECT_GE(hint.height, gear.height - 0.5f) << where;
+      EXPECT_TRUE(Inside(hint, {0, 0, screen.x, screen.y})) << where;
+      for (const platform::Rect& other : ShownCards()) EXPECT_FALSE(Overlap(hint, other)) << where;
+      for (const char* other : {"Tasks", "SettingsButton", "LevelListButton"})
+        EXPECT_FALSE(Overlap(hint, RectIn(scene, other))) << where << ": " << other;
     }
   }
 }

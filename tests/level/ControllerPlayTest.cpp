@@ -117,7 +117,7 @@ TEST_F(ControllerPlayTest, TabVisitsTheVehiclesInViewNearestFirstThenTheButtonsA
     buttons.push_back(CursorButtonName());
     Press(Key::Next);
   }
-  EXPECT_EQ(buttons, (std::vector<std::string>{"SettingsButton", "LevelListButton", "HintButton"}));
+  EXPECT_EQ(buttons, (std::vector<std::string>{"SettingsButton", "HintButton", "LevelListButton"}));
   EXPECT_EQ(play().cursorVehicle(), wanted[0]) << "and round again";
   Press(Key::Previous);
   EXPECT_EQ(CursorButtonName(), buttons.back());

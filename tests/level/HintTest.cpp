@@ -31,7 +31,7 @@ class Hints : public ShippedTown {
     const Vector3 at = camera().WorldToScreenPoint(world);
     const Vector2 screen = platform::Camera::ScreenSize();
     if (at.z <= 0 || at.x < 0 || at.y < 0 || at.x >= screen.x || at.y >= screen.y) return false;
-    for (const char* piece : {"TopBar", "HintStrip", "SettingsButton"})
+    for (const char* piece : {"TopBar", "HintStrip", "HintButton", "SettingsButton"})
       if (Object(piece).GetComponent<platform::RectTransform>()->ScreenRect().Contains(Vector2(at))) return false;
     return true;
   }

@@ -18,8 +18,8 @@ run() {  # size, script lines
     --assets "$assets" --input-script "$data/input.txt" --state-out "$data/state_$size.json" >/dev/null
 }
 
-# Portrait: the button sits at the right end of the strip under the top bar.
-run 540x960 "60 down 470 787" "62 up 470 787" "120 down 470 787" "122 up 470 787" "180 down 470 787" "182 up 470 787"
+# Portrait: the button sits at the end of the top bar's card row, left of the gear.
+run 540x960 "60 down 414 871" "62 up 414 871" "120 down 414 871" "122 up 414 871" "180 down 414 871" "182 up 414 871"
 # Landscape: at the bottom right, beside the HUD's column.
 run 960x540 "60 down 890 35" "62 up 890 35" "120 key hint" "180 key hint"
 
