@@ -142,13 +142,14 @@ void GlRenderer::RenderFrame() {
 
 void GlRenderer::CollectScene(const Scene& scene, const BatchView& view) {
   const Vector3 sun = SceneDrawer::SunDirection();
-  for (const auto& object : scene.objects()) {
-    if (object->destroyRequested() || !object->activeInHierarchy()) continue;
-    const auto renderers = object->GetComponents<ShapeRenderer>();
-    if (renderers.empty()) continue;
-    const Matrix4 toWorld = object->transform().localToWorldMatrix();
-    for (const ShapeRenderer* renderer : renderers)
-      if (renderer->enabled()) batch_->Add(*renderer, toWorld, sun, &view);
+  // The scene keeps its renderers in a list, in object order: no walk over every object.
+  const GameObject* lastObject = nullptr;
+  Matrix4 toWorld(1);
+  for (const ShapeRenderer* renderer : scene.FindObjectsOfType<ShapeRenderer>()) {
+    if (!renderer->enabled()) continue;
+    const GameObject& object = renderer->gameObject();
+    if (&object != lastObject) toWorld = object.transform().localToWorldMatrix(), lastObject = &object;
+    batch_->Add(*renderer, toWorld, sun, &view);
   }
 }
 
