@@ -83,11 +83,11 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::DumpLastFrameGeometry(const std::string& path) const {
-  if (!lastView_ || !frame_) {
+  if (!lastView_) {
     Log::Error("no frame geometry to write: no scene has been drawn yet");
     return false;
   }
-  return FrameGeometryDump::Write(path, *batch_, sceneDrawer_->bakery(), *lastView_, frame_->width(), frame_->height());
+  return FrameGeometryDump::Write(path, *batch_, sceneDrawer_->bakery(), *lastView_, drawWidth_, drawHeight_);
 }
 
 void GlRenderer::Tick() {
@@ -100,9 +100,20 @@ void GlRenderer::Tick() {
     return;
   }
   skippedLast_ = false;
-  RenderFrame();
   const Vector2 size = window_.drawableSize();
-  frame_->PresentToWindow(static_cast<int>(size.x), static_cast<int>(size.y));
+  const int width = std::max(1, static_cast<int>(size.x)), height = std::max(1, static_cast<int>(size.y));
+  if (samples_ == 1 && resolutionScale_ >= 1) {
+    // Nothing to resolve or stretch: draw in the window itself, saving a copy of
+    // every pixel a frame (and, on software GL, compiling the copy at start-up).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    DrawFrame(size, width, height, NewIconsThisFrame());
+    rendered_ = true;
+    lastFrameOnlyInWindow_ = true;
+  } else {
+    RenderFrame();
+    frame_->PresentToWindow(width, height);
+  }
   window_.SwapBuffers();
   ++framesPresented_;
 }
@@ -114,12 +125,26 @@ void GlRenderer::EnsureFrameTarget(int width, int height) {
   samples_ = frame_->samples();
 }
 
-void GlRenderer::RenderFrame() {
+// Icons wait for the first frame on screen, then come one a frame so none stalls.
+int GlRenderer::NewIconsThisFrame() const { return framesPresented_ > 0 ? 1 : 0; }
+
+void GlRenderer::RenderFrame() { RenderOffscreen(NewIconsThisFrame()); }
+
+void GlRenderer::RenderOffscreen(int newIcons) {
   const Vector2 size = window_.drawableSize();
-  Camera::SetScreenSize(size);
   EnsureFrameTarget(std::max(1, static_cast<int>(std::lround(size.x * resolutionScale_))),
                     std::max(1, static_cast<int>(std::lround(size.y * resolutionScale_))));
   frame_->BindForDrawing();
+  DrawFrame(size, frame_->width(), frame_->height(), newIcons);
+  frame_->Resolve();
+  rendered_ = true;
+  lastFrameOnlyInWindow_ = false;
+}
+
+void GlRenderer::DrawFrame(const Vector2& screenSize, int width, int height, int newIcons) {
+  Camera::SetScreenSize(screenSize);
+  drawWidth_ = width;
+  drawHeight_ = height;
   const Camera* camera = Camera::main();
   const Color background = camera ? camera->backgroundColor : kNoCameraColor;
   glClearColor(background.r, background.g, background.b, 1);
@@ -130,14 +155,11 @@ void GlRenderer::RenderFrame() {
     stats_.sceneDrawCalls += DrawScene(*camera);
     if (window_.debugViewEnabled()) stats_.sceneDrawCalls += DrawGizmos(*camera);
   }
-  // Icons wait for the first frame on screen, then come one a frame so none stalls.
-  sprites_->BeginFrame(framesPresented_ > 0 ? 1 : 0);
-  painter_->Begin(size);
-  if (vignette_) painter_->DrawTexture(Rect{0, 0, size.x, size.y}, *vignetteTexture_, Color{});
+  sprites_->BeginFrame(newIcons);
+  painter_->Begin(screenSize);
+  if (vignette_) painter_->DrawTexture(Rect{0, 0, screenSize.x, screenSize.y}, *vignetteTexture_, Color{});
   if (uiPass_) uiPass_(*painter_);
   stats_.uiDrawCalls = painter_->End();
-  frame_->Resolve();
-  rendered_ = true;
 }
 
 void GlRenderer::CollectScene(const Scene& scene, const BatchView& view) {
@@ -163,7 +185,7 @@ int GlRenderer::DrawScene(const Camera& camera) {
   seen.eye = camera.transform().position();
   if (baking_) seen.bakery = &sceneDrawer_->bakery();
   if (levelOfDetail_ && !camera.orthographic)
-    seen.focalPixels = camera.ProjectionMatrix()[1][1] * static_cast<float>(frame_->height()) / 2;
+    seen.focalPixels = camera.ProjectionMatrix()[1][1] * static_cast<float>(drawHeight_) / 2;
   if (Engine* engine = Engine::Current()) {
     if (engine->hasScene()) CollectScene(engine->activeScene(), seen);
     CollectScene(engine->persistentScene(), seen);
@@ -205,13 +227,16 @@ int GlRenderer::DrawGizmos(const Camera& camera) {
   return gizmoLines_->Draw(gizmos_, camera.ProjectionMatrix() * camera.ViewMatrix());
 }
 
-std::vector<std::uint8_t> GlRenderer::ReadFramePixels(int& width, int& height) const {
+std::vector<std::uint8_t> GlRenderer::ReadFramePixels(int& width, int& height) {
+  // A frame drawn in the window is gone from it once shown: the same scene is
+  // drawn again offscreen, making no new icon, so the picture is the one shown.
+  if (lastFrameOnlyInWindow_) RenderOffscreen(0);
   width = frame_ ? frame_->width() : 0;
   height = frame_ ? frame_->height() : 0;
   return frame_ ? frame_->ReadResolvedPixels() : std::vector<std::uint8_t>{};
 }
 
-bool GlRenderer::SaveScreenshot(const std::string& path) const {
+bool GlRenderer::SaveScreenshot(const std::string& path) {
   if (!rendered_) {
     Log::Error("no screenshot: nothing has been rendered yet");
     return false;
