@@ -18,6 +18,7 @@ struct BakedModel {
   MeshData near;
   MeshData far;                         // empty without wheels: the near mesh serves
   std::vector<Matrix4> wheelToObject;  // the unit wheel to each wheel's place
+  Vector3 boxMin{0}, boxMax{0};        // the box the solids fill, in object space
 };
 
 class ModelBakery {
@@ -36,6 +37,8 @@ class ModelBakery {
   void Clear();
 
   static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels);
+  // The box that the solids' own boxes fill, in object space.
+  static void BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vector3& max);
 
  private:
   std::vector<BakedModel> models_;
