@@ -34,6 +34,9 @@ namespace platform {
 namespace {
 
 constexpr int kGpuSamples = 4;
+// Models baked in one frame after the first: the first frame shows every solid
+// unbaked (the same picture) rather than wait for the bakery.
+constexpr int kBakesPerFrame = 8;
 constexpr Color kNoCameraColor{0.55f, 0.78f, 0.95f, 1};
 
 // A darkening towards the corners, drawn stretched over the whole view.
@@ -107,7 +110,7 @@ void GlRenderer::Tick() {
     // every pixel a frame (and, on software GL, compiling the copy at start-up).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    DrawFrame(size, width, height, NewIconsThisFrame());
+    DrawFrame(size, width, height, FirstFrame() ? NewWork::None : NewWork::Some);
     rendered_ = true;
     lastFrameOnlyInWindow_ = true;
   } else {
@@ -125,23 +128,20 @@ void GlRenderer::EnsureFrameTarget(int width, int height) {
   samples_ = frame_->samples();
 }
 
-// Icons wait for the first frame on screen, then come one a frame so none stalls.
-int GlRenderer::NewIconsThisFrame() const { return framesPresented_ > 0 ? 1 : 0; }
+void GlRenderer::RenderFrame() { RenderOffscreen(FirstFrame() ? NewWork::None : NewWork::Some); }
 
-void GlRenderer::RenderFrame() { RenderOffscreen(NewIconsThisFrame()); }
-
-void GlRenderer::RenderOffscreen(int newIcons) {
+void GlRenderer::RenderOffscreen(NewWork newWork) {
   const Vector2 size = window_.drawableSize();
   EnsureFrameTarget(std::max(1, static_cast<int>(std::lround(size.x * resolutionScale_))),
                     std::max(1, static_cast<int>(std::lround(size.y * resolutionScale_))));
   frame_->BindForDrawing();
-  DrawFrame(size, frame_->width(), frame_->height(), newIcons);
+  DrawFrame(size, frame_->width(), frame_->height(), newWork);
   frame_->Resolve();
   rendered_ = true;
   lastFrameOnlyInWindow_ = false;
 }
 
-void GlRenderer::DrawFrame(const Vector2& screenSize, int width, int height, int newIcons) {
+void GlRenderer::DrawFrame(const Vector2& screenSize, int width, int height, NewWork newWork) {
   Camera::SetScreenSize(screenSize);
   drawWidth_ = width;
   drawHeight_ = height;
@@ -152,10 +152,11 @@ void GlRenderer::DrawFrame(const Vector2& screenSize, int width, int height, int
 
   stats_ = {};
   if (camera) {
-    stats_.sceneDrawCalls += DrawScene(*camera);
+    stats_.sceneDrawCalls += DrawScene(*camera, newWork);
     if (window_.debugViewEnabled()) stats_.sceneDrawCalls += DrawGizmos(*camera);
   }
-  sprites_->BeginFrame(newIcons);
+  // Icons wait for the first frame on screen, then come one a frame so none stalls.
+  sprites_->BeginFrame(newWork == NewWork::Some ? 1 : 0);
   painter_->Begin(screenSize);
   if (vignette_) painter_->DrawTexture(Rect{0, 0, screenSize.x, screenSize.y}, *vignetteTexture_, Color{});
   if (uiPass_) uiPass_(*painter_);
@@ -175,7 +176,7 @@ void GlRenderer::CollectScene(const Scene& scene, const BatchView& view) {
   }
 }
 
-int GlRenderer::DrawScene(const Camera& camera) {
+int GlRenderer::DrawScene(const Camera& camera, NewWork newWork) {
   batch_->Clear();
   // Towns of ever-new buildings fill the bakery over a long session: start afresh.
   if (sceneDrawer_->bakery().full()) sceneDrawer_->ForgetBakedModels();
@@ -183,7 +184,10 @@ int GlRenderer::DrawScene(const Camera& camera) {
   BatchView seen;
   seen.frustum = culling_ ? &frustum : nullptr;
   seen.eye = camera.transform().position();
-  if (baking_) seen.bakery = &sceneDrawer_->bakery();
+  if (baking_) {
+    seen.bakery = &sceneDrawer_->bakery();
+    seen.bakery->AllowNewModels(newWork == NewWork::Some ? kBakesPerFrame : 0);
+  }
   if (levelOfDetail_ && !camera.orthographic)
     seen.focalPixels = camera.ProjectionMatrix()[1][1] * static_cast<float>(drawHeight_) / 2;
   if (Engine* engine = Engine::Current()) {
@@ -229,8 +233,8 @@ int GlRenderer::DrawGizmos(const Camera& camera) {
 
 std::vector<std::uint8_t> GlRenderer::ReadFramePixels(int& width, int& height) {
   // A frame drawn in the window is gone from it once shown: the same scene is
-  // drawn again offscreen, making no new icon, so the picture is the one shown.
-  if (lastFrameOnlyInWindow_) RenderOffscreen(0);
+  // drawn again offscreen, making no new icon or model, so the picture is the one shown.
+  if (lastFrameOnlyInWindow_) RenderOffscreen(NewWork::None);
   width = frame_ ? frame_->width() : 0;
   height = frame_ ? frame_->height() : 0;
   return frame_ ? frame_->ReadResolvedPixels() : std::vector<std::uint8_t>{};

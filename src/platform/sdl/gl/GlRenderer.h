@@ -88,11 +88,14 @@ class GlRenderer : public FrameSystem {
 
  private:
   void EnsureFrameTarget(int width, int height);
-  int NewIconsThisFrame() const;
-  void RenderOffscreen(int newIcons);
+  // Whether a frame may make icons and bake models: not the first frame, which
+  // should show at once, nor a frame drawn again for a screenshot.
+  enum class NewWork { None, Some };
+  bool FirstFrame() const { return framesPresented_ == 0; }
+  void RenderOffscreen(NewWork newWork);
   // Draws the scene and the UI into the bound framebuffer of width x height pixels.
-  void DrawFrame(const Vector2& screenSize, int width, int height, int newIcons);
-  int DrawScene(const Camera& camera);
+  void DrawFrame(const Vector2& screenSize, int width, int height, NewWork newWork);
+  int DrawScene(const Camera& camera, NewWork newWork);
   void CollectScene(const Scene& scene, const BatchView& view);
   int DrawGizmos(const Camera& camera);
   void DrawVignette();

@@ -95,7 +95,8 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   const auto [begin, end] = byHash_.equal_range(hash);
   for (auto it = begin; it != end; ++it)
     if (SameShapes(models_[static_cast<std::size_t>(it->second)].shapes, renderer.shapes)) return it->second;
-  if (full()) return kNoModel;
+  if (full() || newModelsLeft_ <= 0) return kNoModel;
+  --newModelsLeft_;
 
   BakedModel model;
   model.shapes = renderer.shapes;

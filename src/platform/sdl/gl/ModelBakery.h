@@ -5,6 +5,7 @@
 // near mesh and, when it has wheels, a far one with the coarse wheel. Pure data:
 // the drawer uploads the meshes to GL when it first draws them.
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,9 @@ class ModelBakery {
   std::size_t modelCount() const { return models_.size(); }
   bool full() const { return models_.size() >= kMostModels; }
   void Clear();
+  // Caps how many new models ModelFor bakes until the next call (unlimited until
+  // first called); a renderer whose model must wait is drawn solid by solid.
+  void AllowNewModels(int count) { newModelsLeft_ = count; }
 
   static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels);
   // The box that the solids' own boxes fill, in object space.
@@ -43,6 +47,7 @@ class ModelBakery {
  private:
   std::vector<BakedModel> models_;
   std::unordered_multimap<std::uint64_t, int> byHash_;
+  int newModelsLeft_ = std::numeric_limits<int>::max();
 };
 
 }  // namespace platform

@@ -202,6 +202,26 @@ TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
   }
 }
 
+// The first frame should show at once: it draws every solid unbaked (the same
+// picture) and the bakery catches up a few models a frame from the next one.
+TEST_F(WindowTest, BakingWaitsForTheFirstFrameThenComesAFewModelsAFrame) {
+  AddCamera({0, 60, -60}, 45);
+  renderer_->SetCulling(false);
+  renderer_->SetLevelOfDetail(false);
+  constexpr int kCars = 20;  // each of its own paint, so each its own model
+  for (int i = 0; i < kCars; ++i)
+    AddSolids("Car", {static_cast<float>(i) * 2.5f - 25, 0, 0}, CarShapes({0.04f * static_cast<float>(i), 0.3f, 0.2f, 1}));
+  const std::size_t unbaked = kCars * 6;
+  Step();
+  EXPECT_EQ(renderer_->lastFrameStats().shapeCount, unbaked) << "the first frame bakes nothing";
+  Step();
+  const std::size_t second = renderer_->lastFrameStats().shapeCount;
+  EXPECT_LT(second, unbaked) << "the second frame bakes some";
+  EXPECT_GT(second, static_cast<std::size_t>(kCars)) << "but not all twenty at once";
+  Step(4);
+  EXPECT_EQ(renderer_->lastFrameStats().shapeCount, static_cast<std::size_t>(kCars)) << "a few frames on, one instance a car";
+}
+
 TEST_F(WindowTest, AFrameWhoseCarsAreAllOffScreenSendsNoCar) {
   AddSolids("Ground", {0, 0, 0}, {Solid(Shape::Kind::Box, {0, -0.05f, 0}, {44, 0.1f, 70}, {0.56f, 0.82f, 0.42f, 1})}, false);
   AddCamera({0, 24, -30}, 50);
