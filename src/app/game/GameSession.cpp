@@ -66,7 +66,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     OpenWindow();
     windowScript_ = std::move(script);
   }
-  if (options_.timings) timings_.StartupStepDone(window_ ? "audio, input and haptics" : "devices");
+  if (options_.timings) timings_.StartupStepDone(window_ ? "audio and input devices" : "devices");
   services_ = std::make_unique<GameServices>(
       Backends{*store_, content_->assets(), *input_, *audio_, *haptics_, *social_, *analytics_});
   services_->navigation().UseDiskCache(platform::NavMeshDiskCache::DefaultFolder());
