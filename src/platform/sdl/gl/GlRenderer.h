@@ -62,7 +62,8 @@ class GlRenderer : public FrameSystem {
   // Writes the last rendered frame as a PNG, top row first. Returns false (and
   // logs why) when nothing has been rendered yet or the file cannot be written.
   bool SaveScreenshot(const std::string& path);
-  // RGBA pixels of the last rendered frame, top row first, and its size.
+  // RGBA pixels of the last rendered frame, top row first, and its size. A frame
+  // drawn straight into the window is drawn again offscreen for this.
   std::vector<std::uint8_t> ReadFramePixels(int& width, int& height);
 
   // The texture a sprite shows, made once and cached for the sprite's life.
