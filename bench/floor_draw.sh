@@ -27,7 +27,7 @@ counts = {}
 for _ in range(rounds):
     for vehicles in (0, 1000):
         dump = os.path.join(work, f"frame-{vehicles}.bin")
-        done = subprocess.run([frame_bench, f"--benchmark_filter=BM_WindowFrame/vehicles:{vehicles}/drawn_as_before:0"],
+        done = subprocess.run([frame_bench, f"--benchmark_filter=BM_WindowFrame/vehicles:{vehicles}/"],
                               capture_output=True, text=True, env=dict(env, TOWNSPOT_FRAME_DUMP=dump))
         match = re.search(r"frame_ms=([\d.]+).*instances=([\d.]+k?).*triangles=([\d.]+k?)", done.stdout)
         if done.returncode != 0 or not match or not os.path.exists(dump):

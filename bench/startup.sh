@@ -22,7 +22,8 @@ xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" python3 - "$game" "$bare" "$run
 import os, shutil, statistics, subprocess, sys, time
 
 game, bare, runs, data = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
-game_command = [game, "--timings", "--frames", "1", "--seed", "1", "--no-services", "--data-dir", data]
+game_command = [game, "--timings", "--frames", "1", "--seed", "1", "--no-services", "--data-dir", data,
+                "--size", "540x960"]  # the bare window's size: the same pixels to show
 commands = {"game": game_command, "game, cold cache": game_command, "bare window": [bare]}
 cache = os.path.join(data, "cache")
 env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_CACHE_HOME=cache)

@@ -154,9 +154,9 @@ void DrawInstanced(const Mesh& mesh, int floatsPerInstance) {
 
 void DrawFrame(const Frame& frame, GLuint lit, GLuint shadow, const Mesh& shadowQuad) {
   glClearColor(frame.background[0], frame.background[1], frame.background[2], 1);
+  glDepthMask(GL_TRUE);  // the shadows leave it off, and a masked clear would keep last frame's depth
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);

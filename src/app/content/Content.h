@@ -23,6 +23,8 @@ class Content {
   // Builds scene `buildIndex` from its file into the given scene; the parsed file
   // is kept for the next load of the same scene.
   platform::Engine::SceneBuilder SceneBuilder();
+  // Starts parsing scene `buildIndex`'s file on a second thread, for its build soon after.
+  void PrefetchScene(int buildIndex) { documents_.Prefetch(ScenePath(buildIndex)); }
 
   // The content installed beside the running program, else the build's fallback folder.
   static std::filesystem::path DefaultFolder();

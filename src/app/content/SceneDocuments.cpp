@@ -9,7 +9,30 @@ namespace app {
 SceneDocuments::SceneDocuments() = default;
 SceneDocuments::~SceneDocuments() = default;
 
+SceneDocuments::Entry SceneDocuments::ReadEntry(const std::filesystem::path& path) {
+  std::error_code error;
+  Entry entry;
+  entry.size = std::filesystem::file_size(path, error);
+  if (!error) entry.modified = std::filesystem::last_write_time(path, error);
+  // Not found or unreadable: ReadSceneDocument names why.
+  entry.document = std::make_unique<platform::Json>(platform::SceneFile::ReadSceneDocument(path));
+  return entry;
+}
+
+void SceneDocuments::Prefetch(const std::filesystem::path& path) {
+  if (entries_.count(path) || prefetched_.count(path)) return;
+  prefetched_.emplace(path, std::async(std::launch::async, &SceneDocuments::ReadEntry, path));
+}
+
 const platform::Json& SceneDocuments::Read(const std::filesystem::path& path) {
+  if (auto pending = prefetched_.find(path); pending != prefetched_.end()) {
+    std::future<Entry> read = std::move(pending->second);
+    prefetched_.erase(pending);
+    Entry fresh = read.get();  // throws what the read threw
+    Entry& entry = entries_[path];
+    entry = std::move(fresh);
+    return *entry.document;
+  }
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   const auto modified = error ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, error);
@@ -19,9 +42,9 @@ const platform::Json& SceneDocuments::Read(const std::filesystem::path& path) {
       return *found->second.document;
   }
   // Not kept, changed, or not even found: read it (which names why it cannot be).
-  auto document = std::make_unique<platform::Json>(platform::SceneFile::ReadSceneDocument(path));
+  Entry fresh = ReadEntry(path);
   Entry& entry = entries_[path];
-  entry = Entry{size, modified, std::move(document)};
+  entry = std::move(fresh);
   return *entry.document;
 }
 

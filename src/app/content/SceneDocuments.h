@@ -5,6 +5,7 @@
 // read again, so a scene edited while the game runs still shows on the next load.
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -20,6 +21,9 @@ class SceneDocuments {
   // The scene document of `path`; throws platform::ContentError for a file that
   // cannot be read, is not JSON or is not a scene file.
   const platform::Json& Read(const std::filesystem::path& path);
+  // Starts reading `path` on a second thread, for a Read soon after: the first
+  // scene's file is parsed while the window opens. Its errors come from that Read.
+  void Prefetch(const std::filesystem::path& path);
 
  private:
   struct Entry {
@@ -27,7 +31,11 @@ class SceneDocuments {
     std::filesystem::file_time_type modified{};
     std::unique_ptr<platform::Json> document;
   };
+  // Reads the file with the size and time it had just before.
+  static Entry ReadEntry(const std::filesystem::path& path);
+
   std::map<std::filesystem::path, Entry> entries_;
+  std::map<std::filesystem::path, std::future<Entry>> prefetched_;
 };
 
 }  // namespace app

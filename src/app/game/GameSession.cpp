@@ -50,6 +50,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
   content_ = std::make_unique<Content>(options_.assetsDirectory.empty() ? Content::DefaultFolder()
                                                                          : std::filesystem::path(options_.assetsDirectory));
   content_->assets().PlayMissingSoundsSilent();
+  content_->PrefetchScene(0);  // parsed while the window opens
   platform::StringTable::SetLanguage(
       LanguageSetting::StartLanguage(store_->GetString(LanguageSetting::key), platform::SdlLocales::Preferred()));
   const std::string serviceRecord = (dataDirectory / "services.log").string();
@@ -65,7 +66,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     OpenWindow();
     windowScript_ = std::move(script);
   }
-  if (options_.timings) timings_.StartupStepDone(window_ ? "window and devices" : "devices");
+  if (options_.timings) timings_.StartupStepDone(window_ ? "audio and input devices" : "devices");
   services_ = std::make_unique<GameServices>(
       Backends{*store_, content_->assets(), *input_, *audio_, *haptics_, *social_, *analytics_});
   services_->navigation().UseDiskCache(platform::NavMeshDiskCache::DefaultFolder());
@@ -103,12 +104,14 @@ void GameSession::OpenWindow() {
   try {
     window_ = std::make_unique<platform::SdlWindow>(settings);
     window_->AllowDebugView(options_.debug);
+    if (options_.timings) timings_.StartupStepDone("window");
   } catch (const std::runtime_error& error) {
     throw std::runtime_error(std::string(error.what()) + "; run with --headless to play without a window");
   }
   renderer_ = std::make_unique<platform::GlRenderer>(
       *window_, platform::RenderSettings{options_.antialiasingSamples, options_.resolutionScale});
   renderer_->SetUiPass([](platform::UiPainter& painter) { platform::UiRenderer::Paint(painter); });
+  if (options_.timings) timings_.StartupStepDone("renderer");
   auto input = std::make_unique<platform::SdlInput>();
   sdlInput_ = input.get();
   input_ = std::move(input);

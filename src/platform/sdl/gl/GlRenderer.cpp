@@ -34,6 +34,9 @@ namespace platform {
 namespace {
 
 constexpr int kGpuSamples = 4;
+// Models baked in one frame after the first: the first frame shows every solid
+// unbaked (the same picture) rather than wait for the bakery.
+constexpr int kBakesPerFrame = 8;
 constexpr Color kNoCameraColor{0.55f, 0.78f, 0.95f, 1};
 
 // A darkening towards the corners, drawn stretched over the whole view.
@@ -83,11 +86,11 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::DumpLastFrameGeometry(const std::string& path) const {
-  if (!lastView_ || !frame_) {
+  if (!lastView_) {
     Log::Error("no frame geometry to write: no scene has been drawn yet");
     return false;
   }
-  return FrameGeometryDump::Write(path, *batch_, sceneDrawer_->bakery(), *lastView_, frame_->width(), frame_->height());
+  return FrameGeometryDump::Write(path, *batch_, sceneDrawer_->bakery(), *lastView_, drawWidth_, drawHeight_);
 }
 
 void GlRenderer::Tick() {
@@ -100,9 +103,20 @@ void GlRenderer::Tick() {
     return;
   }
   skippedLast_ = false;
-  RenderFrame();
   const Vector2 size = window_.drawableSize();
-  frame_->PresentToWindow(static_cast<int>(size.x), static_cast<int>(size.y));
+  const int width = std::max(1, static_cast<int>(size.x)), height = std::max(1, static_cast<int>(size.y));
+  if (samples_ == 1 && resolutionScale_ >= 1) {
+    // Nothing to resolve or stretch: draw in the window itself, saving a copy of
+    // every pixel a frame (and, on software GL, compiling the copy at start-up).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    DrawFrame(size, width, height, FirstFrame() ? NewWork::None : NewWork::Some);
+    rendered_ = true;
+    lastFrameOnlyInWindow_ = true;
+  } else {
+    RenderFrame();
+    frame_->PresentToWindow(width, height);
+  }
   window_.SwapBuffers();
   ++framesPresented_;
 }
@@ -114,12 +128,23 @@ void GlRenderer::EnsureFrameTarget(int width, int height) {
   samples_ = frame_->samples();
 }
 
-void GlRenderer::RenderFrame() {
+void GlRenderer::RenderFrame() { RenderOffscreen(FirstFrame() ? NewWork::None : NewWork::Some); }
+
+void GlRenderer::RenderOffscreen(NewWork newWork) {
   const Vector2 size = window_.drawableSize();
-  Camera::SetScreenSize(size);
   EnsureFrameTarget(std::max(1, static_cast<int>(std::lround(size.x * resolutionScale_))),
                     std::max(1, static_cast<int>(std::lround(size.y * resolutionScale_))));
   frame_->BindForDrawing();
+  DrawFrame(size, frame_->width(), frame_->height(), newWork);
+  frame_->Resolve();
+  rendered_ = true;
+  lastFrameOnlyInWindow_ = false;
+}
+
+void GlRenderer::DrawFrame(const Vector2& screenSize, int width, int height, NewWork newWork) {
+  Camera::SetScreenSize(screenSize);
+  drawWidth_ = width;
+  drawHeight_ = height;
   const Camera* camera = Camera::main();
   const Color background = camera ? camera->backgroundColor : kNoCameraColor;
   glClearColor(background.r, background.g, background.b, 1);
@@ -127,32 +152,31 @@ void GlRenderer::RenderFrame() {
 
   stats_ = {};
   if (camera) {
-    stats_.sceneDrawCalls += DrawScene(*camera);
+    stats_.sceneDrawCalls += DrawScene(*camera, newWork);
     if (window_.debugViewEnabled()) stats_.sceneDrawCalls += DrawGizmos(*camera);
   }
   // Icons wait for the first frame on screen, then come one a frame so none stalls.
-  sprites_->BeginFrame(framesPresented_ > 0 ? 1 : 0);
-  painter_->Begin(size);
-  if (vignette_) painter_->DrawTexture(Rect{0, 0, size.x, size.y}, *vignetteTexture_, Color{});
+  sprites_->BeginFrame(newWork == NewWork::Some ? 1 : 0);
+  painter_->Begin(screenSize);
+  if (vignette_) painter_->DrawTexture(Rect{0, 0, screenSize.x, screenSize.y}, *vignetteTexture_, Color{});
   if (uiPass_) uiPass_(*painter_);
   stats_.uiDrawCalls = painter_->End();
-  frame_->Resolve();
-  rendered_ = true;
 }
 
 void GlRenderer::CollectScene(const Scene& scene, const BatchView& view) {
   const Vector3 sun = SceneDrawer::SunDirection();
-  for (const auto& object : scene.objects()) {
-    if (object->destroyRequested() || !object->activeInHierarchy()) continue;
-    const auto renderers = object->GetComponents<ShapeRenderer>();
-    if (renderers.empty()) continue;
-    const Matrix4 toWorld = object->transform().localToWorldMatrix();
-    for (const ShapeRenderer* renderer : renderers)
-      if (renderer->enabled()) batch_->Add(*renderer, toWorld, sun, &view);
+  // The scene keeps its renderers in a list, in object order: no walk over every object.
+  const GameObject* lastObject = nullptr;
+  Matrix4 toWorld(1);
+  for (const ShapeRenderer* renderer : scene.FindObjectsOfType<ShapeRenderer>()) {
+    if (!renderer->enabled()) continue;
+    const GameObject& object = renderer->gameObject();
+    if (&object != lastObject) toWorld = object.transform().localToWorldMatrix(), lastObject = &object;
+    batch_->Add(*renderer, toWorld, sun, &view);
   }
 }
 
-int GlRenderer::DrawScene(const Camera& camera) {
+int GlRenderer::DrawScene(const Camera& camera, NewWork newWork) {
   batch_->Clear();
   // Towns of ever-new buildings fill the bakery over a long session: start afresh.
   if (sceneDrawer_->bakery().full()) sceneDrawer_->ForgetBakedModels();
@@ -160,9 +184,12 @@ int GlRenderer::DrawScene(const Camera& camera) {
   BatchView seen;
   seen.frustum = culling_ ? &frustum : nullptr;
   seen.eye = camera.transform().position();
-  if (baking_) seen.bakery = &sceneDrawer_->bakery();
+  if (baking_) {
+    seen.bakery = &sceneDrawer_->bakery();
+    seen.bakery->AllowNewModels(newWork == NewWork::Some ? kBakesPerFrame : 0);
+  }
   if (levelOfDetail_ && !camera.orthographic)
-    seen.focalPixels = camera.ProjectionMatrix()[1][1] * static_cast<float>(frame_->height()) / 2;
+    seen.focalPixels = camera.ProjectionMatrix()[1][1] * static_cast<float>(drawHeight_) / 2;
   if (Engine* engine = Engine::Current()) {
     if (engine->hasScene()) CollectScene(engine->activeScene(), seen);
     CollectScene(engine->persistentScene(), seen);
@@ -204,13 +231,16 @@ int GlRenderer::DrawGizmos(const Camera& camera) {
   return gizmoLines_->Draw(gizmos_, camera.ProjectionMatrix() * camera.ViewMatrix());
 }
 
-std::vector<std::uint8_t> GlRenderer::ReadFramePixels(int& width, int& height) const {
+std::vector<std::uint8_t> GlRenderer::ReadFramePixels(int& width, int& height) {
+  // A frame drawn in the window is gone from it once shown: the same scene is
+  // drawn again offscreen, making no new icon or model, so the picture is the one shown.
+  if (lastFrameOnlyInWindow_) RenderOffscreen(NewWork::None);
   width = frame_ ? frame_->width() : 0;
   height = frame_ ? frame_->height() : 0;
   return frame_ ? frame_->ReadResolvedPixels() : std::vector<std::uint8_t>{};
 }
 
-bool GlRenderer::SaveScreenshot(const std::string& path) const {
+bool GlRenderer::SaveScreenshot(const std::string& path) {
   if (!rendered_) {
     Log::Error("no screenshot: nothing has been rendered yet");
     return false;

@@ -61,9 +61,10 @@ class GlRenderer : public FrameSystem {
   void SetUiPass(std::function<void(UiPainter&)> pass) { uiPass_ = std::move(pass); }
   // Writes the last rendered frame as a PNG, top row first. Returns false (and
   // logs why) when nothing has been rendered yet or the file cannot be written.
-  bool SaveScreenshot(const std::string& path) const;
-  // RGBA pixels of the last rendered frame, top row first, and its size.
-  std::vector<std::uint8_t> ReadFramePixels(int& width, int& height) const;
+  bool SaveScreenshot(const std::string& path);
+  // RGBA pixels of the last rendered frame, top row first, and its size. A frame
+  // drawn straight into the window is drawn again offscreen for this.
+  std::vector<std::uint8_t> ReadFramePixels(int& width, int& height);
 
   // The texture a sprite shows, made once and cached for the sprite's life.
   Texture& TextureFor(const Sprite& sprite);
@@ -88,7 +89,14 @@ class GlRenderer : public FrameSystem {
 
  private:
   void EnsureFrameTarget(int width, int height);
-  int DrawScene(const Camera& camera);
+  // Whether a frame may make icons and bake models: not the first frame, which
+  // should show at once, nor a frame drawn again for a screenshot.
+  enum class NewWork { None, Some };
+  bool FirstFrame() const { return framesPresented_ == 0; }
+  void RenderOffscreen(NewWork newWork);
+  // Draws the scene and the UI into the bound framebuffer of width x height pixels.
+  void DrawFrame(const Vector2& screenSize, int width, int height, NewWork newWork);
+  int DrawScene(const Camera& camera, NewWork newWork);
   void CollectScene(const Scene& scene, const BatchView& view);
   int DrawGizmos(const Camera& camera);
   void DrawVignette();
@@ -113,6 +121,8 @@ class GlRenderer : public FrameSystem {
   bool levelOfDetail_ = true;
   bool baking_ = true;
   bool rendered_ = false;
+  bool lastFrameOnlyInWindow_ = false;  // drawn straight into the window, so not in frame_
+  int drawWidth_ = 0, drawHeight_ = 0;
   bool skippedLast_ = false;
   long framesPresented_ = 0;
 };

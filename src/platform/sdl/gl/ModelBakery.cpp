@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 
@@ -51,6 +52,20 @@ bool Drawable(const Shape& shape) { return static_cast<int>(shape.kind) >= 0 && 
 
 }  // namespace
 
+void ModelBakery::BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vector3& max) {
+  min = Vector3(std::numeric_limits<float>::max());
+  max = Vector3(std::numeric_limits<float>::lowest());
+  for (const Shape& shape : shapes) {
+    const Matrix4 toObject = ShapeToObject(shape);
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 unit((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+      const Vector3 point(toObject * Vector4(unit, 1));
+      min = glm::min(min, point);
+      max = glm::max(max, point);
+    }
+  }
+}
+
 MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels) {
   MeshData baked;
   for (const Shape& shape : shapes) {
@@ -80,7 +95,8 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   const auto [begin, end] = byHash_.equal_range(hash);
   for (auto it = begin; it != end; ++it)
     if (SameShapes(models_[static_cast<std::size_t>(it->second)].shapes, renderer.shapes)) return it->second;
-  if (full()) return kNoModel;
+  if (full() || newModelsLeft_ <= 0) return kNoModel;
+  --newModelsLeft_;
 
   BakedModel model;
   model.shapes = renderer.shapes;
@@ -88,6 +104,7 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   for (const Shape& shape : renderer.shapes)
     if (shape.kind == Shape::Kind::Wheel) model.wheelToObject.push_back(ShapeToObject(shape));
   if (!model.wheelToObject.empty()) model.far = Bake(renderer.shapes, true);
+  BoxAround(renderer.shapes, model.boxMin, model.boxMax);
   models_.push_back(std::move(model));
   const int id = static_cast<int>(models_.size() - 1);
   byHash_.emplace(hash, id);

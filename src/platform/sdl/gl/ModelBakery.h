@@ -5,6 +5,7 @@
 // near mesh and, when it has wheels, a far one with the coarse wheel. Pure data:
 // the drawer uploads the meshes to GL when it first draws them.
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct BakedModel {
   MeshData near;
   MeshData far;                         // empty without wheels: the near mesh serves
   std::vector<Matrix4> wheelToObject;  // the unit wheel to each wheel's place
+  Vector3 boxMin{0}, boxMax{0};        // the box the solids fill, in object space
 };
 
 class ModelBakery {
@@ -34,12 +36,18 @@ class ModelBakery {
   std::size_t modelCount() const { return models_.size(); }
   bool full() const { return models_.size() >= kMostModels; }
   void Clear();
+  // Caps how many new models ModelFor bakes until the next call (unlimited until
+  // first called); a renderer whose model must wait is drawn solid by solid.
+  void AllowNewModels(int count) { newModelsLeft_ = count; }
 
   static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels);
+  // The box that the solids' own boxes fill, in object space.
+  static void BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vector3& max);
 
  private:
   std::vector<BakedModel> models_;
   std::unordered_multimap<std::uint64_t, int> byHash_;
+  int newModelsLeft_ = std::numeric_limits<int>::max();
 };
 
 }  // namespace platform

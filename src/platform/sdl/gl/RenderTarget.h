@@ -1,6 +1,6 @@
 #pragma once
-// An offscreen multisampled colour + depth target and the texture it resolves
-// into. The frame and the model icons are drawn into one of these; the resolved
+// An offscreen colour + depth target and the texture it resolves into (with one
+// sample, the texture is drawn into directly). The frame and the model icons are drawn into one of these; the resolved
 // texture is what the window shows and what a screenshot reads.
 #include <epoxy/gl.h>
 
@@ -24,7 +24,7 @@ class RenderTarget {
   int height() const { return height_; }
   int samples() const { return samples_; }
 
-  // Binds the multisampled framebuffer and sets the viewport to the whole target.
+  // Binds the framebuffer to draw into and sets the viewport to the whole target.
   void BindForDrawing() const;
   // Resolves the samples into resolvedTexture().
   void Resolve() const;
@@ -38,6 +38,8 @@ class RenderTarget {
   std::unique_ptr<Texture> TakeResolvedTexture() { return std::move(resolved_); }
 
  private:
+  void AttachDepth(GLuint framebuffer, int samples);
+
   int width_, height_, samples_;
   GLuint drawFramebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   GLuint resolveFramebuffer_ = 0;

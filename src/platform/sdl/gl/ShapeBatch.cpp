@@ -90,8 +90,9 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
   const int model =
       asAuthored && view && view->bakery ? view->bakery->ModelFor(renderer) : ModelBakery::kNoModel;
   if (model != ModelBakery::kNoModel) {
-    AddBaked(view->bakery->model(model), model, objectToWorld, *view);
-    if (renderer.castsShadow) AddShadow(renderer, objectToWorld, sunDirection);
+    const BakedModel& baked = view->bakery->model(model);
+    AddBaked(baked, model, objectToWorld, *view);
+    if (renderer.castsShadow) AddShadow(baked.boxMin, baked.boxMax, objectToWorld, sunDirection);
     return;
   }
   if (renderer.highlight.a > 0) AddOutline(renderer, objectToWorld);
@@ -137,18 +138,17 @@ bool ShapeBatch::InView(const ShapeRenderer& renderer, const Matrix4& objectToWo
 }
 
 void ShapeBatch::AddShadow(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection) {
-  Bounds bounds;
-  for (const Shape& shape : renderer.shapes) {
-    const Matrix4 toObject = ShapeToObject(shape);
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vector3 unit((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
-      bounds.Add(Vector3(toObject * Vector4(unit, 1)));
-    }
-  }
-  const Vector3 extent = bounds.max - bounds.min;
+  Vector3 min, max;
+  ModelBakery::BoxAround(renderer.shapes, min, max);
+  AddShadow(min, max, objectToWorld, sunDirection);
+}
+
+void ShapeBatch::AddShadow(const Vector3& boxMin, const Vector3& boxMax, const Matrix4& objectToWorld,
+                           const Vector3& sunDirection) {
+  const Vector3 extent = boxMax - boxMin;
   if (extent.y < kFlatness * std::min(extent.x, extent.z)) return;
 
-  const Vector3 base((bounds.min.x + bounds.max.x) / 2, bounds.min.y + kShadowLift, (bounds.min.z + bounds.max.z) / 2);
+  const Vector3 base((boxMin.x + boxMax.x) / 2, boxMin.y + kShadowLift, (boxMin.z + boxMax.z) / 2);
   const Matrix4 local = glm::translate(Matrix4(1), base) *
                         glm::scale(Matrix4(1), Vector3(extent.x / 2 * kShadowSpread, 1, extent.z / 2 * kShadowSpread));
   const float worldHeight = extent.y * glm::length(Vector3(objectToWorld[1]));

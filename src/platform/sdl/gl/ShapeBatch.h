@@ -71,6 +71,8 @@ class ShapeBatch {
   void AddBaked(const BakedModel& model, int id, const Matrix4& objectToWorld, const BatchView& view);
   void AddOutline(const ShapeRenderer& renderer, const Matrix4& objectToWorld);
   void AddShadow(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection);
+  // The shadow of solids filling the box from boxMin to boxMax in object space.
+  void AddShadow(const Vector3& boxMin, const Vector3& boxMax, const Matrix4& objectToWorld, const Vector3& sunDirection);
 
   std::array<std::vector<ShapeInstance>, kKindCount> byKind_;
   std::array<std::vector<ShapeInstance>, kKindCount> seeThroughByKind_;

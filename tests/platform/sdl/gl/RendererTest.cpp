@@ -202,6 +202,26 @@ TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
   }
 }
 
+// The first frame should show at once: it draws every solid unbaked (the same
+// picture) and the bakery catches up a few models a frame from the next one.
+TEST_F(WindowTest, BakingWaitsForTheFirstFrameThenComesAFewModelsAFrame) {
+  AddCamera({0, 60, -60}, 45);
+  renderer_->SetCulling(false);
+  renderer_->SetLevelOfDetail(false);
+  constexpr int kCars = 20;  // each of its own paint, so each its own model
+  for (int i = 0; i < kCars; ++i)
+    AddSolids("Car", {static_cast<float>(i) * 2.5f - 25, 0, 0}, CarShapes({0.04f * static_cast<float>(i), 0.3f, 0.2f, 1}));
+  const std::size_t unbaked = kCars * 6;
+  Step();
+  EXPECT_EQ(renderer_->lastFrameStats().shapeCount, unbaked) << "the first frame bakes nothing";
+  Step();
+  const std::size_t second = renderer_->lastFrameStats().shapeCount;
+  EXPECT_LT(second, unbaked) << "the second frame bakes some";
+  EXPECT_GT(second, static_cast<std::size_t>(kCars)) << "but not all twenty at once";
+  Step(4);
+  EXPECT_EQ(renderer_->lastFrameStats().shapeCount, static_cast<std::size_t>(kCars)) << "a few frames on, one instance a car";
+}
+
 TEST_F(WindowTest, AFrameWhoseCarsAreAllOffScreenSendsNoCar) {
   AddSolids("Ground", {0, 0, 0}, {Solid(Shape::Kind::Box, {0, -0.05f, 0}, {44, 0.1f, 70}, {0.56f, 0.82f, 0.42f, 1})}, false);
   AddCamera({0, 24, -30}, 50);
@@ -324,6 +344,40 @@ TEST_F(WindowTest, MultisamplingIsOffOnSoftwareGlUnlessAskedForAndTheFrameScales
   EXPECT_EQ(half.height, 480);
   EXPECT_TRUE(half.Near(half.width / 2, 1, kSky));
   EXPECT_GT(half.Count([](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; }), 75) << "red car";
+}
+
+// Without multisampling or scaling the frame is drawn straight into the window;
+// a screenshot taken afterwards must still be the picture the window shows. The
+// window's picture is read back from its back buffer, which Mesa's software GL
+// keeps after the swap (a GPU driver need not).
+TEST_F(WindowTest, TheScreenshotIsThePictureTheWindowShows) {
+  const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (driver.find("llvmpipe") == std::string::npos && driver.find("softpipe") == std::string::npos)
+    GTEST_SKIP() << "the back buffer may not outlive the swap on " << driver;
+  renderer_->SetVignette(true);
+  BuildTown();
+  Step(2);
+  ASSERT_EQ(renderer_->frameSamples(), 1);
+  const Vector2 size = window_->drawableSize();
+  const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+  std::vector<std::uint8_t> shown(static_cast<std::size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+  glReadBuffer(GL_BACK);
+  const Picture shot = Screenshot("window_as_shown");
+  ASSERT_EQ(shot.width, width);
+  ASSERT_EQ(shot.height, height);
+  int differing = 0;
+  for (int row = 0; row < height; ++row)
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* window = &shown[(static_cast<std::size_t>(height - 1 - row) * width + x) * 4];
+      const std::uint8_t* file = shot.At(x, row);
+      for (int c = 0; c < 3; ++c) differing += std::abs(window[c] - file[c]) > 2 ? 1 : 0;
+    }
+  EXPECT_EQ(differing, 0) << "channels differing between the window and the screenshot";
+  EXPECT_GT(shot.Count([](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; }), 300) << "red car";
 }
 
 // The frame that replaces the scene would draw it before its Start steps ran (as
