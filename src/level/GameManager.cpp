@@ -151,8 +151,30 @@ bool GameManager::RoadsAreUsable() const {
 void GameManager::CollectSpawnPoints() {
   for (const auto& path : path_list)
     for (const auto& point : path->pathPoints) _spawnPoints.push_back(point);
+  junctionBoxes_ = JunctionLayout::From(path_list);
   if (auto* navigation = platform::ServiceLocator<platform::NavigationService>::TryGet())
-    navigation->SetJunctions(JunctionLayout::From(path_list));
+    navigation->SetJunctions(junctionBoxes_);
+}
+
+namespace {
+
+bool Touches(const platform::JunctionBox& box, const platform::Footprint& body) {
+  const float reach = body.halfLength;
+  return body.x > box.minX - reach && body.x < box.maxX + reach && body.z > box.minZ - reach && body.z < box.maxZ + reach;
+}
+
+}  // namespace
+
+// Two placed in one junction may stand across each other's way for good.
+bool GameManager::SharesAJunction(const platform::GameObject& clone) const {
+  const platform::Footprint body = platform::Footprint::Of(clone);
+  return std::any_of(junctionBoxes_.begin(), junctionBoxes_.end(), [&](const platform::JunctionBox& box) {
+    return Touches(box, body) &&
+           std::any_of(vehicle_List.begin(), vehicle_List.end(), [&](const platform::Ref<Item>& item) {
+             return item && &item->gameObject() != &clone && item->gameObject().activeInHierarchy() &&
+                    Touches(box, platform::Footprint::Of(item->gameObject()));
+           });
+  });
 }
 
 bool GameManager::HasRoomFor(const platform::GameObject& clone) const {
@@ -166,12 +188,13 @@ bool GameManager::HasRoomFor(const platform::GameObject& clone) const {
 // Moves the clone to the first spawn point from `first` on where it fits and
 // returns that point; null, leaving it at the last one tried, when none has room.
 platform::Ref<platform::GameObject> GameManager::MoveToFreeSpawnPoint(platform::GameObject& clone, std::size_t first) {
-  for (std::size_t tried = 0; tried < _spawnPoints.size(); ++tried) {
-    const auto& point = _spawnPoints[(first + tried) % _spawnPoints.size()];
-    if (!point) continue;
-    MoveTo(clone, point->transform());
-    if (HasRoomFor(clone)) return point;
-  }
+  for (const bool apartInJunctions : {true, false})  // a point that shares no junction, if there is one
+    for (std::size_t tried = 0; tried < _spawnPoints.size(); ++tried) {
+      const auto& point = _spawnPoints[(first + tried) % _spawnPoints.size()];
+      if (!point) continue;
+      MoveTo(clone, point->transform());
+      if (HasRoomFor(clone) && !(apartInJunctions && SharesAJunction(clone))) return point;
+    }
   return {};
 }
 
@@ -187,7 +210,7 @@ void GameManager::SpawnWantedVehicles(Items_data& entry, std::int32_t& wantedCou
     NavigationPath* path = path_list[Pick(path_list.size())].get();
     const platform::Transform& start = path->pathPoints[0]->transform();
     platform::GameObject& clone = platform::Instantiate(*entry.itemPrefab, start.position(), start.rotation(), parent);
-    if (!HasRoomFor(clone)) {
+    if (!HasRoomFor(clone) || SharesAJunction(clone)) {
       const auto at = std::find(_spawnPoints.begin(), _spawnPoints.end(), path->pathPoints[0]);
       const auto free = MoveToFreeSpawnPoint(clone, static_cast<std::size_t>(at - _spawnPoints.begin()));
       if (!free) platform::Log::Warning("the roads are full: " + clone.name() + " starts on top of another vehicle");

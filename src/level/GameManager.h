@@ -14,6 +14,7 @@
 #include "catalogue/Levels.h"
 #include "level/LevelResults.h"
 #include "level/NavigationPath.h"
+#include "platform/navigation/NavigationService.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/math/Math.h"
 #include "platform/core/GameObject.h"
@@ -38,6 +39,7 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   Levels _currentLvl;
   std::vector<std::string> _vehicleName;
   std::vector<platform::Ref<platform::GameObject>> _spawnPoints;
+  std::vector<platform::JunctionBox> junctionBoxes_;
   std::vector<platform::Ref<platform::GameObject>> parkings;
   std::int32_t currentCount = 0;
   std::int32_t totalCount = 0;
@@ -87,6 +89,8 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   // Whether the vehicle's body, where it stands, overlaps no other active vehicle
   // of the level: spawning places vehicles only where they fit.
   bool HasRoomFor(const platform::GameObject& clone) const;
+  // Whether the vehicle's body reaches into a junction another vehicle's body reaches into.
+  bool SharesAJunction(const platform::GameObject& clone) const;
 
  private:
   // ---- Loading ----

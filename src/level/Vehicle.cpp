@@ -1,5 +1,9 @@
 #include "level/Vehicle.h"
 
+#include <algorithm>
+#include <vector>
+#include <cstdlib>
+
 #include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
@@ -17,7 +21,8 @@ void Vehicle::Init_StartMovement(bool isMove) {
   currentPath = defaultPath;
   isMoveOnWake = true;
   currentPathIndex = StartingPointIndex();
-  SendToNextDestination(defaultPath->pathPoints[static_cast<std::size_t>(currentPathIndex)]);
+  upcomingPath_ = nullptr;
+  SendToNextDestination(defaultPath->pathPoints[static_cast<std::size_t>(currentPathIndex)], true);
   agent->SetSpeed(static_cast<float>(3 + platform::Random::Range(0, 2)));
 }
 
@@ -29,33 +34,80 @@ std::int32_t Vehicle::StartingPointIndex() const {
   return 0;
 }
 
-void Vehicle::MoveToNext() { SendToNextDestination(destionation); }
+void Vehicle::MoveToNext() {
+  upcomingPath_ = nullptr;
+  SendToNextDestination(destionation, false);
+}
 
 void Vehicle::Update() {
   if (!isMoveOnWake) return;
   if (!nextDestintion) return StopOnBrokenRoad("it is set to drive but has no point to drive to");
-  const float distance = glm::distance(transform().position(), NextDestinationPosition());
-  if (distance > ReachDistance) return;
-  AdvanceToNextPoint();
+  if (upcomingPath_ && agent && agent->waitingForRoom() > RerouteAfter) TakeAnotherWay();
+  const platform::Vector3 at = transform().position();
+  if (glm::distance(at, NextDestinationPosition()) <= ReachDistance) return AdvanceToNextPoint();
+  // A turn's route may cut past the last point of the path: the next road's first point counts too.
+  if (upcomingPath_ && upcomingPath_ != currentPath && !upcomingPath_->pathPoints.empty() &&
+      glm::distance(at, upcomingPath_->PointPosition(0)) <= ReachDistance)
+    AdvanceToNextPoint();
 }
 
 void Vehicle::AdvanceToNextPoint() {
   ++currentPathIndex;
   if (currentPathIndex >= static_cast<std::int32_t>(currentPath->pathPoints.size())) {
-    const auto& next = currentPath->connectingPaths;
-    if (next.empty()) return StopOnBrokenRoad("path '" + currentPath->gameObject().name() + "' has no connecting path");
-    const platform::Ref<NavigationPath> chosen = next[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(next.size())))];
-    if (!RoadIsUsable(chosen)) return;
+    const platform::Ref<NavigationPath> chosen = upcomingPath_ ? upcomingPath_ : ChooseConnectingPath();
+    upcomingPath_ = nullptr;
+    if (!chosen || !RoadIsUsable(chosen)) return;
     currentPath = chosen;
     currentPathIndex = 0;
   }
-  SendToNextDestination(currentPath->pathPoints[static_cast<std::size_t>(currentPathIndex)]);
+  SendToNextDestination(currentPath->pathPoints[static_cast<std::size_t>(currentPathIndex)], true);
 }
 
-void Vehicle::SendToNextDestination(const platform::Ref<platform::GameObject>& point) {
+platform::Ref<NavigationPath> Vehicle::ChooseConnectingPath() {
+  const auto& next = currentPath->connectingPaths;
+  if (next.empty()) {
+    StopOnBrokenRoad("path '" + currentPath->gameObject().name() + "' has no connecting path");
+    return nullptr;
+  }
+  return next[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(next.size())))];
+}
+
+// Heading for the last point of its path, the vehicle already picks the road it
+// takes next and has its route go on through the junction: the traffic then knows
+// which way it leaves before it has to wait for its turn.
+void Vehicle::SendToNextDestination(const platform::Ref<platform::GameObject>& point, bool onPath) {
   nextDestintion = point;
   positionOf_ = nullptr;
-  if (agent && point) agent->SetDestination(NextDestinationPosition());
+  if (!agent || !point) return;
+  agent->SetDestination(NextDestinationPosition());
+  if (!onPath || !currentPath) return;
+  const auto index = static_cast<std::size_t>(currentPathIndex);
+  const auto& points = currentPath->pathPoints;
+  if (index + 1 == points.size() && !currentPath->connectingPaths.empty()) {
+    upcomingPath_ = ChooseConnectingPath();
+    if (upcomingPath_) DriveOnAlong(*upcomingPath_, 0, 2);
+  } else if (index == 0 && points.size() > 1) {
+    DriveOnAlong(*currentPath, 1, 1);  // still crossing the junction at the path's start
+  }
+}
+
+// Its way out of the junction ahead stays full (the streets round a block can
+// fill up and wait on each other): it takes another road, if there is one.
+void Vehicle::TakeAnotherWay() {
+  const auto& next = currentPath->connectingPaths;
+  std::vector<platform::Ref<NavigationPath>> others;
+  for (const auto& path : next)
+    if (path && path != upcomingPath_ && !path->pathPoints.empty()) others.push_back(path);
+  if (others.empty()) return;
+  upcomingPath_ = others[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(others.size())))];
+  agent->SetDestination(NextDestinationPosition());
+  DriveOnAlong(*upcomingPath_, 0, 2);
+}
+
+// Two points of the road beyond a junction: the second tells which way the first leads on.
+void Vehicle::DriveOnAlong(NavigationPath& path, std::size_t first, std::size_t count) {
+  for (std::size_t k = first; k < std::min(first + count, path.pathPoints.size()) && path.pathPoints[k]; ++k)
+    if (!agent->DriveOnTo(path.PointPosition(k))) return;
 }
 
 platform::Vector3 Vehicle::NextDestinationPosition() {

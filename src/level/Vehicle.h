@@ -20,6 +20,8 @@ class Vehicle : public platform::Component {
  public:
   // A point within this distance (world units) counts as reached.
   static constexpr float ReachDistance = 2.0f;
+  // Seconds it waits for room on the road it means to take before it takes another.
+  static constexpr float RerouteAfter = 8.0f;
 
   platform::Ref<platform::Rigidbody> rb;
   platform::Ref<platform::NavMeshAgent> agent;
@@ -53,7 +55,10 @@ class Vehicle : public platform::Component {
 
  private:
   std::int32_t StartingPointIndex() const;
-  void SendToNextDestination(const platform::Ref<platform::GameObject>& point);
+  void SendToNextDestination(const platform::Ref<platform::GameObject>& point, bool onPath);
+  platform::Ref<NavigationPath> ChooseConnectingPath();
+  void DriveOnAlong(NavigationPath& path, std::size_t first, std::size_t count);
+  void TakeAnotherWay();
   void AdvanceToNextPoint();
   bool RoadIsUsable(const platform::Ref<NavigationPath>& path);
   platform::Vector3 NextDestinationPosition();
@@ -63,4 +68,6 @@ class Vehicle : public platform::Component {
   // Where nextDestintion stands, and the object that was for: a path point stays put.
   const platform::GameObject* positionOf_ = nullptr;
   platform::Vector3 destinationPosition_{0};
+  // The connecting path drawn while heading for the current path's last point.
+  platform::Ref<NavigationPath> upcomingPath_;
 };

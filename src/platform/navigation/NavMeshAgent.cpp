@@ -16,6 +16,17 @@ bool NavMeshAgent::SetDestination(const Vector3& worldPoint) {
   return true;
 }
 
+bool NavMeshAgent::DriveOnTo(const Vector3& worldPoint) {
+  NavigationService* navigation = ServiceLocator<NavigationService>::TryGet();
+  return navigation && hasDestination_ && crowdIndex >= 0 && isActiveAndEnabled() &&
+         navigation->ExtendAgentRoute(*this, worldPoint);
+}
+
+float NavMeshAgent::waitingForRoom() const {
+  NavigationService* navigation = ServiceLocator<NavigationService>::TryGet();
+  return navigation && crowdIndex >= 0 ? navigation->AgentWaitingForRoom(*this) : 0;
+}
+
 Vector3 NavMeshAgent::velocity() const {
   NavigationService* navigation = ServiceLocator<NavigationService>::TryGet();
   return navigation && crowdIndex >= 0 ? navigation->AgentVelocity(*this) : Vector3(0);

@@ -24,8 +24,14 @@ class NavMeshAgent : public Component {
 
   // Asks for a path to the point (snapped to the mesh). False when no mesh is near it.
   bool SetDestination(const Vector3& worldPoint);
+  // After its destination the agent drives on to `worldPoint` without stopping
+  // there; the onward route is planned at once, so traffic knows the way it
+  // takes beyond. A new destination drops it. False when it cannot be planned.
+  bool DriveOnTo(const Vector3& worldPoint);
   const Vector3& destination() const { return destination_; }
   bool hasDestination() const { return hasDestination_; }
+  // Seconds it has waited at a junction because the way it takes out is full; 0 when not.
+  float waitingForRoom() const;
   // The agent's current velocity, units per second.
   Vector3 velocity() const;
   // The top speed may change while driving; it takes effect at once.

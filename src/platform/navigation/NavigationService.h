@@ -40,6 +40,11 @@ class NavigationService {
   // Snaps `point` to the mesh and asks for a path there; `snapped` receives the
   // snapped point. False when the agent is not on the mesh or no mesh is near the point.
   virtual bool SetAgentDestination(NavMeshAgent& agent, const Vector3& point, Vector3& snapped) = 0;
+  // Plans on from the end of the agent's route to `point` and appends it; a
+  // service that moves agents one destination at a time says false.
+  virtual bool ExtendAgentRoute(NavMeshAgent& /*agent*/, const Vector3& /*point*/) { return false; }
+  // Seconds the agent has stood at a junction because its way out is full; 0 when it is not.
+  virtual float AgentWaitingForRoom(const NavMeshAgent& /*agent*/) const { return 0; }
   // Re-reads the agent's authored driving settings (speed, acceleration, radius, ...).
   virtual void UpdateAgentSettings(NavMeshAgent& agent) = 0;
   // Current velocity of an added agent, units per second; zero otherwise.

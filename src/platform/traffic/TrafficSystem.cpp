@@ -27,16 +27,24 @@ constexpr float kComfortBrake = 3.0f;
 constexpr float kArrival = 0.05f;          // closer than this to the destination counts as there
 constexpr float kStopLineMargin = 3.0f;    // kept to a junction box it may not enter yet: clear of long turners
 constexpr float kPivotShare = 0.6f;        // rear axle behind the centre, in half lengths: bodies turn about it
-constexpr float kSameArrival = 0.5f;       // arrivals this close in time are ordered by priority
+constexpr float kPivotShareLong = 0.2f;
 constexpr float kUnusedGrant = 10.0f;      // a reservation not used within this many seconds lapses
 constexpr float kPlacement = 2.0f;         // how far from the mesh an agent may be added
-constexpr float kExitRoom = 6.0f;          // a junction is not entered while a vehicle stands this close past it
+constexpr float kSamePoint = 0.01f;        // route corners closer than this are one
+constexpr int kTurnSteps = 3;             // straight pieces a junction's quarter-circle turn is made of
+constexpr float kWideTurnLength = 7.0f;    // vehicles this long swing over the whole box when they turn
+constexpr float kLaneHalfWidth = 1.6f;     // a body centred this close to a way out is on it
+constexpr float kExitSlack = 1.0f;         // room on the way out beyond body and gap
 constexpr float kStandingSpeed = 0.5f;
 constexpr float kBeyondCorner = 6.0f;
+constexpr float kOncoming = -0.7f;        // cosine of headings below which a body comes towards us
 constexpr float kSameWay = 0.7f;           // cosine of headings above which a body goes our way
 constexpr float kBodyMargin = 0.02f;       // kept between bodies beyond touching
 constexpr float kStuckSeconds = 2.0f;      // blocked this long, a vehicle backs up
 constexpr float kReverseSpeed = 0.5f;
+constexpr float kMostOffCourse = 0.3f;     // radians a blocked body may steer off its course to pass
+constexpr float kYieldSeconds = 3.0f;
+constexpr float kYieldAfter = 1.0f;        // a crossing vehicle blocked this long has the one in its way back up
 constexpr float kMostReverse = 3.0f;       // metres it backs up before it waits again      // how far past its next corner a vehicle looks: the route may turn there
 
 // Car-following parameters by size: long vehicles accelerate less and keep
@@ -107,7 +115,8 @@ struct TrafficSystem::Impl {
   std::vector<float> topSpeed, acceleration, turnRadius, turnLimit, stoppingDistance;
   std::vector<float> halfLength, halfWidth, minimumGap, headway;
   std::vector<float> bodyForward, bodyRight;
-  std::vector<float> blockedFor, reversed;  // seconds blocked by another body; metres backed up since  // where the body's centre is from the object's origin
+  std::vector<float> blockedFor, reversed, yieldUntil;
+  std::vector<float> roomWaitFrom;  // since when refused a box for want of room on its way out, or -1  // seconds blocked by another body; metres backed up since  // where the body's centre is from the object's origin
   std::vector<int> priority;
   std::vector<std::vector<Vector3>> route;
   std::vector<int> cursor;     // next corner of the route
@@ -116,15 +125,15 @@ struct TrafficSystem::Impl {
   std::vector<int> held;       // junction reserved, or -1
   std::vector<std::uint8_t> entered;
   std::vector<float> grantedAt;
-  std::vector<int> side;
+  std::vector<std::uint8_t> quartersOf;  // of the box held
+  std::vector<int> inSideOf, outSideOf;
   std::vector<int> waitingFor;  // junction asked for, or -1
   std::vector<float> waitingSince;
   std::vector<float> stopLine;  // distance from the front to a box it may not enter, or -1
 
   // Junctions and their lookup grid.
   std::vector<JunctionBox> junctions;
-  std::vector<int> holders, holderSide;
-  std::vector<std::uint8_t> exitBlocked;
+  std::vector<std::vector<int>> junctionHolders;
   float junctionOriginX = 0, junctionOriginZ = 0;
   int junctionColumns = 0, junctionRows = 0;
   std::vector<std::vector<int>> junctionCells;
@@ -134,14 +143,6 @@ struct TrafficSystem::Impl {
   int columns = 0, rows = 0;
   std::vector<int> cellStart, cellItems, cellOf;
 
-  struct Request {
-    int junction;
-    float arrival;
-    int priority;
-    int vehicle;
-    float frontGap;
-  };
-  std::vector<Request> requests;
   float clock = 0;
 
   explicit Impl(RecastNavigation& m) : mesh(m) {}
@@ -180,6 +181,8 @@ struct TrafficSystem::Impl {
     const float dx = body.x - origin.x, dz = body.z - origin.z;
     blockedFor.push_back(0);
     reversed.push_back(0);
+    yieldUntil.push_back(0);
+    roomWaitFrom.push_back(-1);
     bodyForward.push_back(dx * std::sin(body.yaw) + dz * std::cos(body.yaw));
     bodyRight.push_back(dx * std::cos(body.yaw) - dz * std::sin(body.yaw));
     for (auto* v : {&topSpeed, &acceleration, &turnRadius, &turnLimit, &stoppingDistance, &minimumGap, &headway})
@@ -192,7 +195,9 @@ struct TrafficSystem::Impl {
     held.push_back(-1);
     entered.push_back(0);
     grantedAt.push_back(0);
-    side.push_back(0);
+    quartersOf.push_back(0);
+    inSideOf.push_back(0);
+    outSideOf.push_back(0);
     waitingFor.push_back(-1);
     waitingSince.push_back(0);
     stopLine.push_back(-1);
@@ -217,7 +222,6 @@ struct TrafficSystem::Impl {
 
   void Release(int i) {
     const auto k = static_cast<std::size_t>(i);
-    if (held[k] >= 0) --holders[static_cast<std::size_t>(held[k])];
     held[k] = -1;
     entered[k] = 0;
   }
@@ -233,9 +237,10 @@ struct TrafficSystem::Impl {
     }
     for (auto* v : {&x, &y, &z, &yaw, &speed, &topSpeed, &acceleration, &turnRadius, &turnLimit, &stoppingDistance,
                     &halfLength, &halfWidth, &minimumGap, &headway, &gap, &grantedAt, &waitingSince, &stopLine, &bodyForward,
-                    &bodyRight, &blockedFor, &reversed})
+                    &bodyRight, &blockedFor, &reversed, &yieldUntil, &roomWaitFrom})
       v->pop_back();
-    for (auto* v : {&priority, &cursor, &leader, &held, &side, &waitingFor}) v->pop_back();
+    for (auto* v : {&priority, &cursor, &leader, &held, &inSideOf, &outSideOf, &waitingFor}) v->pop_back();
+    quartersOf.pop_back();
     owner.pop_back();
     route.pop_back();
     entered.pop_back();
@@ -245,9 +250,10 @@ struct TrafficSystem::Impl {
     const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
     for (auto* v : {&x, &y, &z, &yaw, &speed, &topSpeed, &acceleration, &turnRadius, &turnLimit, &stoppingDistance,
                     &halfLength, &halfWidth, &minimumGap, &headway, &gap, &grantedAt, &waitingSince, &stopLine, &bodyForward,
-                    &bodyRight, &blockedFor, &reversed})
+                    &bodyRight, &blockedFor, &reversed, &yieldUntil, &roomWaitFrom})
       (*v)[t] = (*v)[f];
-    for (auto* v : {&priority, &cursor, &leader, &held, &side, &waitingFor}) (*v)[t] = (*v)[f];
+    for (auto* v : {&priority, &cursor, &leader, &held, &inSideOf, &outSideOf, &waitingFor}) (*v)[t] = (*v)[f];
+    quartersOf[t] = quartersOf[f];
     owner[t] = owner[f];
     route[t] = std::move(route[f]);
     entered[t] = entered[f];
@@ -262,8 +268,7 @@ struct TrafficSystem::Impl {
   // --- junctions ----------------------------------------------------------
 
   void IndexJunctions() {
-    holders.assign(junctions.size(), 0);
-    holderSide.assign(junctions.size(), 0);
+    junctionHolders.assign(junctions.size(), {});
     junctionCells.clear();
     junctionColumns = junctionRows = 0;
     if (junctions.empty()) return;
@@ -293,84 +298,273 @@ struct TrafficSystem::Impl {
     return std::clamp(static_cast<int>((pz - junctionOriginZ) / kCellSize), 0, junctionRows - 1);
   }
 
-  // The nearest junction box on the vehicle's way ahead, and the distance to it from its centre.
-  int JunctionAhead(int i, float& entry) const { return JunctionAlong(i, 1, halfLength[i] + kLookahead, entry); }
-  int JunctionBehind(int i) const {
-    float entry = 0;
-    return JunctionAlong(i, -1, halfLength[static_cast<std::size_t>(i)] + kExitRoom, entry);
+  // --- junctions: the reservation rule ------------------------------------
+  //
+  // A junction box is split into four quarters. A vehicle's movement through it
+  // (where its route enters and leaves the box) covers the quarters it drives
+  // over: a right turn one, straight on two; a left turn or a U-turn, which
+  // cross the middle, and any long vehicle, which swings wide, take all four.
+  // A vehicle enters only with a grant, and gets one when
+  // - no holder of the box needs any of its quarters, unless that holder came the
+  //   same way and leaves the same way (it follows it through);
+  // - nobody who asked earlier and was refused needs one of them (first come,
+  //   first served; the vehicle ahead in a lane always asks before the one behind);
+  // - its way out has room for its whole body and a gap beyond the box, counting
+  //   the room of those granted the same way out before it: nobody ever stands in
+  //   a box, so a box always empties.
+  // Asking at the same moment, the lower avoidancePriority goes first. One that
+  // waits long for room on its way out is told so (AgentWaitingForRoom), and the
+  // game may send it another way: full roads round a block would wait on each
+  // other for ever.
+
+  struct Crossing {
+    int junction = -1;
+    float entry = 0;           // along the route from the centre to the box
+    float exitX = 0, exitZ = 0;  // where the route leaves the box
+    int inSide = 0, outSide = 0;  // directions of travel in and out: 0 north, 1 east, 2 south, 3 west
+  };
+  struct Request {
+    Crossing crossing;
+    float arrival;
+    int priority;
+    int vehicle;
+    float frontGap;  // from the front to the box
+  };
+  std::vector<Request> requests;
+
+  // The direction of travel of a piece of route, as a side: box corners lie on two edges,
+  // so the edge a route crosses does not tell the way it goes.
+  static int SideAlong(float dx, float dz) { return SideOf(std::atan2(dx, dz)); }
+  static float SideX(int side) { return side == 1 ? 1.0f : side == 3 ? -1.0f : 0.0f; }
+  static float SideZ(int side) { return side == 0 ? 1.0f : side == 2 ? -1.0f : 0.0f; }
+
+  static std::uint8_t QuartersOf(int inSide, int outSide, bool wide) {
+    if (wide) return 0xF;
+    // Quarters counted anticlockwise from south-east; heading north one keeps to
+    // the east half and enters through the south-east quarter.
+    const int first = (4 - inSide) % 4;
+    const int turn = (outSide - inSide + 4) % 4;           // 1 right, 0 straight, 3 left, 2 back
+    // A left turn crosses the middle, where bodies swing widest: it has the box to itself.
+    const int covered = turn == 1 ? 1 : turn == 0 ? 2 : 4;
+    std::uint8_t mask = 0;
+    for (int q = 0; q < covered; ++q) mask = static_cast<std::uint8_t>(mask | (1u << ((first + q) % 4)));
+    return mask;
   }
 
-  int JunctionAlong(int i, float direction, float reach, float& entry) const {
+  // The first box the route enters within `reach` of the centre, and where it leaves it.
+  bool CrossingAhead(int i, float reach, Crossing& found) const {
     const auto k = static_cast<std::size_t>(i);
-    const float dirX = direction * std::sin(yaw[k]), dirZ = direction * std::cos(yaw[k]);
-    int best = -1;
-    entry = reach;
-    for (float along = 0; along <= reach; along += kCellSize / 2) {
-      const float px = x[k] + dirX * along, pz = z[k] + dirZ * along;
-      if (px < junctionOriginX - kCellSize || pz < junctionOriginZ - kCellSize) continue;
-      for (int n : junctionCells[static_cast<std::size_t>(JunctionRow(pz) * junctionColumns + JunctionColumn(px))]) {
-        const float t = EntryDistance(junctions[static_cast<std::size_t>(n)], x[k], z[k], dirX, dirZ, reach);
-        if (t >= 0 && t < entry) {
-          entry = t;
-          best = n;
+    const std::vector<Vector3>& corners = route[k];
+    float px = x[k], pz = z[k], walked = 0;
+    for (std::size_t c = static_cast<std::size_t>(cursor[k]); c < corners.size() && walked <= reach; ++c) {
+      const float dx = corners[c].x - px, dz = corners[c].z - pz, length = std::hypot(dx, dz);
+      if (length > 1e-4f) {
+        const int box = BoxOnSegment(px, pz, dx / length, dz / length, std::min(length, reach - walked), found.entry);
+        if (box >= 0) {
+          found.junction = box;
+          found.entry += walked;
+          const JunctionBox& b = junctions[static_cast<std::size_t>(box)];
+          const float ex = px + dx / length * (found.entry - walked), ez = pz + dz / length * (found.entry - walked);
+          found.inSide = found.entry <= 0 ? SideOf(yaw[k]) : SideAlong(dx, dz);
+          ExitOf(b, corners, c, ex, ez, found);
+          return true;
         }
       }
-      if (best >= 0) break;
+      walked += length;
+      px = corners[c].x;
+      pz = corners[c].z;
     }
-    return best;
+    return false;
   }
 
-  void UpdateReservations() {
-    requests.clear();
-    if (junctions.empty()) return;
-    MarkBlockedExits();
-    for (int i = 0; i < count(); ++i) AskOrRelease(i);
-    std::sort(requests.begin(), requests.end(), [](const Request& a, const Request& b) {
-      if (a.junction != b.junction) return a.junction < b.junction;
-      if (std::abs(a.arrival - b.arrival) > kSameArrival) return a.arrival < b.arrival;
-      if (a.priority != b.priority) return a.priority < b.priority;
-      return a.vehicle < b.vehicle;
-    });
-    bool queueBlocked = false;
-    for (std::size_t r = 0; r < requests.size(); ++r) {
-      const Request& request = requests[r];
-      if (r == 0 || requests[r - 1].junction != request.junction) queueBlocked = false;
-      const auto j = static_cast<std::size_t>(request.junction);
-      const auto k = static_cast<std::size_t>(request.vehicle);
-      const bool compatible = (holders[j] == 0 || holderSide[j] == side[k]) && !exitBlocked[j];
-      if (compatible && !queueBlocked) {
-        Grant(request.vehicle, request.junction);
-      } else {
-        queueBlocked = true;
-        stopLine[k] = request.frontGap;
+  int BoxOnSegment(float px, float pz, float dirX, float dirZ, float length, float& entry) const {
+    int best = -1;
+    entry = length;
+    for (float along = 0;; along = std::min(length, along + kCellSize / 2)) {
+      const float sx = px + dirX * along, sz = pz + dirZ * along;
+      if (sx >= junctionOriginX - kCellSize && sz >= junctionOriginZ - kCellSize)
+        for (int n : junctionCells[static_cast<std::size_t>(JunctionRow(sz) * junctionColumns + JunctionColumn(sx))]) {
+          const float t = EntryDistance(junctions[static_cast<std::size_t>(n)], px, pz, dirX, dirZ, length);
+          if (t >= 0 && t <= entry) {
+            entry = t;
+            best = n;
+          }
+        }
+      if (best >= 0 || along >= length) return best;
+    }
+  }
+
+  // Follows the route on from where it enters the box, on its segment to corner
+  // `c`, to where it leaves it, and which way it goes on from there.
+  static void ExitOf(const JunctionBox& box, const std::vector<Vector3>& corners, std::size_t c, float px, float pz,
+                     Crossing& found) {
+    for (; c < corners.size(); ++c) {
+      const Vector3& corner = corners[c];
+      if (std::hypot(corner.x - px, corner.z - pz) < kSamePoint) continue;
+      if (Inside(box, corner.x, corner.z, -kSamePoint)) {
+        px = corner.x;
+        pz = corner.z;
+        continue;
       }
+      const Vector3 exit = ClipOut(box, Vector3(px, 0, pz), corner);
+      found.exitX = exit.x;
+      found.exitZ = exit.z;
+      found.outSide = SideLeaving(corners, c, exit);
+      if (found.outSide < 0) found.outSide = SideAlong(exit.x - px, exit.z - pz);
+      return;
+    }
+    found.exitX = px;  // the route ends in the box or on its edge
+    found.exitZ = pz;
+    found.outSide = found.inSide;
+  }
+
+  // The way a route goes on from `exit`, on its segment to corner `c`: where the
+  // exit is that corner, the way to the next distinct one.
+  // -1 when the route ends there and so does not tell.
+  static int SideLeaving(const std::vector<Vector3>& corners, std::size_t c, const Vector3& exit) {
+    if (std::hypot(corners[c].x - exit.x, corners[c].z - exit.z) >= kSamePoint * 10)
+      return SideAlong(corners[c].x - exit.x, corners[c].z - exit.z);
+    for (std::size_t n = c + 1; n < corners.size(); ++n)
+      if (std::hypot(corners[n].x - corners[c].x, corners[n].z - corners[c].z) >= kSamePoint)
+        return SideAlong(corners[n].x - corners[c].x, corners[n].z - corners[c].z);
+    return -1;
+  }
+
+  // Detour's shortest route cuts across a junction on a slant, over the other
+  // lanes; drivers keep to their lane into the box and turn onto the lane out:
+  // a turn's route gets the corner where the two lane lines meet.
+  void ShapeTurns(const Vector3& from, std::vector<Vector3>& corners) const {
+    if (junctions.empty() || corners.empty()) return;
+    std::vector<Vector3> shaped;
+    Vector3 previous = from;
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+      const Vector3 corner = corners[c];
+      const float dx = corner.x - previous.x, dz = corner.z - previous.z, length = std::hypot(dx, dz);
+      float entry = 0;
+      const int box = length > 1e-4f ? BoxOnSegment(previous.x, previous.z, dx / length, dz / length, length, entry) : -1;
+      if (box < 0 || entry <= 1e-3f) {
+        shaped.push_back(corner);
+        previous = corner;
+        continue;
+      }
+      const JunctionBox& b = junctions[static_cast<std::size_t>(box)];
+      const bool cornerIsEntry = entry >= length - 1e-3f;
+      const Vector3 in = cornerIsEntry ? corner : previous + Vector3(dx, corner.y - previous.y, dz) * (entry / length);
+      std::size_t out = cornerIsEntry ? c + 1 : c;
+      Vector3 before = in;  // the last corner of the route inside the box
+      for (; out < corners.size(); ++out) {
+        if (Near(corners[out], before)) continue;
+        if (!Inside(b, corners[out].x, corners[out].z, -kSamePoint)) break;
+        before = corners[out];
+      }
+      if (out == corners.size()) {  // ends in the box: left as planned
+        shaped.insert(shaped.end(), corners.begin() + static_cast<std::ptrdiff_t>(c), corners.end());
+        break;
+      }
+      const Vector3 exit = ClipOut(b, before, corners[out]);
+      const int inSide = SideAlong(dx, dz), outSide = SideLeaving(corners, out, exit);
+      AddDistinct(shaped, in);
+      if (std::hypot(exit.x - in.x, exit.z - in.z) > 1.0f && outSide >= 0 && inSide % 2 != outSide % 2)
+        AddTurn(in, exit, inSide, outSide, shaped);
+      AddDistinct(shaped, exit);
+      AddDistinct(shaped, corners[out]);
+      previous = corners[out];
+      c = out;
+    }
+    corners = std::move(shaped);
+  }
+
+  // A quarter circle tangent to both lane lines, as wide as the nearer of the two
+  // allows, and straight on to it and from it.
+  static void AddTurn(const Vector3& in, const Vector3& exit, int inSide, int outSide, std::vector<Vector3>& shaped) {
+    const Vector3 corner = inSide % 2 == 0 ? Vector3(in.x, in.y, exit.z) : Vector3(exit.x, in.y, in.z);
+    const Vector3 inDir(SideX(inSide), 0, SideZ(inSide)), outDir(SideX(outSide), 0, SideZ(outSide));
+    const float radius = std::min(std::hypot(corner.x - in.x, corner.z - in.z), std::hypot(exit.x - corner.x, exit.z - corner.z));
+    const Vector3 start = corner - inDir * radius, centre = start + outDir * radius;
+    for (int step = 0; step <= kTurnSteps; ++step) {
+      const float angle = static_cast<float>(step) / kTurnSteps * kPi / 2;
+      AddDistinct(shaped, centre - outDir * (radius * std::cos(angle)) + inDir * (radius * std::sin(angle)));
     }
   }
 
-  // Whoever entered a junction whose way out is backed up would stand in the
-  // box and lock the crossing flows: nobody new enters it.
-  void MarkBlockedExits() {
-    exitBlocked.assign(junctions.size(), 0);
-    for (int i = 0; i < count(); ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      if (speed[k] >= kStandingSpeed || held[k] >= 0 || route[k].empty()) continue;
-      const int behind = JunctionBehind(i);
-      if (behind >= 0 && !Inside(junctions[static_cast<std::size_t>(behind)], x[k], z[k], 0))
-        exitBlocked[static_cast<std::size_t>(behind)] = 1;
-    }
+  static bool Near(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z) < kSamePoint; }
+  static void AddDistinct(std::vector<Vector3>& points, const Vector3& point) {
+    if (points.empty() || !Near(points.back(), point)) points.push_back(point);
   }
 
-  void Grant(int i, int junction) {
+  static Vector3 ClipOut(const JunctionBox& box, const Vector3& from, const Vector3& to) {
+    float t = 1;
+    const float dx = to.x - from.x, dz = to.z - from.z;
+    if (dx > 0) t = std::min(t, (box.maxX - from.x) / dx);
+    if (dx < 0) t = std::min(t, (box.minX - from.x) / dx);
+    if (dz > 0) t = std::min(t, (box.maxZ - from.z) / dz);
+    if (dz < 0) t = std::min(t, (box.minZ - from.z) / dz);
+    t = std::clamp(t, 0.0f, 1.0f);
+    return from + (to - from) * t;
+  }
+
+  bool InAnyBox(float px, float pz) const {
+    if (junctions.empty() || px < junctionOriginX - kCellSize || pz < junctionOriginZ - kCellSize) return false;
+    for (int n : junctionCells[static_cast<std::size_t>(JunctionRow(pz) * junctionColumns + JunctionColumn(px))])
+      if (Inside(junctions[static_cast<std::size_t>(n)], px, pz, 0)) return true;
+    return false;
+  }
+
+  // A long body turned about its rear axle would sweep its nose far out of the
+  // junction over the waiting lanes; it turns nearer its middle instead.
+  float PivotBack(int i) const {
     const auto k = static_cast<std::size_t>(i);
-    const auto j = static_cast<std::size_t>(junction);
-    if (holders[j] == 0) holderSide[j] = side[k];
-    ++holders[j];
-    held[k] = junction;
+    return (Wide(i) ? kPivotShareLong : kPivotShare) * halfLength[k];
+  }
+
+  bool Wide(int i) const { return 2 * halfLength[static_cast<std::size_t>(i)] >= kWideTurnLength; }
+
+  // Room from the box's edge to the tail of the nearest body on the way out.
+  float RoomOnExit(int i, float exitX, float exitZ, int outSide) const {
+    const float dirX = SideX(outSide), dirZ = SideZ(outSide);
+    const float exitYaw = std::atan2(dirX, dirZ);
+    float room = kLookahead + kCellSize;
+    ForNear(exitX, exitZ, [&](int j) {
+      if (j == i) return;
+      const auto m = static_cast<std::size_t>(j);
+      const float dx = x[m] - exitX, dz = z[m] - exitZ;
+      const float along = dx * dirX + dz * dirZ, lateral = std::abs(dx * dirZ - dz * dirX);
+      if (lateral > kLaneHalfWidth || std::cos(yaw[m] - exitYaw) < 0.5f || along + halfLength[m] < 0) return;
+      room = std::min(room, along - halfLength[m]);
+    });
+    return room;
+  }
+
+  float RoomNeeded(int i) const {
+    const auto k = static_cast<std::size_t>(i);
+    return 2 * halfLength[k] + minimumGap[k] + kExitSlack;
+  }
+
+  // Those granted this way out whose bodies are not on it yet have its room promised.
+  float RoomPromised(int i, int junction, float exitX, float exitZ, int outSide) const {
+    float promised = 0;
+    for (int h : junctionHolders[static_cast<std::size_t>(junction)]) {
+      const auto m = static_cast<std::size_t>(h);
+      if (h == i || outSideOf[m] != outSide) continue;
+      const float along = (x[m] - exitX) * SideX(outSide) + (z[m] - exitZ) * SideZ(outSide);
+      if (along < 0) promised += RoomNeeded(h);
+    }
+    return promised;
+  }
+
+  void Grant(int i, const Crossing& crossing, std::uint8_t quarters) {
+    const auto k = static_cast<std::size_t>(i);
+    held[k] = crossing.junction;
     entered[k] = 0;
     grantedAt[k] = clock;
     waitingFor[k] = -1;
+    quartersOf[k] = quarters;
+    inSideOf[k] = crossing.inSide;
+    outSideOf[k] = crossing.outSide;
+    junctionHolders[static_cast<std::size_t>(crossing.junction)].push_back(i);
   }
 
+  // Keeps or gives up a held box; otherwise asks for the box ahead, if any.
   void AskOrRelease(int i) {
     const auto k = static_cast<std::size_t>(i);
     stopLine[k] = -1;
@@ -378,25 +572,110 @@ struct TrafficSystem::Impl {
       const JunctionBox& box = junctions[static_cast<std::size_t>(held[k])];
       const bool inside = Inside(box, x[k], z[k], halfLength[k]);
       if (inside) entered[k] = 1;
-      if ((!inside && entered[k]) || (!entered[k] && clock - grantedAt[k] > kUnusedGrant)) Release(i);
+      const bool done = (!inside && entered[k]) || (!entered[k] && clock - grantedAt[k] > kUnusedGrant) ||
+                        route[k].empty();
+      if (done) Release(i);
       if (held[k] >= 0) return;
     }
-    float entry = 0;
-    const int junction = JunctionAhead(i, entry);
-    if (junction < 0) {
+    Crossing crossing;
+    if (route[k].empty() || !CrossingAhead(i, halfLength[k] + kLookahead, crossing)) {
       waitingFor[k] = -1;
+      roomWaitFrom[k] = -1;
       return;
     }
-    side[k] = SideOf(yaw[k]);
-    if (entry <= 0) {  // already in the box (placed there): let it leave
-      Grant(i, junction);
-      return;
-    }
-    if (waitingFor[k] != junction) {
-      waitingFor[k] = junction;
+    if (waitingFor[k] != crossing.junction) {
+      waitingFor[k] = crossing.junction;
       waitingSince[k] = clock;
     }
-    requests.push_back(Request{junction, waitingSince[k], priority[k], i, entry - halfLength[k]});
+    requests.push_back(Request{crossing, waitingSince[k], priority[k], i, crossing.entry - halfLength[k]});
+  }
+
+  void UpdateReservations() {
+    requests.clear();
+    if (junctions.empty()) return;
+    for (auto& list : junctionHolders) list.clear();
+    for (int i = 0; i < count(); ++i)
+      if (held[static_cast<std::size_t>(i)] >= 0) junctionHolders[static_cast<std::size_t>(held[static_cast<std::size_t>(i)])].push_back(i);
+    for (int i = 0; i < count(); ++i) AskOrRelease(i);
+    OrderRequests();
+    refused.clear();
+    for (std::size_t r = 0; r < requests.size(); ++r) {
+      if (r > 0 && requests[r - 1].crossing.junction != requests[r].crossing.junction) refused.clear();
+      Decide(requests[r]);
+    }
+  }
+
+  // First come, first served, and within a lane from the front: the one behind
+  // never counts as earlier than the one ahead of it.
+  void OrderRequests() {
+    std::sort(requests.begin(), requests.end(), [](const Request& a, const Request& b) {
+      if (a.crossing.junction != b.crossing.junction) return a.crossing.junction < b.crossing.junction;
+      if (a.crossing.inSide != b.crossing.inSide) return a.crossing.inSide < b.crossing.inSide;
+      return a.frontGap < b.frontGap;
+    });
+    for (std::size_t r = 1; r < requests.size(); ++r) {
+      const Request& ahead = requests[r - 1];
+      Request& behind = requests[r];
+      if (ahead.crossing.junction == behind.crossing.junction && ahead.crossing.inSide == behind.crossing.inSide)
+        behind.arrival = std::max(behind.arrival, ahead.arrival + 1e-3f);
+    }
+    std::sort(requests.begin(), requests.end(), [](const Request& a, const Request& b) {
+      if (a.crossing.junction != b.crossing.junction) return a.crossing.junction < b.crossing.junction;
+      if (a.arrival != b.arrival) return a.arrival < b.arrival;
+      if (a.priority != b.priority) return a.priority < b.priority;
+      return a.vehicle < b.vehicle;
+    });
+  }
+
+  struct Refusal {
+    std::uint8_t quarters;
+    int inSide, outSide;
+    bool forRoom;
+  };
+
+  static bool Conflict(std::uint8_t quarters, int inSide, int outSide, std::uint8_t otherQuarters, int otherIn,
+                       int otherOut) {
+    if ((quarters & otherQuarters) == 0) return false;
+    return !(inSide == otherIn && outSide == otherOut && quarters != 0xF && otherQuarters != 0xF);
+  }
+
+  void Decide(const Request& request) {
+    const int i = request.vehicle;
+    const auto k = static_cast<std::size_t>(i);
+    const Crossing& crossing = request.crossing;
+    if (crossing.entry <= 0) {  // placed in the box: let it leave
+      Grant(i, crossing, 0xF);
+      return;
+    }
+    const std::uint8_t quarters = QuartersOf(crossing.inSide, crossing.outSide, Wide(i));
+    bool clear = true, roomAhead = true;  // roomAhead: no earlier one waits for room on the same way out
+    for (int h : junctionHolders[static_cast<std::size_t>(crossing.junction)]) {
+      const auto m = static_cast<std::size_t>(h);
+      if (Conflict(quarters, crossing.inSide, crossing.outSide, quartersOf[m], inSideOf[m], outSideOf[m])) clear = false;
+    }
+    for (const Refusal& earlier : refused) {
+      if (earlier.forRoom && earlier.outSide == crossing.outSide) roomAhead = false;
+      else if (!earlier.forRoom && Conflict(quarters, crossing.inSide, crossing.outSide, earlier.quarters,
+                                            earlier.inSide, earlier.outSide))
+        clear = false;
+    }
+    bool room = roomAhead;
+    if (clear && roomAhead) {
+      const float free = RoomOnExit(i, crossing.exitX, crossing.exitZ, crossing.outSide) -
+                         RoomPromised(i, crossing.junction, crossing.exitX, crossing.exitZ, crossing.outSide);
+      room = free >= RoomNeeded(i);
+    }
+    if (clear && room) {
+      roomWaitFrom[k] = -1;
+      Grant(i, crossing, quarters);
+      return;
+    }
+    // Waiting only for room on its way out, it may take another way (see waitingForRoom).
+    const bool forRoom = clear && !room;
+    refused.push_back(Refusal{quarters, crossing.inSide, crossing.outSide, forRoom});
+    stopLine[k] = request.frontGap;
+    if (!forRoom) roomWaitFrom[k] = -1;
+    else if (roomWaitFrom[k] < 0) roomWaitFrom[k] = clock;
   }
 
   // --- neighbours ---------------------------------------------------------
@@ -430,6 +709,7 @@ struct TrafficSystem::Impl {
     for (int i = 0; i < n; ++i) cellItems[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(i)])]++)] = i;
   }
   std::vector<int> scratch;
+  std::vector<Refusal> refused;
   int Column(float px) const { return std::clamp(static_cast<int>((px - gridOriginX) / kCellSize), 0, columns - 1); }
   int Row(float pz) const { return std::clamp(static_cast<int>((pz - gridOriginZ) / kCellSize), 0, rows - 1); }
 
@@ -444,6 +724,18 @@ struct TrafficSystem::Impl {
           const int j = cellItems[static_cast<std::size_t>(s)];
           if (j != i) visit(j);
         }
+      }
+  }
+
+  // Every body in the cells around a point (reach as ForNeighbours).
+  template <typename Visit>
+  void ForNear(float px, float pz, Visit&& visit) const {
+    const int column = Column(px), row = Row(pz);
+    for (int r = std::max(0, row - kCellReach); r <= std::min(rows - 1, row + kCellReach); ++r)
+      for (int c = std::max(0, column - kCellReach); c <= std::min(columns - 1, column + kCellReach); ++c) {
+        const int id = r * columns + c;
+        for (int s = cellStart[static_cast<std::size_t>(id)]; s < cellStart[static_cast<std::size_t>(id + 1)]; ++s)
+          visit(cellItems[static_cast<std::size_t>(s)]);
       }
   }
 
@@ -464,6 +756,8 @@ struct TrafficSystem::Impl {
     // Those waiting on the other approaches stand clear of the box; one waiting
     // ahead in our own lane does not.
     if (held[k] >= 0 && stopLine[m] >= 0 && waitingFor[m] == held[k] && HeadingCosine(i, j) < kSameWay) return true;
+    // Oncoming traffic keeps to its own lane; a bend that points us at it is no reason to stop.
+    if (HeadingCosine(i, j) < kOncoming) return true;
     return leader[m] == i && HasRightOfWay(i, j);
   }
 
@@ -499,7 +793,7 @@ struct TrafficSystem::Impl {
   // never drive deeper into each other.
   static bool Blocks(const Footprint& before, const Footprint& moved, const Footprint& other) {
     if (!Grown(moved).Overlaps(other)) return false;
-    return !Grown(before).Overlaps(other) ||
+    return !Grown(before).Overlaps(other) || moved.Overlaps(other) ||
            std::hypot(moved.x - other.x, moved.z - other.z) < std::hypot(before.x - other.x, before.z - other.z);
   }
   static Footprint Grown(Footprint body) {
@@ -508,13 +802,14 @@ struct TrafficSystem::Impl {
     return body;
   }
 
-  bool WouldOverlap(int i, const Footprint& moved) const {
+  bool WouldOverlap(int i, const Footprint& moved) {
     const Footprint before = FootprintOf(i);
     bool blocked = false;
     ForNeighbours(i, [&](int j) {
       if (blocked) return;
       const Footprint other = FootprintOf(j);
       blocked = Blocks(before, moved, other);
+      if (blocked) blocker[static_cast<std::size_t>(i)] = j;
     });
     return blocked;
   }
@@ -552,6 +847,10 @@ struct TrafficSystem::Impl {
       leader[k] = -1;
       return;
     }
+    if (clock < yieldUntil[k] && BackUp(i, dt, true)) {  // makes room for one crossing
+      speed[k] = 0;
+      return;
+    }
     AdvanceCursor(i);
     const Vector3& corner = route[k][static_cast<std::size_t>(cursor[k])];
     const float toX = corner.x - x[k], toZ = corner.z - z[k];
@@ -563,7 +862,7 @@ struct TrafficSystem::Impl {
       return;
     }
     // Steered from the rear axle: aiming the middle of a long body at a near corner makes it zigzag.
-    const float pivotBack = kPivotShare * halfLength[k];
+    const float pivotBack = PivotBack(i);
     const float aimX = corner.x - (x[k] - std::sin(yaw[k]) * pivotBack);
     const float aimZ = corner.z - (z[k] - std::cos(yaw[k]) * pivotBack);
     const float error = WrapRadians(std::atan2(aimX, aimZ) - yaw[k]);
@@ -598,8 +897,14 @@ struct TrafficSystem::Impl {
     const float turn = newYaw - yaw[k];
     for (const float heading : {newYaw, yaw[k], yaw[k] + maxTurn, yaw[k] - maxTurn}) {
       if (heading != newYaw && (travel <= 0 || std::abs(heading - yaw[k]) == std::abs(turn))) continue;
+      // ...but never so far off its course that it points into the other lane.
+      if (heading != newYaw && std::abs(WrapRadians(error + yaw[k] - heading)) > kMostOffCourse) continue;
       if (TryMove(i, heading, travel)) {
-        blockedFor[k] = 0;
+        // Only a move along its course at a real pace counts as getting on when
+        // nothing ahead holds it back: edging to and fro beside a body gets nowhere.
+        const bool heldBack = leader[k] >= 0 || stopLine[k] >= 0;
+        if (heading == newYaw && (heldBack || newSpeed >= kStandingSpeed)) blockedFor[k] = 0;
+        else blockedFor[k] += dt;
         if (travel > 0) reversed[k] = 0;
         y[k] += (corner.y - y[k]) * std::min(1.0f, travel / std::max(toCorner, 0.01f));
         speed[k] = newSpeed;
@@ -608,23 +913,49 @@ struct TrafficSystem::Impl {
     }
     speed[k] = 0;
     BackUpWhenStuck(i, dt);
+    // One standing in the way of a vehicle crossing a junction (a long body turning
+    // wide) backs up for it: the crossing vehicle cannot wait for it, since it
+    // holds the box that one waits for.
+    const int other = blocker[k];
+    if (held[k] >= 0 && other >= 0 && blockedFor[k] > kYieldAfter && held[static_cast<std::size_t>(other)] < 0)
+      yieldUntil[static_cast<std::size_t>(other)] = clock + kYieldSeconds;
   }
 
   // A body blocked on its course for a while backs up a little, at walking
   // pace and only into free space, so that it can take the turn anew.
+  // Of two bodies in each other's way, the one with the right of way stands.
   void BackUpWhenStuck(int i, float dt) {
     const auto k = static_cast<std::size_t>(i);
     blockedFor[k] += dt;
-    if (blockedFor[k] < kStuckSeconds || reversed[k] >= kMostReverse) return;
-    if (TryMove(i, yaw[k], -kReverseSpeed * dt)) reversed[k] += kReverseSpeed * dt;
+    if (blockedFor[k] < kStuckSeconds) return;
+    const int other = blocker[k];
+    if (other >= 0 && blocker[static_cast<std::size_t>(other)] == i && HasRightOfWay(i, other)) return;
+    BackUp(i, dt, false);
   }
+
+  // Backs up at walking pace, only into free space and never into a box (its
+  // room was promised to those granted through it) unless it stands in one.
+  bool BackUp(int i, float dt, bool yielding) {
+    const auto k = static_cast<std::size_t>(i);
+    if (reversed[k] >= kMostReverse || (held[k] >= 0 && !yielding)) return false;
+    const float back = kReverseSpeed * dt + halfLength[k];
+    if (!InAnyBox(x[k], z[k]) && InAnyBox(x[k] - std::sin(yaw[k]) * back, z[k] - std::cos(yaw[k]) * back)) return false;
+    if (TryMove(i, yaw[k], -kReverseSpeed * dt)) {
+      reversed[k] += kReverseSpeed * dt;
+      return true;
+    }
+    if (clock < yieldUntil[k] && blocker[k] >= 0 && held[static_cast<std::size_t>(blocker[k])] < 0)
+      yieldUntil[static_cast<std::size_t>(blocker[k])] = yieldUntil[k];  // the one behind makes room in turn
+    return false;
+  }
+
 
   // The rear axle moves along the heading and the body swings about it, so a long
   // vehicle's tail follows its course instead of sweeping out. False, without
   // moving, when the body would come to overlap another.
   bool TryMove(int i, float newYaw, float travel) {
     const auto k = static_cast<std::size_t>(i);
-    const float pivotBack = kPivotShare * halfLength[k];
+    const float pivotBack = PivotBack(i);
     const float pivotX = x[k] - std::sin(yaw[k]) * pivotBack + std::sin(newYaw) * travel;
     const float pivotZ = z[k] - std::cos(yaw[k]) * pivotBack + std::cos(newYaw) * travel;
     const float newX = pivotX + std::sin(newYaw) * pivotBack, newZ = pivotZ + std::cos(newYaw) * pivotBack;
@@ -640,8 +971,11 @@ struct TrafficSystem::Impl {
     clock += dt;
     BuildGrid();
     UpdateReservations();
+    blocker.assign(static_cast<std::size_t>(count()), -1);
     for (int i = 0; i < count(); ++i) StepVehicle(i, dt);
   }
+  std::vector<int> blocker;
+
 
   void Advance(float seconds) {
     const int steps = std::max(1, static_cast<int>(std::ceil(seconds / kMaxStep)));
@@ -718,15 +1052,38 @@ bool TrafficSystem::SetAgentDestination(NavMeshAgent& agent, const Vector3& poin
   if (!impl_->Owns(agent)) return false;
   const auto k = static_cast<std::size_t>(agent.crowdIndex);
   std::vector<Vector3> corners;
-  if (!impl_->mesh.PlanRoute(Vector3(impl_->x[k], impl_->y[k], impl_->z[k]), point, corners)) return false;
+  const Vector3 from(impl_->x[k], impl_->y[k], impl_->z[k]);
+  if (!impl_->mesh.PlanRoute(from, point, corners) || corners.empty()) return false;
   snapped = corners.back();
+  impl_->ShapeTurns(from, corners);
   impl_->route[k] = std::move(corners);
   impl_->cursor[k] = 0;
   return true;
 }
 
+bool TrafficSystem::ExtendAgentRoute(NavMeshAgent& agent, const Vector3& point) {
+  if (!impl_->Owns(agent)) return false;
+  std::vector<Vector3>& route = impl_->route[static_cast<std::size_t>(agent.crowdIndex)];
+  if (route.empty()) return false;
+  std::vector<Vector3> onward;
+  if (!impl_->mesh.PlanRoute(route.back(), point, onward) || onward.empty()) return false;
+  route.insert(route.end(), onward.begin() + (glm::distance(onward.front(), route.back()) < 1e-3f ? 1 : 0), onward.end());
+  const auto k = static_cast<std::size_t>(agent.crowdIndex);
+  std::vector<Vector3> ahead(route.begin() + impl_->cursor[k], route.end());
+  impl_->ShapeTurns(Vector3(impl_->x[k], impl_->y[k], impl_->z[k]), ahead);
+  route.resize(static_cast<std::size_t>(impl_->cursor[k]));
+  route.insert(route.end(), ahead.begin(), ahead.end());
+  return true;
+}
+
 void TrafficSystem::UpdateAgentSettings(NavMeshAgent& agent) {
   if (impl_->Owns(agent)) impl_->ReadSettings(agent, agent.crowdIndex);
+}
+
+float TrafficSystem::AgentWaitingForRoom(const NavMeshAgent& agent) const {
+  if (!impl_->Owns(agent)) return 0;
+  const float since = impl_->roomWaitFrom[static_cast<std::size_t>(agent.crowdIndex)];
+  return since < 0 ? 0 : impl_->clock - since;
 }
 
 Vector3 TrafficSystem::AgentVelocity(const NavMeshAgent& agent) const {

@@ -8,11 +8,13 @@
 //   rate its length allows (v / turning radius), so nothing spins or slides;
 // - it keeps a gap to whatever is ahead of its body with the intelligent driver
 //   model (parameters by size: long vehicles are slower, keep longer gaps);
-// - a junction box is entered only with a reservation: first come, first
-//   served, vehicles from the approach already crossing may follow while nobody
-//   who came earlier waits, and among arrivals at the same moment the lower
-//   avoidancePriority goes first;
-// - a move that would make its footprint overlap another's is not made.
+// - a junction box is entered only with a grant for the quarters of the box its
+//   turn drives over, first come first served, and only when its way out has
+//   room for its body beyond the box, so that nobody stands in a box (the rule
+//   in full is in TrafficSystem.cpp); routes turn through a box on a quarter
+//   circle from lane to lane;
+// - a move that would make its footprint overlap another's is not made; one
+//   standing in the way of a vehicle crossing a junction backs up for it.
 // Mesh queries go to the RecastNavigation given at construction.
 #include <memory>
 #include <vector>
@@ -60,8 +62,10 @@ class TrafficSystem final : public NavigationService, public FrameSystem {
   bool AddAgent(NavMeshAgent& agent) override;
   void RemoveAgent(NavMeshAgent& agent) override;
   bool SetAgentDestination(NavMeshAgent& agent, const Vector3& point, Vector3& snapped) override;
+  bool ExtendAgentRoute(NavMeshAgent& agent, const Vector3& point) override;
   void UpdateAgentSettings(NavMeshAgent& agent) override;
   Vector3 AgentVelocity(const NavMeshAgent& agent) const override;
+  float AgentWaitingForRoom(const NavMeshAgent& agent) const override;
   void SetJunctions(const std::vector<JunctionBox>& junctions) override;
   void SetSpeedShare(float share) override;
   // Its lane ahead (the route, blue), its body (green driving, red held at a stop

@@ -7,7 +7,9 @@
 #include "app/author/HeadlessScene.h"
 #include "app/content/Content.h"
 #include "app/game/StateSnapshot.h"
+#include "catalogue/Item.h"
 #include "level/GameManager.h"
+#include "level/NavigationPath.h"
 #include "level/Vehicle.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -32,15 +34,55 @@ class ShippedTraffic : public ::testing::Test {
   app::HeadlessScene town_{content_, std::filesystem::path(TOWNSPOT_DEFAULT_ASSETS) / "scenes/main.json"};
 
 
-  void DriveTenMinutes();
+  // Adds driving fillers on the road paths' points, wherever a body fits, until
+  // `drivingVehicles` drive.
+  void FillRoadsUntil(std::size_t drivingVehicles);
+  void DriveTenMinutes(float mostSecondsStill);
 };
+
+void ShippedTraffic::FillRoadsUntil(std::size_t drivingVehicles) {
+  GameManager& manager = game();
+  std::size_t driving = Driving().size();
+  for (std::size_t point : {2u, 1u, 3u}) {  // the middle of the lanes, clear of the junctions
+    for (std::size_t p = 0; p < manager.path_list.size() && driving < drivingVehicles; ++p) {
+      NavigationPath& path = *manager.path_list[p];
+      if (point >= path.pathPoints.size()) continue;
+      const platform::Transform& at = path.pathPoints[point]->transform();
+      const auto& model = manager.vehicleList_prefab[(point * 7 + p) % manager.vehicleList_prefab.size()];
+      platform::GameObject& clone = platform::Instantiate(*model, at.position(), at.rotation());
+      if (!manager.HasRoomFor(clone)) {
+        platform::Destroy(clone);
+        continue;
+      }
+      auto* vehicle = clone.GetComponent<Vehicle>();
+      vehicle->defaultPath = &path;
+      vehicle->Init_StartMovement(true);
+      Item* item = clone.GetComponent<Item>();
+      manager.vehicle_List.emplace_back(item ? *item : clone.AddComponent<Item>());
+      ++driving;
+    }
+  }
+}
 
 TEST_F(ShippedTraffic, TenMinutesAtTheLevelsTrafficWithoutOverlapAndEveryVehicleKeepsMoving) {
   town_.Step();
-  DriveTenMinutes();
+  // Four approaches taking turns, a queue and a full road out can hold a vehicle
+  // back for half a minute; a minute means the traffic locked up.
+  DriveTenMinutes(60);
 }
 
-void ShippedTraffic::DriveTenMinutes() {
+// The busiest levels put about seventy on the roads: their fillers less the
+// parking bays, and their wanted vehicles.
+TEST_F(ShippedTraffic, TenMinutesAtTheBusiestLevelsTrafficWithoutOverlapAndEveryVehicleKeepsMoving) {
+  constexpr std::size_t kDriving = 70;
+  town_.Step();
+  FillRoadsUntil(kDriving);
+  ASSERT_GE(Driving().size(), kDriving);
+  // Queues several deep at every junction: a vehicle may wait out a minute and a half.
+  DriveTenMinutes(90);
+}
+
+void ShippedTraffic::DriveTenMinutes(float mostSecondsStill) {
   const std::vector<Vehicle*> driving = Driving();
   ASSERT_GE(driving.size(), 10u);
   std::map<Vehicle*, platform::Vector3> lastMoved;
@@ -69,7 +111,7 @@ void ShippedTraffic::DriveTenMinutes() {
     }
   }
   EXPECT_EQ(overlapFrames, 0u) << "first: " << firstOverlap;
-  EXPECT_LT(longestStill, 30.0f) << "a vehicle stood still that long: traffic locked up";
+  EXPECT_LT(longestStill, mostSecondsStill) << "a vehicle stood still that long: traffic locked up";
   for (Vehicle* vehicle : driving)
     EXPECT_GE(junctionsPassed[vehicle], 10) << vehicle->gameObject().name() << " crossed few junctions in ten minutes";
 }
