@@ -2,8 +2,8 @@
 # What a player sees of the traffic, from state files of headless runs: no vehicle
 # in view is hidden by an opaque building, tree or balloon, at the opening view of
 # five seeded starts nor after drags and wheel turns that pan and zoom the camera;
-# cars drive faster than trucks and buses. The median number of vehicles in view at
-# the opening zoom is printed for reading.
+# cars drive faster than trucks and buses; the streets are lively: a median of at
+# least twelve vehicles in view at the opening zoom.
 set -euo pipefail
 game=$1 assets=$3
 work=$(mktemp -d)
@@ -57,6 +57,8 @@ for seed in range(1, 6):
         faults.append(f"seed {seed}: {s['hiddenVehicles']} of {s['vehiclesInView']} vehicles in view hidden")
 median = statistics.median(in_view)
 print(f"vehicles in view at the opening zoom, seeds 1-5: {in_view}, median {median}")
+if median < 12:
+    faults.append(f"a median of {median} vehicles in view at the opening zoom: the streets look empty")
 
 seen_after_panning = 0
 for name in ("pan_in.json", "pan_out.json"):
