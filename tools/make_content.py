@@ -1656,14 +1656,18 @@ def hint_objects():
     return [{"id": "hints", "name": "Hints", "components": [guide, nudge]}]
 
 
-COMPASS = {(0, 0): "south-west", (1, 0): "south", (2, 0): "south", (3, 0): "south-east",
-           (0, 1): "west", (1, 1): "middle", (2, 1): "middle", (3, 1): "east",
-           (0, 2): "west", (1, 2): "middle", (2, 2): "middle", (3, 2): "east",
-           (0, 3): "north-west", (1, 3): "north", (2, 3): "north", (3, 3): "north-east"}
+def compass(block):
+    """Where a block lies in the town, as a player names it: the outer blocks by
+    their side or corner, the inner ones as the middle (any size of town)."""
+    last = GRID - 2
+    bi, bj = block
+    north_south = "south" if bj == 0 else "north" if bj == last else ""
+    east_west = "west" if bi == 0 else "east" if bi == last else ""
+    return "-".join(part for part in (north_south, east_west) if part) or "middle"
 
 
 def place_name(block, kind):
-    side = COMPASS[block]
+    side = compass(block)
     if kind == "park":
         return "near the fountain park"
     if kind == "plaza":
@@ -1674,7 +1678,7 @@ def place_name(block, kind):
 
 
 def place_id(block, kind):
-    side = COMPASS[block].replace("-", "_")
+    side = compass(block).replace("-", "_")
     if kind in ("park", "plaza"):
         return f"place.{kind}"
     area = "car_park" if kind == "parking" else "streets"
@@ -1684,7 +1688,7 @@ def place_id(block, kind):
 def place_strings():
     """Every phrase a clue may end with, by id."""
     strings = {"place.somewhere": "somewhere in town"}
-    for block in COMPASS:
+    for block in ((bi, bj) for bj in range(GRID - 1) for bi in range(GRID - 1)):
         for kind in ("park", "plaza", "parking", "streets"):
             strings[place_id(block, kind)] = place_name(block, kind)
     return strings
