@@ -128,14 +128,19 @@ class CompactHud : public DefaultHud {
   }
 };
 
+// Portrait phones large and small, and landscape windows.
+const Vector2 kLayoutScreens[] = {{540, 960}, {1080, 1920}, {320, 480}, {1280, 720}, {1366, 768}};
+
+std::string Where(int entries, Vector2 screen) {
+  return std::to_string(entries) + " entries at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+}
+
 TEST_F(CompactHud, TakesASmallShareOfTheScreenAndFitsEveryNumberOfEntries) {
   for (int entries : {1, 4, 5, 8, 13}) {
     ShowEntries(entries);
-    for (Vector2 screen : {Vector2{540, 960}, Vector2{1080, 1920}, Vector2{320, 480}, Vector2{1280, 720},
-                           Vector2{1366, 768}}) {
+    for (Vector2 screen : kLayoutScreens) {
       Show(screen);
-      const std::string where = std::to_string(entries) + " entries at " + std::to_string(int(screen.x)) + "x" +
-                                std::to_string(int(screen.y));
+      const std::string where = Where(entries, screen);
       const platform::Rect bar = RectOf("TopBar");
       if (screen.y > screen.x) {
         EXPECT_LE(screen.y - bar.y, 0.16f * screen.y) << where;
@@ -200,11 +205,9 @@ TEST_F(ScreenShare, EverythingAlongTheTopOrSideStaysInItsShareWithTheHintButtonA
   const platform::Scene& scene = platform::FindObjectOfType<UIManager>()->gameObject().scene();
   for (int entries : {1, 5, 13}) {
     ShowEntries(entries);
-    for (Vector2 screen : {Vector2{540, 960}, Vector2{1080, 1920}, Vector2{320, 480}, Vector2{1280, 720},
-                           Vector2{1366, 768}}) {
+    for (Vector2 screen : kLayoutScreens) {
       Show(screen);
-      const std::string where = std::to_string(entries) + " entries at " + std::to_string(int(screen.x)) + "x" +
-                                std::to_string(int(screen.y));
+      const std::string where = Where(entries, screen);
       const float share = Share(screen);
       std::printf("%-22s %s share %.1f %%\n", where.c_str(), screen.y > screen.x ? "height" : "width", 100 * share);
       EXPECT_LE(share, screen.y > screen.x ? 0.16f : 0.22f) << where;
