@@ -1,6 +1,7 @@
 #include "level/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -165,16 +166,28 @@ bool Touches(const platform::JunctionBox& box, const platform::Footprint& body) 
 
 }  // namespace
 
-// Two placed in one junction may stand across each other's way for good.
-bool GameManager::SharesAJunction(const platform::GameObject& clone) const {
+// One placed in a junction holds it until it can leave, and its road out may be
+// full from the start: vehicles start between junctions where there is room.
+bool GameManager::ReachesIntoAJunction(const platform::GameObject& clone) const {
   const platform::Footprint body = platform::Footprint::Of(clone);
-  return std::any_of(junctionBoxes_.begin(), junctionBoxes_.end(), [&](const platform::JunctionBox& box) {
-    return Touches(box, body) &&
-           std::any_of(vehicle_List.begin(), vehicle_List.end(), [&](const platform::Ref<Item>& item) {
-             return item && &item->gameObject() != &clone && item->gameObject().activeInHierarchy() &&
-                    Touches(box, platform::Footprint::Of(item->gameObject()));
-           });
-  });
+  return std::any_of(junctionBoxes_.begin(), junctionBoxes_.end(),
+                     [&](const platform::JunctionBox& box) { return Touches(box, body); });
+}
+
+bool GameManager::FitsParkingBay(const platform::GameObject& clone, const platform::Transform& bay) {
+  const platform::Footprint body = platform::Footprint::Of(clone);
+  const platform::Vector3 centre = bay.position();
+  const platform::Vector3 facing = bay.rotation() * platform::Vector3(0, 0, 1);
+  const float bayYaw = std::atan2(facing.x, facing.z);
+  const float bs = std::sin(bayYaw), bc = std::cos(bayYaw);
+  const float s = std::sin(body.yaw), c = std::cos(body.yaw);
+  for (const float along : {-body.halfLength, body.halfLength})
+    for (const float across : {-body.halfWidth, body.halfWidth}) {
+      const float dx = body.x + s * along + c * across - centre.x, dz = body.z + c * along - s * across - centre.z;
+      const float depth = dx * bs + dz * bc, side = dx * bc - dz * bs;  // in the bay's own axes
+      if (std::abs(depth) > ParkingBayDepth / 2 + 0.01f || std::abs(side) > ParkingBayWidth / 2 + 0.01f) return false;
+    }
+  return true;
 }
 
 bool GameManager::HasRoomFor(const platform::GameObject& clone) const {
@@ -188,12 +201,12 @@ bool GameManager::HasRoomFor(const platform::GameObject& clone) const {
 // Moves the clone to the first spawn point from `first` on where it fits and
 // returns that point; null, leaving it at the last one tried, when none has room.
 platform::Ref<platform::GameObject> GameManager::MoveToFreeSpawnPoint(platform::GameObject& clone, std::size_t first) {
-  for (const bool apartInJunctions : {true, false})  // a point that shares no junction, if there is one
+  for (const bool clearOfJunctions : {true, false})  // a point clear of the junctions, if there is one
     for (std::size_t tried = 0; tried < _spawnPoints.size(); ++tried) {
       const auto& point = _spawnPoints[(first + tried) % _spawnPoints.size()];
       if (!point) continue;
       MoveTo(clone, point->transform());
-      if (HasRoomFor(clone) && !(apartInJunctions && SharesAJunction(clone))) return point;
+      if (HasRoomFor(clone) && !(clearOfJunctions && ReachesIntoAJunction(clone))) return point;
     }
   return {};
 }
@@ -210,7 +223,7 @@ void GameManager::SpawnWantedVehicles(Items_data& entry, std::int32_t& wantedCou
     NavigationPath* path = path_list[Pick(path_list.size())].get();
     const platform::Transform& start = path->pathPoints[0]->transform();
     platform::GameObject& clone = platform::Instantiate(*entry.itemPrefab, start.position(), start.rotation(), parent);
-    if (!HasRoomFor(clone) || SharesAJunction(clone)) {
+    if (!HasRoomFor(clone) || ReachesIntoAJunction(clone)) {
       const auto at = std::find(_spawnPoints.begin(), _spawnPoints.end(), path->pathPoints[0]);
       const auto free = MoveToFreeSpawnPoint(clone, static_cast<std::size_t>(at - _spawnPoints.begin()));
       if (!free) platform::Log::Warning("the roads are full: " + clone.name() + " starts on top of another vehicle");
@@ -253,11 +266,14 @@ bool GameManager::PlaceFiller(const platform::GameObject& prefab, std::size_t pa
   bool parking = false;
   if (!parkings.empty() && Pick(2) == 0) {
     const std::size_t spot = Pick(parkings.size());
-    if (parkings[spot]) {
-      MoveTo(clone, parkings[spot]->transform());
-      parking = HasRoomFor(clone);  // a long vehicle that would reach into the next bay drives instead
+    const platform::Ref<platform::GameObject> bay = parkings[spot];
+    if (bay) MoveTo(clone, bay->transform());
+    // A long vehicle would reach over the median or into the aisle: it drives
+    // instead, and the bay stays free for another.
+    if (!bay || FitsParkingBay(clone, bay->transform())) {
+      parking = bay && HasRoomFor(clone);
+      parkings.erase(parkings.begin() + static_cast<std::ptrdiff_t>(spot));
     }
-    parkings.erase(parkings.begin() + static_cast<std::ptrdiff_t>(spot));
   }
   if (!parking) {
     spawnPoint = MoveToFreeSpawnPoint(clone, pathsPoints);

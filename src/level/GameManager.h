@@ -89,8 +89,12 @@ class GameManager : public Generic::GenericSingletonClass<GameManager> {
   // Whether the vehicle's body, where it stands, overlaps no other active vehicle
   // of the level: spawning places vehicles only where they fit.
   bool HasRoomFor(const platform::GameObject& clone) const;
-  // Whether the vehicle's body reaches into a junction another vehicle's body reaches into.
-  bool SharesAJunction(const platform::GameObject& clone) const;
+  // Whether the vehicle's body, where it stands, reaches into a junction's box.
+  bool ReachesIntoAJunction(const platform::GameObject& clone) const;
+  // The size of a parking bay as the town's lots are painted, metres.
+  static constexpr float ParkingBayDepth = 6.0f, ParkingBayWidth = 3.4f;
+  // Whether the clone's body, where it stands, lies inside the bay at `bay`.
+  static bool FitsParkingBay(const platform::GameObject& clone, const platform::Transform& bay);
 
  private:
   // ---- Loading ----
