@@ -83,6 +83,7 @@ VehicleSight::Counts VehicleSight::Count(platform::Scene& scene, const GameManag
     for (float x : {-0.4f, 0.0f, 0.4f})
       for (float z : {-0.4f, 0.0f, 0.4f}) {
         const Vector3 roof = body.TransformPoint(box->center + box->size * Vector3(x, 0.5f, z));
+        if (!InView(camera, roof)) continue;  // what is off the screen hides nothing
         hidden = hidden || std::any_of(solids.begin(), solids.end(),
                                        [&](const Matrix4& solid) { return SegmentHitsUnitBox(solid, eye, roof); });
       }
