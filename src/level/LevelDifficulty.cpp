@@ -6,9 +6,9 @@ namespace {
 
 constexpr std::int32_t kLevelsPerExtraFind = 8;
 constexpr std::int32_t kMostExtraFinds = 3;
-constexpr std::int32_t kFirstFillers = 60;
+constexpr std::int32_t kFirstFillers = 64;
 constexpr std::int32_t kFillersAddedPerLevel = 2;
-constexpr std::int32_t kMostFillers = 90;
+constexpr std::int32_t kMostFillers = 96;
 
 std::int32_t EntriesAt(std::int32_t levelIndex) {
   if (levelIndex < 2) return 2;

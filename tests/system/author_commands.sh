@@ -163,9 +163,9 @@ doc["objects"].append({"id": "test_car", "name": "TestCar", "position": [-67, 0.
 open(path, "w").write(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
 PY
 cp "$scene" "$work/before-drive.json"
-"$author" --assets "$copy" start-movement scenes/main TestCar --seconds 40 | tee "$work/drive"
+"$author" --assets "$copy" start-movement scenes/main TestCar --seconds 60 | tee "$work/drive"
 grep -q "^arrived after" "$work/drive" || fail "the vehicle did not arrive"
-[ "$(grep -c ' s: (' "$work/drive")" -eq 40 ] || fail "expected one position a second"
+[ "$(grep -c ' s: (' "$work/drive")" -eq 60 ] || fail "expected one position a second"
 cmp -s "$scene" "$work/before-drive.json" || fail "start-movement changed the scene file"
 expect_error "not a vehicle" start-movement scenes/main ground
 # Edits change only the lines they mean to: on a fresh copy of the shipped content
