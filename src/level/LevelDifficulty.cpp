@@ -8,7 +8,7 @@ constexpr std::int32_t kLevelsPerExtraFind = 8;
 constexpr std::int32_t kMostExtraFinds = 3;
 constexpr std::int32_t kFirstFillers = 64;
 constexpr std::int32_t kFillersAddedPerLevel = 2;
-constexpr std::int32_t kMostFillers = 96;
+constexpr std::int32_t kMostFillers = 80;
 
 std::int32_t EntriesAt(std::int32_t levelIndex) {
   if (levelIndex < 2) return 2;

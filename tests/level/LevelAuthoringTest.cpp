@@ -136,8 +136,9 @@ TEST_F(CreateLevel, LaterLevelsAskForMoreInBusierStreetsWithLookalikesOnlyLate) 
     for (const Items_data& entry : level.items) models.insert(entry.itemType);
     EXPECT_EQ(models.size(), level.items.size()) << "level " << i << " asks for a model twice";
   }
-  // The first level's streets are lively already; the last are half as busy again.
-  EXPECT_GE(2 * levels.back().fillerCount, 3 * levels.front().fillerCount);
+  // The first level's streets are lively already, and the junctions hold only so
+  // much more: the last are a quarter busier again.
+  EXPECT_GE(4 * levels.back().fillerCount, 5 * levels.front().fillerCount);
   EXPECT_GT(levels.back().items.size() * levels.back().items[0].itemTotalCount,
             levels.front().items.size() * levels.front().items[0].itemTotalCount * 3);
 }
