@@ -157,21 +157,12 @@ void GameManager::CollectSpawnPoints() {
     navigation->SetJunctions(junctionBoxes_);
 }
 
-namespace {
-
-bool Touches(const platform::JunctionBox& box, const platform::Footprint& body) {
-  const float reach = body.halfLength;
-  return body.x > box.minX - reach && body.x < box.maxX + reach && body.z > box.minZ - reach && body.z < box.maxZ + reach;
-}
-
-}  // namespace
-
 // One placed in a junction holds it until it can leave, and its road out may be
 // full from the start: vehicles start between junctions where there is room.
 bool GameManager::ReachesIntoAJunction(const platform::GameObject& clone) const {
   const platform::Footprint body = platform::Footprint::Of(clone);
   return std::any_of(junctionBoxes_.begin(), junctionBoxes_.end(),
-                     [&](const platform::JunctionBox& box) { return Touches(box, body); });
+                     [&](const platform::JunctionBox& box) { return box.Contains(body.x, body.z, body.halfLength); });
 }
 
 bool GameManager::FitsParkingBay(const platform::GameObject& clone, const platform::Transform& bay) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <vector>
-#include <cstdlib>
 
 #include <glm/geometric.hpp>
 
@@ -104,7 +103,8 @@ void Vehicle::TakeAnotherWay() {
   DriveOnAlong(*upcomingPath_, 0, 2);
 }
 
-// Two points of the road beyond a junction: the second tells which way the first leads on.
+// Plans the route on along `count` points of `path` from `first`: beyond a junction
+// two, since the second tells which way the first leads on.
 void Vehicle::DriveOnAlong(NavigationPath& path, std::size_t first, std::size_t count) {
   for (std::size_t k = first; k < std::min(first + count, path.pathPoints.size()) && path.pathPoints[k]; ++k)
     if (!agent->DriveOnTo(path.PointPosition(k))) return;

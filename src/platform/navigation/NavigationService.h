@@ -18,6 +18,11 @@ class NavMeshAgent;
 // approach at a time (see TrafficSystem).
 struct JunctionBox {
   float minX, minZ, maxX, maxZ;
+
+  // Whether (x, z) lies inside the box grown by `margin` on every side (shrunk when negative).
+  bool Contains(float x, float z, float margin = 0) const {
+    return x > minX - margin && x < maxX + margin && z > minZ - margin && z < maxZ + margin;
+  }
 };
 
 class NavigationService {

@@ -97,10 +97,6 @@ float EntryDistance(const JunctionBox& box, float x, float z, float dirX, float 
   return near;
 }
 
-bool Inside(const JunctionBox& box, float x, float z, float margin) {
-  return x > box.minX - margin && x < box.maxX + margin && z > box.minZ - margin && z < box.maxZ + margin;
-}
-
 std::string ObjectName(const NavMeshAgent& agent) { return "'" + agent.gameObject().name() + "'"; }
 
 }  // namespace
@@ -401,7 +397,7 @@ struct TrafficSystem::Impl {
     for (; c < corners.size(); ++c) {
       const Vector3& corner = corners[c];
       if (std::hypot(corner.x - px, corner.z - pz) < kSamePoint) continue;
-      if (Inside(box, corner.x, corner.z, -kSamePoint)) {
+      if (box.Contains(corner.x, corner.z, -kSamePoint)) {
         px = corner.x;
         pz = corner.z;
         continue;
@@ -454,7 +450,7 @@ struct TrafficSystem::Impl {
       Vector3 before = in;  // the last corner of the route inside the box
       for (; out < corners.size(); ++out) {
         if (Near(corners[out], before)) continue;
-        if (!Inside(b, corners[out].x, corners[out].z, -kSamePoint)) break;
+        if (!b.Contains(corners[out].x, corners[out].z, -kSamePoint)) break;
         before = corners[out];
       }
       if (out == corners.size()) {  // ends in the box: left as planned
@@ -506,7 +502,7 @@ struct TrafficSystem::Impl {
   bool InAnyBox(float px, float pz) const {
     if (junctions.empty() || px < junctionOriginX - kCellSize || pz < junctionOriginZ - kCellSize) return false;
     for (int n : junctionCells[static_cast<std::size_t>(JunctionRow(pz) * junctionColumns + JunctionColumn(px))])
-      if (Inside(junctions[static_cast<std::size_t>(n)], px, pz, 0)) return true;
+      if (junctions[static_cast<std::size_t>(n)].Contains(px, pz)) return true;
     return false;
   }
 
@@ -570,7 +566,7 @@ struct TrafficSystem::Impl {
     stopLine[k] = -1;
     if (held[k] >= 0) {
       const JunctionBox& box = junctions[static_cast<std::size_t>(held[k])];
-      const bool inside = Inside(box, x[k], z[k], halfLength[k]);
+      const bool inside = box.Contains(x[k], z[k], halfLength[k]);
       if (inside) entered[k] = 1;
       const bool done = (!inside && entered[k]) || (!entered[k] && clock - grantedAt[k] > kUnusedGrant) ||
                         route[k].empty();
