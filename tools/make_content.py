@@ -434,6 +434,8 @@ def plaza_block(rng):
 LOT_BAYS = 7
 BAY_WIDTH = 3.4
 BAY_DEPTH = 6.0
+LOT_ROWS_NORTH = 2.2     # the median's offset from the lot's middle
+LOT_LANE = 2.0           # the driveway's lanes from its middle: out on the west, in on the east
 
 
 def parking_lot_block(rng, block_center, spot_prefix):
@@ -450,22 +452,23 @@ def parking_lot_block(rng, block_center, spot_prefix):
     paint_top = PLOT_TOP + 0.01
     row_length = LOT_BAYS * BAY_WIDTH
     spots = []
-    shapes.append(flat(0, 0, row_length, 0.9, paint_top, "#9aa0a8", 0.02))  # median strip
+    mid = LOT_ROWS_NORTH  # the rows stand north of the middle: the aisle by the driveway is wide enough to turn in
+    shapes.append(flat(0, mid, row_length, 0.9, paint_top, "#9aa0a8", 0.02))  # median strip
     for row in (-1, 1):
-        near, far = row * 0.45, row * (0.45 + BAY_DEPTH)
+        near, far = mid + row * 0.45, mid + row * (0.45 + BAY_DEPTH)
         shapes.append(flat(0, far, row_length, 0.12, paint_top, COLORS["white"]))
         for k in range(LOT_BAYS + 1):
             x = -row_length / 2 + k * BAY_WIDTH
             shapes.append(flat(x, (near + far) / 2, 0.12, BAY_DEPTH, paint_top, COLORS["white"]))
         for k in range(LOT_BAYS):
             x = -row_length / 2 + (k + 0.5) * BAY_WIDTH
-            z = row * (0.45 + BAY_DEPTH / 2)
+            z = mid + row * (0.45 + BAY_DEPTH / 2)
             yaw = 180.0 if row > 0 else 0.0  # nose towards the median
             spots.append((block_center[0] + x, block_center[1] + z, yaw))
     for x in (-half + 2.0, half - 2.0):
         shapes += lamp(x, 0, PLOT_TOP)
-    shapes.append(box((0, PLOT_TOP + 2.2, -0.0), (0.6, 0.6, 0.08), "#2f6fe0"))
-    shapes.append(cylinder((0, PLOT_TOP + 1.0, 0), (0.1, 2.0, 0.1), "#5f6670"))
+    shapes.append(box((0, PLOT_TOP + 2.2, mid), (0.6, 0.6, 0.08), "#2f6fe0"))
+    shapes.append(cylinder((0, PLOT_TOP + 1.0, mid), (0.1, 2.0, 0.1), "#5f6670"))
     del spot_prefix
     return shapes, spots
 
@@ -500,6 +503,36 @@ def block_objects():
         blocks.append({"id": f"block_{bi}_{bj}", "name": f"Block_{bi}_{bj}_{kind.capitalize()}",
                        "position": [center[0], 0, center[1]], "components": [renderer(shapes)]})
     return blocks, spots
+
+
+def lot_objects():
+    """What vehicles drive on in each parking lot: a drivable ground over the aisle,
+    the bays and the driveway, and the marks they steer by: `Aisle` on the middle
+    line of the aisle by the driveway, `Exit` in the driveway's out lane just
+    inside the curb, facing the road (one leaving waits with its nose there), and
+    `Entry` in its in lane, facing in."""
+    lots = []
+    half_plot = PLOT / 2
+    aisle_z = (-(half_plot - 1.0) + LOT_ROWS_NORTH - 0.45 - BAY_DEPTH) / 2  # between hedge and bay ends
+    mouth_z = -BLOCK / 2 + 0.3  # just inside the curb: where a nose waits
+    for (bi, bj), kind in sorted(block_plan().items(), key=lambda item: (item[0][1], item[0][0])):
+        if kind != "parking":
+            continue
+        cx, cz = (coord(bi) + coord(bi + 1)) / 2, (coord(bj) + coord(bj + 1)) / 2
+        ground_top = PLOT_TOP
+        marks = [
+            {"id": f"lot_{bi}_{bj}_aisle", "name": "Aisle", "position": [cx, ground_top, cz + aisle_z], "rotation": [0, 90, 0]},
+            {"id": f"lot_{bi}_{bj}_exit", "name": "Exit", "position": [cx - LOT_LANE, ground_top, cz + mouth_z], "rotation": [0, 180, 0]},
+            {"id": f"lot_{bi}_{bj}_entry", "name": "Entry", "position": [cx + LOT_LANE, ground_top, cz + mouth_z], "rotation": [0, 0, 0]},
+            {"id": f"lot_{bi}_{bj}_driveway", "name": "Driveway", "position": [cx, 0, cz - BLOCK / 2 + SIDEWALK / 2 + 0.5],
+             "components": [{"type": "NavMeshSource", "center": [0, ground_top / 2, 0],
+                             "size": [8.0, ground_top, SIDEWALK + 1.0]}]},
+        ]
+        lots.append({"id": f"lot_{bi}_{bj}", "name": f"Lot_{bi}_{bj}", "position": [0, 0, 0],
+                     "components": [{"type": "NavMeshSource", "center": [cx, ground_top / 2, cz],
+                                     "size": [PLOT - 2.0, ground_top, PLOT - 2.0]}],
+                     "children": marks})
+    return {"id": "lots", "name": "Lots", "children": lots}
 
 
 def outskirts_object():
@@ -1370,6 +1403,7 @@ def scene_document(model_ids, levels):
         outskirts_object(),
         path_objects(),
         parking_objects(spots),
+        lot_objects(),
         {"id": "traffic", "name": "Traffic"},
         with_camera_input(camera_rig()),
         *touch_input_objects(),

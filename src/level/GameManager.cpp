@@ -11,6 +11,7 @@
 #include "level/DailyTown.h"
 #include "level/JunctionLayout.h"
 #include "level/LevelDifficulty.h"
+#include "level/ParkingLots.h"
 #include "level/PlayChoice.h"
 #include "level/RenameChild.h"
 #include "level/StarRating.h"
@@ -91,6 +92,7 @@ void GameManager::NewLevelLoadLogic() {
   }
   platform::Log::Debug(std::to_string(wantedCount) + "_" + std::to_string(SpawnPasses(wantedCount)));
   if (roadsUsable) SpawnFillers(wantedCount);
+  if (roadsUsable) ParkingLots::Attach(*this);
   StartLevelClock();
   CheckForLevelComplete();
 }

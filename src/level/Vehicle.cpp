@@ -25,6 +25,21 @@ void Vehicle::Init_StartMovement(bool isMove) {
   agent->SetSpeed(static_cast<float>(3 + platform::Random::Range(0, 2)));
 }
 
+void Vehicle::JoinRoad(NavigationPath& path, std::int32_t pointIndex) {
+  if (!agent || pointIndex < 0 || static_cast<std::size_t>(pointIndex) >= path.pathPoints.size()) return;
+  agent->SetEnabled(true);
+  currentPath = &path;
+  currentPathIndex = pointIndex;
+  upcomingPath_ = nullptr;
+  isMoveOnWake = true;
+  SendToNextDestination(path.pathPoints[static_cast<std::size_t>(pointIndex)], true);
+}
+
+void Vehicle::LeaveRoad() {
+  isMoveOnWake = false;
+  upcomingPath_ = nullptr;
+}
+
 std::int32_t Vehicle::StartingPointIndex() const {
   const auto& points = defaultPath->pathPoints;
   for (std::size_t k = 0; k < points.size(); ++k)

@@ -44,6 +44,11 @@ class Vehicle : public platform::Component {
   // first point (or the one it stands on) at 3 or 4 units per second when isMove,
   // else leaves it standing.
   void Init_StartMovement(bool isMove);
+  // Drives on along `path` from its point `pointIndex`, as from wherever it
+  // stands (out of a parking lot onto the road).
+  void JoinRoad(NavigationPath& path, std::int32_t pointIndex);
+  // Stops following the paths; its agent is left as it is (steered by a lot).
+  void LeaveRoad();
   // Authoring command "StartMovement": sends the vehicle to `destionation`.
   void MoveToNext();
 

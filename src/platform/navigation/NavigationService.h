@@ -59,6 +59,11 @@ class NavigationService {
   virtual void SetJunctions(const std::vector<JunctionBox>& /*junctions*/) {}
   // Every agent's top speed times `share` (1 = as authored), for calmer traffic.
   virtual void SetSpeedShare(float /*share*/) {}
+  // Stands an added agent at a pose steered by the game (yaw in radians, 0
+  // facing +z), dropping its route: it stays there until moved again or given a
+  // destination, and other agents keep clear of it. False when the service
+  // does not move agents by itself or the agent is not added.
+  virtual bool SetAgentPose(NavMeshAgent& /*agent*/, const Vector3& /*position*/, float /*yaw*/) { return false; }
   // Debug view of one agent: what it drives by. Nothing by default.
   virtual void DrawAgentGizmos(const NavMeshAgent& /*agent*/, GizmoDrawer& /*drawer*/) const {}
 };

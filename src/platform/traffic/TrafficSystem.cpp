@@ -1088,6 +1088,21 @@ Vector3 TrafficSystem::AgentVelocity(const NavMeshAgent& agent) const {
   return Vector3(std::sin(impl_->yaw[k]), 0, std::cos(impl_->yaw[k])) * impl_->speed[k];
 }
 
+bool TrafficSystem::SetAgentPose(NavMeshAgent& agent, const Vector3& position, float yaw) {
+  if (!impl_->Owns(agent)) return false;
+  const int i = agent.crowdIndex;
+  const auto k = static_cast<std::size_t>(i);
+  impl_->Release(i);
+  impl_->route[k].clear();
+  impl_->cursor[k] = 0;
+  impl_->speed[k] = 0;
+  impl_->x[k] = position.x;
+  impl_->y[k] = position.y;
+  impl_->z[k] = position.z;
+  impl_->yaw[k] = WrapRadians(yaw);
+  return true;
+}
+
 void TrafficSystem::SetSpeedShare(float share) { impl_->speedShare = std::clamp(share, 0.05f, 1.0f); }
 
 void TrafficSystem::SetJunctions(const std::vector<JunctionBox>& junctions) {

@@ -68,6 +68,7 @@ class TrafficSystem final : public NavigationService, public FrameSystem {
   float AgentWaitingForRoom(const NavMeshAgent& agent) const override;
   void SetJunctions(const std::vector<JunctionBox>& junctions) override;
   void SetSpeedShare(float share) override;
+  bool SetAgentPose(NavMeshAgent& agent, const Vector3& position, float yaw) override;
   // Its lane ahead (the route, blue), its body (green driving, red held at a stop
   // line, yellow crossing), the gap to what it follows (orange) and the junction box it holds.
   void DrawAgentGizmos(const NavMeshAgent& agent, GizmoDrawer& drawer) const override;

@@ -12,7 +12,9 @@
 #include "catalogue/Item.h"
 #include "level/GameManager.h"
 #include "level/NavigationPath.h"
+#include "level/ParkingLots.h"
 #include "level/Vehicle.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/traffic/Footprint.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -92,6 +94,7 @@ void ShippedTraffic::DriveTenMinutes(float mostSecondsStill) {
   std::map<Vehicle*, float> stillSince;
   std::map<Vehicle*, int> junctionsPassed;
   std::map<Vehicle*, NavigationPath*> lastPath;
+  std::set<Vehicle*> parkedOnTheWay;  // turned into a lot: it stands there by choice
   float longestStill = 0;
   std::size_t overlapFrames = 0;
   std::string firstOverlap;
@@ -103,6 +106,8 @@ void ShippedTraffic::DriveTenMinutes(float mostSecondsStill) {
       firstOverlap = overlaps[0].first + " and " + overlaps[0].second + " at " + std::to_string(platform::Time::time());
     const float now = platform::Time::time();
     for (Vehicle* vehicle : driving) {
+      if (!vehicle->isMoveOnWake) parkedOnTheWay.insert(vehicle);
+      if (parkedOnTheWay.count(vehicle)) continue;
       const platform::Vector3 position = vehicle->transform().position();
       if (glm::length(position - lastMoved[vehicle]) > 1.0f) {
         lastMoved[vehicle] = position;
@@ -115,8 +120,10 @@ void ShippedTraffic::DriveTenMinutes(float mostSecondsStill) {
   }
   EXPECT_EQ(overlapFrames, 0u) << "first: " << firstOverlap;
   EXPECT_LT(longestStill, mostSecondsStill) << "a vehicle stood still that long: traffic locked up";
-  for (Vehicle* vehicle : driving)
+  for (Vehicle* vehicle : driving) {
+    if (parkedOnTheWay.count(vehicle)) continue;
     EXPECT_GE(junctionsPassed[vehicle], 10) << vehicle->gameObject().name() << " crossed few junctions in ten minutes";
+  }
 }
 
 // Every parked vehicle of every level lies inside its bay (3.4 m x 6 m, as the
@@ -148,6 +155,74 @@ TEST_F(ShippedTraffic, ParkedVehiclesFitTheirBays) {
       }
   }
   EXPECT_GT(parked, 0);
+}
+
+// Over three minutes of the first level's traffic, parked vehicles back out of
+// their bays and join the road, and fillers driving past turn in and end inside
+// a bay; no two bodies ever overlap, and no body turns on the spot: its heading
+// changes at most as fast as a tight turn takes it while it moves.
+TEST_F(ShippedTraffic, ParkingLotsSeeVehiclesLeaveAndEnterWithoutOverlapOrTurningOnTheSpot) {
+  constexpr float kTightestTurn = 0.9f;  // metres of radius; the traffic's own corners are no tighter
+  town_.Step();
+  const ParkingLots* lots = game().GetComponent<ParkingLots>();
+  ASSERT_NE(lots, nullptr);
+  std::vector<const platform::Transform*> bays;
+  for (const auto& child : town_.scene().Find("Parkings")->transform().children()) bays.push_back(child);
+  std::map<Vehicle*, bool> drivingAtStart;
+  std::map<Vehicle*, platform::Vector3> startedAt;
+  for (const auto& item : game().vehicle_List)
+    if (auto* vehicle = item ? item->GetComponent<Vehicle>() : nullptr) {
+      drivingAtStart[vehicle] = vehicle->isMoveOnWake;
+      startedAt[vehicle] = vehicle->transform().position();
+    }
+  std::map<Vehicle*, std::pair<platform::Vector3, float>> last;
+  std::size_t overlapFrames = 0;
+  float worstSpin = 0;
+  std::string spinning, firstOverlap;
+  for (int frame = 0; frame < 180 * 60; ++frame) {
+    town_.Step();
+    const auto overlaps = app::StateSnapshot::OverlappingVehicles(game());
+    if (!overlaps.empty() && overlapFrames++ == 0)
+      firstOverlap = overlaps[0].first + " and " + overlaps[0].second + " at " + std::to_string(platform::Time::time());
+    for (auto& [vehicle, pose] : last) {
+      const platform::Footprint body = platform::Footprint::Of(vehicle->gameObject());
+      const platform::Vector3 at = vehicle->transform().position();
+      const float moved = glm::length(platform::Vector3(at.x - pose.first.x, 0, at.z - pose.first.z));
+      float turned = std::abs(std::fmod(body.yaw - pose.second + 9 * 3.14159265f, 2 * 3.14159265f) - 3.14159265f);
+      if (turned - moved / kTightestTurn > worstSpin) {
+        worstSpin = turned - moved / kTightestTurn;
+        spinning = vehicle->gameObject().name() + " at " + std::to_string(platform::Time::time());
+      }
+      pose = {at, body.yaw};
+    }
+    if (frame == 0)
+      for (auto& [vehicle, driving] : drivingAtStart)
+        last[vehicle] = {vehicle->transform().position(), platform::Footprint::Of(vehicle->gameObject()).yaw};
+  }
+  EXPECT_EQ(overlapFrames, 0u) << "first: " << firstOverlap;
+  EXPECT_LT(worstSpin, 1e-3f) << spinning << " turned on the spot";
+  EXPECT_GE(lots->leftCount(), 2);
+  EXPECT_GE(lots->parkedCount(), 1);
+  int joined = 0, parked = 0;
+  for (auto& [vehicle, driving] : drivingAtStart) {
+    if (!vehicle->gameObject().activeInHierarchy()) continue;
+    if (!driving && vehicle->isMoveOnWake) {  // left its bay: out of the lot and on a road
+      ++joined;
+      EXPECT_GT(glm::distance(vehicle->transform().position(), startedAt[vehicle]), 12.0f) << vehicle->gameObject().name();
+      EXPECT_TRUE(vehicle->currentPath) << vehicle->gameObject().name();
+    }
+    if (driving && !vehicle->isMoveOnWake &&
+        !vehicle->GetComponent<platform::NavMeshAgent>()->enabled()) {  // turned in and parked
+      ++parked;
+      const platform::Transform* bay = *std::min_element(bays.begin(), bays.end(), [&](auto* a, auto* b) {
+        return glm::distance(a->position(), vehicle->transform().position()) <
+               glm::distance(b->position(), vehicle->transform().position());
+      });
+      EXPECT_TRUE(GameManager::FitsParkingBay(vehicle->gameObject(), *bay)) << vehicle->gameObject().name();
+    }
+  }
+  EXPECT_GE(joined, 1);
+  EXPECT_GE(parked, 1);
 }
 
 // The check itself: two vehicles stood on one spot are reported, once, by name.

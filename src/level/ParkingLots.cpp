@@ -1,0 +1,502 @@
+#include "level/ParkingLots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "catalogue/Item.h"
+#include "level/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationService.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kCourseStep = 0.1f;      // metres between the points of a course
+constexpr float kReverseSpeed = 1.2f;    // backing out of a bay
+constexpr float kAisleSpeed = 2.2f;
+constexpr float kTurnInSpeed = 3.0f;     // from the lane into the driveway
+constexpr float kAcceleration = 2.0f;
+constexpr float kMostApproach = 12.0f;   // how far before the turn a vehicle on the lane may decide to turn in
+constexpr float kBodyMargin = 0.05f;     // kept between bodies beyond touching
+constexpr float kSameFacing = 0.99f;     // cosine: a bay faces the way in
+constexpr float kLotReach = 18.0f;       // a lot's bays lie this close to its aisle mark
+
+struct Flat {
+  float x, z;
+};
+Flat operator+(Flat a, Flat b) { return {a.x + b.x, a.z + b.z}; }
+Flat operator-(Flat a, Flat b) { return {a.x - b.x, a.z - b.z}; }
+Flat operator*(Flat a, float s) { return {a.x * s, a.z * s}; }
+float Dot(Flat a, Flat b) { return a.x * b.x + a.z * b.z; }
+Flat Forward(float yaw) { return {std::sin(yaw), std::cos(yaw)}; }
+Flat Right(float yaw) { return {std::cos(yaw), -std::sin(yaw)}; }
+Flat OnGround(const platform::Vector3& v) { return {v.x, v.z}; }
+float YawOf(Flat direction) { return std::atan2(direction.x, direction.z); }
+
+float Wrap(float angle) {
+  angle = std::fmod(angle + kPi, 2 * kPi);
+  if (angle < 0) angle += 2 * kPi;
+  return angle - kPi;
+}
+
+float YawOf(const platform::Transform& transform) {
+  const platform::Vector3 facing = transform.rotation() * platform::Vector3(0, 0, 1);
+  return std::atan2(facing.x, facing.z);
+}
+
+// Turns the way the traffic turns a body of this length: as tight as its length allows,
+// about its rear axle.
+float TurnRadius(const platform::Footprint& body) { return std::clamp(1.2f * body.halfLength, 2.5f, 4.5f); }
+float PivotBack(const platform::Footprint& body) { return 0.6f * body.halfLength; }
+
+// Lays a course for the rear axle, point by point, and records the origin's poses.
+class CourseWriter {
+ public:
+  CourseWriter(Flat pivot, float yaw, float pivotBack, float radius, std::vector<ParkingLots::Pose>* out)
+      : pivot_(pivot), yaw_(yaw), pivotBack_(pivotBack), radius_(radius), out_(out) {}
+
+  void Straight(float distance, bool reverse) {
+    const int steps = static_cast<int>(std::ceil(std::max(distance, 0.0f) / kCourseStep));
+    for (int s = 0; s < steps; ++s) {
+      pivot_ = pivot_ + Forward(yaw_) * ((reverse ? -1.0f : 1.0f) * distance / static_cast<float>(steps));
+      Record(reverse);
+    }
+  }
+  // Turns to `yaw` the short way, the heading changing by a step over the turning radius per step.
+  void Turn(float yaw, bool reverse) {
+    const float angle = Wrap(yaw - yaw_);
+    const float length = std::abs(angle) * radius_;
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / kCourseStep)));
+    const float turn = angle / static_cast<float>(steps), step = length / static_cast<float>(steps);
+    for (int s = 0; s < steps; ++s) {
+      pivot_ = pivot_ + Forward(yaw_ + turn / 2) * ((reverse ? -1.0f : 1.0f) * step);
+      yaw_ += turn;
+      Record(reverse);
+    }
+    yaw_ = Wrap(yaw_);
+  }
+  Flat pivot() const { return pivot_; }
+
+ private:
+  void Record(bool reverse) {
+    if (!out_) return;
+    const Flat origin = pivot_ + Forward(yaw_) * pivotBack_;
+    out_->push_back(ParkingLots::Pose{origin.x, 0, origin.z, Wrap(yaw_), reverse});
+  }
+  Flat pivot_;
+  float yaw_, pivotBack_, radius_;
+  std::vector<ParkingLots::Pose>* out_;
+};
+
+// Where a turn of that radius from one heading to another takes the rear axle.
+Flat TurnShift(float from, float to, float radius, bool reverse) {
+  CourseWriter probe({0, 0}, from, 0, radius, nullptr);
+  probe.Turn(to, reverse);
+  return probe.pivot();
+}
+
+// The pose's footprint of a body whose centre lies `forward`/`right` of its origin.
+platform::Footprint FootprintAt(const platform::Footprint& body, float forward, float right, const ParkingLots::Pose& pose) {
+  platform::Footprint at = body;
+  at.x = pose.x + std::sin(pose.yaw) * forward + std::cos(pose.yaw) * right;
+  at.z = pose.z + std::cos(pose.yaw) * forward - std::sin(pose.yaw) * right;
+  at.yaw = pose.yaw;
+  return at;
+}
+
+platform::Footprint Grown(platform::Footprint body, float margin) {
+  body.halfLength += margin;
+  body.halfWidth += margin;
+  return body;
+}
+
+bool IsFiller(const Vehicle& vehicle) {
+  const Item* item = vehicle.GetComponent<Item>();
+  return item && item->_type == Generic::EnumClass::ItemType::none;
+}
+
+void BodyOffset(const Vehicle& vehicle, float& forward, float& right) {
+  const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
+  const platform::Vector3 origin = vehicle.transform().position();
+  const float dx = body.x - origin.x, dz = body.z - origin.z;
+  forward = dx * std::sin(body.yaw) + dz * std::cos(body.yaw);
+  right = dx * std::cos(body.yaw) - dz * std::sin(body.yaw);
+}
+
+}  // namespace
+
+void ParkingLots::Attach(GameManager& game) {
+  ParkingLots* lots = game.GetComponent<ParkingLots>();
+  if (!lots) lots = &game.gameObject().AddComponent<ParkingLots>();
+  lots->Begin(game);
+}
+
+void ParkingLots::Begin(GameManager& game) {
+  game_ = &game;
+  left_ = parked_ = 0;
+  ReadLots();
+  const float now = platform::Time::time();
+  for (Lot& lot : lots_)
+    for (Bay& bay : lot.bays)
+      for (const auto& item : game.vehicle_List) {
+        Vehicle* vehicle = item ? item->GetComponent<Vehicle>() : nullptr;
+        if (!vehicle || vehicle->isMoveOnWake || !item->gameObject().activeInHierarchy()) continue;
+        const platform::Vector3 at = vehicle->transform().position();
+        if (std::hypot(at.x - bay.centre.x, at.z - bay.centre.z) > 0.5f) continue;
+        bay.occupant = vehicle;
+        bay.leaveAt = now + platform::Random::Range(LeaveAfterLeast, LeaveAfterMost);
+      }
+}
+
+void ParkingLots::ReadLots() {
+  lots_.clear();
+  platform::Scene& scene = gameObject().scene();
+  const platform::GameObject* marks = scene.Find("Lots");
+  const platform::GameObject* parkings = scene.Find("Parkings");
+  if (!marks || !parkings) return;
+  for (const platform::Transform* child : marks->transform().children()) {
+    Lot lot;
+    int found = 0;
+    for (const platform::Transform* mark : child->children()) {
+      const std::string& name = mark->gameObject().name();
+      if (name == "Aisle") lot.aisle = mark->position(), lot.aisleYaw = YawOf(*mark), ++found;
+      if (name == "Exit") lot.exit = mark->position(), lot.exitYaw = YawOf(*mark), ++found;
+      if (name == "Entry") lot.entry = mark->position(), lot.entryYaw = YawOf(*mark), ++found;
+    }
+    if (found != 3) continue;
+    for (const platform::Transform* spot : parkings->transform().children()) {
+      const float yaw = YawOf(*spot);
+      if (Dot(Forward(yaw), Forward(lot.entryYaw)) < kSameFacing) continue;
+      if (std::hypot(spot->position().x - lot.aisle.x, spot->position().z - lot.aisle.z) > kLotReach) continue;
+      lot.bays.push_back(Bay{spot->position(), yaw, {}, false, 0});
+    }
+    FindLane(lot);
+    if (lot.lane && !lot.bays.empty()) lots_.push_back(std::move(lot));
+  }
+}
+
+// The lane a right turn out of the driveway leads onto: it runs to the exit's
+// right, a lane's width or so in front of it.
+void ParkingLots::FindLane(Lot& lot) {
+  const Flat exit = OnGround(lot.exit), way = Right(lot.exitYaw), out = Forward(lot.exitYaw);
+  float nearest = 5.0f;
+  for (const auto& path : game_->path_list) {
+    if (!path || path->pathPoints.size() < 2) continue;
+    const Flat first = OnGround(path->PointPosition(0)), last = OnGround(path->PointPosition(path->pathPoints.size() - 1));
+    const Flat along = last - first;
+    const float length = std::hypot(along.x, along.z);
+    if (length < 1 || Dot(along, way) / length < kSameFacing) continue;
+    const float ahead = Dot(first - exit, out);
+    if (ahead <= 0 || ahead >= nearest) continue;
+    const float from = Dot(exit - first, way);
+    if (from < 0 || from > length) continue;
+    nearest = ahead;
+    lot.lane = path;
+  }
+  if (!lot.lane) return;
+  lot.joinPoint = static_cast<std::int32_t>(lot.lane->pathPoints.size()) - 1;
+  for (std::size_t k = 0; k < lot.lane->pathPoints.size(); ++k)
+    if (Dot(OnGround(lot.lane->PointPosition(k)) - exit, way) > 4.5f) {
+      lot.joinPoint = static_cast<std::int32_t>(k);
+      break;
+    }
+}
+
+void ParkingLots::Update() {
+  const float dt = platform::Time::deltaTime();
+  if (!game_ || dt <= 0) return;
+  for (Lot& lot : lots_) {
+    if (lot.moving) {
+      Step(lot, dt);
+      continue;
+    }
+    StartLeaving(lot);
+    if (!lot.moving) LookForOneTurningIn(lot);
+  }
+}
+
+void ParkingLots::StartLeaving(Lot& lot) {
+  const float now = platform::Time::time();
+  for (std::size_t b = 0; b < lot.bays.size(); ++b) {
+    Bay& bay = lot.bays[b];
+    Vehicle* vehicle = bay.occupant.get();
+    if (!vehicle || now < bay.leaveAt) continue;
+    bay.leaveAt = now + LeaveAfterLeast / 3;  // if it cannot go now, it tries again later
+    if (!vehicle->gameObject().activeInHierarchy() || !vehicle->agent) continue;
+    Move move;
+    if (!PlanLeaving(lot, bay, *vehicle, move.course) || !CourseIsClear(*vehicle, move.course, 0)) continue;
+    vehicle->agent->SetEnabled(true);
+    if (!Place(*vehicle, Pose{vehicle->transform().position().x, vehicle->transform().position().y,
+                              vehicle->transform().position().z, bay.yaw, true})) {
+      vehicle->agent->SetEnabled(false);  // the lot is off the navigation mesh: it stays parked
+      continue;
+    }
+    const float startY = vehicle->transform().position().y, endY = lot.exit.y;
+    for (std::size_t k = 0; k < move.course.size(); ++k)
+      move.course[k].y = startY + (endY - startY) * static_cast<float>(k + 1) / static_cast<float>(move.course.size());
+    move.vehicle = vehicle;
+    move.bay = b;
+    move.leaving = true;
+    BodyOffset(*vehicle, move.bodyForward, move.bodyRight);
+    lot.move = std::move(move);
+    lot.moving = true;
+    return;
+  }
+}
+
+void ParkingLots::LookForOneTurningIn(Lot& lot) {
+  const float now = platform::Time::time();
+  if (now < lot.nextLook) return;
+  lot.nextLook = now + LookEvery;
+  std::vector<std::size_t> free;
+  for (std::size_t b = 0; b < lot.bays.size(); ++b)
+    if (!lot.bays[b].occupant && !lot.bays[b].reserved) free.push_back(b);
+  if (free.empty()) return;
+  for (const auto& item : game_->vehicle_List) {
+    Vehicle* vehicle = item ? item->GetComponent<Vehicle>() : nullptr;
+    if (!vehicle || !vehicle->isMoveOnWake || vehicle->currentPath != lot.lane || !IsFiller(*vehicle)) continue;
+    if (!vehicle->agent || platform::Random::Range(0.0f, 1.0f) >= TurnInChance) continue;
+    const std::size_t b = free[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(free.size())))];
+    Move move;
+    if (!PlanEntering(lot, lot.bays[b], *vehicle, move.course, move.roadPartEnd) ||
+        !CourseIsClear(*vehicle, move.course, move.roadPartEnd))
+      continue;
+    const platform::Vector3 start = vehicle->transform().position();
+    for (std::size_t k = 0; k < move.course.size(); ++k)
+      move.course[k].y = k < move.roadPartEnd ? start.y : lot.bays[b].centre.y;
+    move.speed = glm::length(vehicle->agent->velocity());
+    if (!Place(*vehicle, Pose{start.x, start.y, start.z, YawOf(vehicle->transform()), false})) continue;
+    vehicle->LeaveRoad();
+    move.vehicle = vehicle;
+    move.bay = b;
+    BodyOffset(*vehicle, move.bodyForward, move.bodyRight);
+    lot.bays[b].reserved = true;
+    lot.move = std::move(move);
+    lot.moving = true;
+    return;
+  }
+}
+
+void ParkingLots::Step(Lot& lot, float dt) {
+  Move& move = lot.move;
+  Vehicle* vehicle = move.vehicle.get();
+  if (!vehicle || !vehicle->gameObject().activeInHierarchy()) {  // found by the player on its way
+    lot.bays[move.bay].reserved = false;
+    if (move.leaving) lot.bays[move.bay].occupant = nullptr;
+    lot.moving = false;
+    return;
+  }
+  if (move.at + 1 >= move.course.size()) return Finish(lot);
+  const Pose& here = move.course[move.at];
+  const bool reverse = move.course[move.at + 1].reverse;
+  if (reverse != here.reverse) move.speed = 0;  // it stops to change gear
+  const float top = reverse ? kReverseSpeed : move.at < move.roadPartEnd ? kTurnInSpeed : kAisleSpeed;
+  move.speed = move.speed > top ? std::max(top, move.speed - 2 * kAcceleration * dt) : std::min(top, move.speed + kAcceleration * dt);
+  move.carried += move.speed * dt;
+  std::size_t to = move.at;
+  while (move.carried >= kCourseStep && to + 1 < move.course.size() && move.course[to + 1].reverse == reverse) {
+    move.carried -= kCourseStep;
+    ++to;
+  }
+  if (to == move.at) return;
+  if (Blocked(*vehicle, move, move.course[to])) {
+    move.speed = 0;
+    move.carried = 0;
+    move.blockedFor += dt;
+    if (!move.leaving && move.at < move.roadPartEnd && move.blockedFor > GiveUpAfter) GiveUpEntering(lot);
+    return;
+  }
+  move.blockedFor = 0;
+  move.at = to;
+  Place(*vehicle, move.course[to]);
+}
+
+void ParkingLots::Finish(Lot& lot) {
+  Move& move = lot.move;
+  Vehicle& vehicle = *move.vehicle;
+  Bay& bay = lot.bays[move.bay];
+  if (move.leaving) {
+    if (!LaneIsClear(lot, vehicle)) return;  // it waits at the curb, off the road
+    bay.occupant = nullptr;
+    vehicle.JoinRoad(*lot.lane, lot.joinPoint);
+    ++left_;
+  } else {
+    bay.reserved = false;
+    bay.occupant = &vehicle;
+    bay.leaveAt = platform::Time::time() + platform::Random::Range(LeaveAfterLeast, LeaveAfterMost);
+    vehicle.agent->SetEnabled(false);
+    ++parked_;
+  }
+  lot.moving = false;
+}
+
+void ParkingLots::GiveUpEntering(Lot& lot) {
+  Move& move = lot.move;
+  lot.bays[move.bay].reserved = false;
+  lot.moving = false;
+  const Flat at = OnGround(move.vehicle->transform().position());
+  for (std::size_t k = 0; k < lot.lane->pathPoints.size(); ++k)
+    if (Dot(OnGround(lot.lane->PointPosition(k)) - at, Right(lot.exitYaw)) > 3.0f)
+      return move.vehicle->JoinRoad(*lot.lane, static_cast<std::int32_t>(k));
+  const auto& next = lot.lane->connectingPaths;
+  if (!next.empty() && next.front()) move.vehicle->JoinRoad(*next.front(), 0);
+}
+
+bool ParkingLots::Place(Vehicle& vehicle, const Pose& pose) {
+  auto* navigation = platform::ServiceLocator<platform::NavigationService>::TryGet();
+  const platform::Vector3 at(pose.x, pose.y, pose.z);
+  if (!navigation || !vehicle.agent || !navigation->SetAgentPose(*vehicle.agent, at, pose.yaw)) return false;
+  vehicle.transform().SetPositionAndRotation(at, glm::angleAxis(pose.yaw, platform::Vector3(0, 1, 0)));
+  return true;
+}
+
+// Backs straight out along the bay's axis until an arc no tighter than its
+// length allows brings it onto the aisle's middle line, heading for the driveway;
+// along the aisle, an arc into the driveway's out lane, and on to the curb.
+bool ParkingLots::PlanLeaving(const Lot& lot, const Bay& bay, const Vehicle& vehicle, std::vector<Pose>& course) const {
+  const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
+  float bodyForward = 0, bodyRight = 0;
+  BodyOffset(vehicle, bodyForward, bodyRight);
+  const float radius = TurnRadius(body), pivotBack = PivotBack(body);
+  const Flat start = OnGround(vehicle.transform().position()) - Forward(bay.yaw) * pivotBack;
+  const Flat tail = Forward(bay.yaw) * -1.0f, aisle = OnGround(lot.aisle);
+  const float alongYaw = Dot(OnGround(lot.exit) - OnGround(bay.centre), Forward(lot.aisleYaw)) >= 0 ? lot.aisleYaw
+                                                                                                    : Wrap(lot.aisleYaw + kPi);
+  const Flat backTurn = TurnShift(bay.yaw, alongYaw, radius, true);
+  const float backOut = -Dot(start + backTurn - aisle, tail);
+  const Flat onAisle = start + tail * backOut + backTurn;
+  const Flat intoDriveway = TurnShift(alongYaw, lot.exitYaw, radius, false);
+  const Flat exitPivot = OnGround(lot.exit) - Forward(lot.exitYaw) * (body.halfLength + bodyForward + pivotBack);
+  const Flat across = Right(lot.exitYaw);
+  const float alongAisle = -Dot(onAisle + intoDriveway - exitPivot, across) / Dot(Forward(alongYaw), across);
+  const Flat inDriveway = onAisle + Forward(alongYaw) * alongAisle + intoDriveway;
+  const float toCurb = Dot(exitPivot - inDriveway, Forward(lot.exitYaw));
+  if (backOut < 0 || alongAisle < -kCourseStep || toCurb < -kCourseStep) return false;
+  course.clear();
+  CourseWriter write(start, bay.yaw, pivotBack, radius, &course);
+  write.Straight(backOut, true);
+  write.Turn(alongYaw, true);
+  write.Straight(alongAisle, false);
+  write.Turn(lot.exitYaw, false);
+  write.Straight(toCurb, false);
+  return !course.empty();
+}
+
+// From the lane: on, an arc into the driveway's in lane, then onto the bay's
+// axis (an arc onto the aisle, along it and an arc into the bay, or for a bay
+// close beside the driveway two opposite arcs) and nose first into the bay.
+bool ParkingLots::PlanEntering(const Lot& lot, const Bay& bay, const Vehicle& vehicle, std::vector<Pose>& course,
+                               std::size_t& roadPartEnd) const {
+  const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
+  const float radius = TurnRadius(body), pivotBack = PivotBack(body);
+  const float yaw = YawOf(vehicle.transform());
+  if (Dot(Forward(yaw), Right(lot.exitYaw)) < kSameFacing) return false;  // turning, or off its lane
+  const Flat start = OnGround(vehicle.transform().position()) - Forward(yaw) * pivotBack;
+  const Flat turnIn = TurnShift(yaw, lot.entryYaw, radius, false);
+  const Flat entryAcross = Right(lot.entryYaw);
+  const float toTurn = -Dot(start + turnIn - OnGround(lot.entry), entryAcross) / Dot(Forward(yaw), entryAcross);
+  if (!(toTurn >= 0 && toTurn <= kMostApproach)) return false;
+  const Flat inDriveway = start + Forward(yaw) * toTurn + turnIn;
+  const Flat bayPivot = OnGround(bay.centre) - Forward(bay.yaw) * pivotBack;
+  const Flat bayAcross = Right(bay.yaw), tail = Forward(bay.yaw) * -1.0f, aisle = OnGround(lot.aisle);
+  const float offset = Dot(bayPivot - inDriveway, bayAcross);
+  course.clear();
+  CourseWriter write(start, yaw, pivotBack, radius, &course);
+  write.Straight(toTurn, false);
+  write.Turn(lot.entryYaw, false);
+  roadPartEnd = course.size();
+  Flat beforeBay;
+  if (std::abs(offset) >= 2 * radius) {
+    const float alongYaw = YawOf(bayAcross * (offset > 0 ? 1.0f : -1.0f));
+    const Flat ontoAisle = TurnShift(lot.entryYaw, alongYaw, radius, false);
+    const Flat intoBay = TurnShift(alongYaw, bay.yaw, radius, false);
+    const float up = -Dot(inDriveway + ontoAisle - aisle, tail) / Dot(Forward(lot.entryYaw), tail);
+    const Flat onAisle = inDriveway + Forward(lot.entryYaw) * up + ontoAisle;
+    const float along = -Dot(onAisle + intoBay - bayPivot, bayAcross) / Dot(Forward(alongYaw), bayAcross);
+    if (up < 0 || along < -kCourseStep) return false;
+    write.Straight(up, false);
+    write.Turn(alongYaw, false);
+    write.Straight(along, false);
+    write.Turn(bay.yaw, false);
+    beforeBay = onAisle + Forward(alongYaw) * along + intoBay;
+  } else {
+    float swing = std::acos(std::clamp(1 - std::abs(offset) / (2 * radius), -1.0f, 1.0f));
+    CourseWriter probe({0, 0}, lot.entryYaw, 0, radius, nullptr);
+    probe.Turn(lot.entryYaw + swing, false);
+    probe.Turn(lot.entryYaw, false);
+    if (Dot(probe.pivot(), bayAcross) * offset < 0) swing = -swing;
+    CourseWriter shift({0, 0}, lot.entryYaw, 0, radius, nullptr);
+    shift.Turn(lot.entryYaw + swing, false);
+    shift.Turn(lot.entryYaw, false);
+    const float up = -Dot(inDriveway + shift.pivot() - aisle, tail) / Dot(Forward(lot.entryYaw), tail);
+    if (up < 0) return false;
+    write.Straight(up, false);
+    write.Turn(lot.entryYaw + swing, false);
+    write.Turn(lot.entryYaw, false);
+    beforeBay = inDriveway + Forward(lot.entryYaw) * up + shift.pivot();
+  }
+  const float in = Dot(bayPivot - beforeBay, Forward(bay.yaw));
+  if (in < 0) return false;
+  write.Straight(in, false);
+  return course.size() > roadPartEnd;
+}
+
+// The course meets no standing vehicle (moving ones are waited for on the way).
+bool ParkingLots::CourseIsClear(const Vehicle& vehicle, const std::vector<Pose>& course, std::size_t from) const {
+  const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
+  float forward = 0, right = 0;
+  BodyOffset(vehicle, forward, right);
+  std::vector<platform::Footprint> standing;
+  const Pose& first = course.empty() ? Pose{} : course[std::min(from, course.size() - 1)];
+  for (const auto& item : game_->vehicle_List) {
+    const Vehicle* other = item ? item->GetComponent<Vehicle>() : nullptr;
+    if (!other || other == &vehicle || other->isMoveOnWake || !item->gameObject().activeInHierarchy()) continue;
+    const platform::Footprint at = platform::Footprint::Of(item->gameObject());
+    if (std::hypot(at.x - first.x, at.z - first.z) < 45.0f) standing.push_back(at);
+  }
+  for (std::size_t k = from; k < course.size(); k += 2) {
+    const platform::Footprint moved = Grown(FootprintAt(body, forward, right, course[k]), kBodyMargin);
+    for (const platform::Footprint& other : standing)
+      if (moved.Overlaps(other)) return false;
+  }
+  return true;
+}
+
+// Nothing on the lane from well before the driveway to past it, nor oncoming
+// close by, where its turn may swing wide.
+bool ParkingLots::LaneIsClear(const Lot& lot, const Vehicle& leaving) const {
+  const Flat mouth = OnGround(lot.exit), way = Right(lot.exitYaw), out = Forward(lot.exitYaw);
+  for (const auto& item : game_->vehicle_List) {
+    if (!item || &item->gameObject() == &leaving.gameObject() || !item->gameObject().activeInHierarchy()) continue;
+    const platform::Footprint body = platform::Footprint::Of(item->gameObject());
+    const Flat d = Flat{body.x, body.z} - mouth;
+    const float along = Dot(d, way), ahead = Dot(d, out);
+    if (ahead < -1.0f || ahead > 9.0f) continue;
+    const bool nearLane = ahead < 4.0f;
+    if (nearLane ? (along > -20.0f && along < 9.0f) : (along > -8.0f && along < 8.0f)) return false;
+  }
+  return true;
+}
+
+// A move that brings its body within a hair of another's is not made; bodies
+// already that close may only draw apart.
+bool ParkingLots::Blocked(const Vehicle& vehicle, const Move& move, const Pose& to) const {
+  const platform::Footprint before = platform::Footprint::Of(vehicle.gameObject());
+  const platform::Footprint moved = FootprintAt(before, move.bodyForward, move.bodyRight, to);
+  for (const auto& item : game_->vehicle_List) {
+    if (!item || &item->gameObject() == &vehicle.gameObject() || !item->gameObject().activeInHierarchy()) continue;
+    const platform::Footprint other = platform::Footprint::Of(item->gameObject());
+    if (std::hypot(other.x - moved.x, other.z - moved.z) > moved.BoundingRadius() + other.BoundingRadius() + 1) continue;
+    if (!Grown(moved, kBodyMargin).Overlaps(other)) continue;
+    const bool wasClose = Grown(before, kBodyMargin).Overlaps(other);
+    const bool apart = !moved.Overlaps(other) && std::hypot(moved.x - other.x, moved.z - other.z) >=
+                                                     std::hypot(before.x - other.x, before.z - other.z);
+    if (!(wasClose && apart)) return true;
+  }
+  return false;
+}
