@@ -24,6 +24,7 @@ constexpr float kAcceleration = 2.0f;
 constexpr float kMostApproach = 12.0f;   // how far before the turn a vehicle on the lane may decide to turn in
 constexpr float kBodyMargin = 0.05f;     // kept between bodies beyond touching
 constexpr float kSameFacing = 0.99f;     // cosine: a bay faces the way in
+constexpr float kAlongLane = 0.9f;       // cosine: heading along the lane, if not yet straight after a turn
 constexpr float kLotReach = 18.0f;       // a lot's bays lie this close to its aisle mark
 
 struct Flat {
@@ -150,6 +151,7 @@ void ParkingLots::Begin(GameManager& game) {
         if (std::hypot(at.x - bay.centre.x, at.z - bay.centre.z) > 0.5f) continue;
         bay.occupant = vehicle;
         bay.leaveAt = now + platform::Random::Range(LeaveAfterLeast, LeaveAfterMost);
+        ++lot.parkedAtStart;
       }
 }
 
@@ -215,13 +217,17 @@ void ParkingLots::Update() {
       Step(lot, dt);
       continue;
     }
-    StartLeaving(lot);
-    if (!lot.moving) LookForOneTurningIn(lot);
+    // One turning in goes first: the leaving fill a lot's first minutes and would keep it busy.
+    LookForOneTurningIn(lot);
+    if (!lot.moving) StartLeaving(lot);
   }
 }
 
 void ParkingLots::StartLeaving(Lot& lot) {
   const float now = platform::Time::time();
+  // Each one that leaves is one more on the roads: a lot lets only a few more go than came in.
+  const auto parked = std::count_if(lot.bays.begin(), lot.bays.end(), [](const Bay& bay) { return bay.occupant; });
+  if (parked + MostAway <= lot.parkedAtStart) return;
   for (std::size_t b = 0; b < lot.bays.size(); ++b) {
     Bay& bay = lot.bays[b];
     Vehicle* vehicle = bay.occupant.get();
@@ -250,22 +256,35 @@ void ParkingLots::StartLeaving(Lot& lot) {
 }
 
 void ParkingLots::LookForOneTurningIn(Lot& lot) {
-  const float now = platform::Time::time();
-  if (now < lot.nextLook) return;
-  lot.nextLook = now + LookEvery;
+  // Who drove on past or off the lane may be drawn again when it next comes by.
+  lot.passing.erase(std::remove_if(lot.passing.begin(), lot.passing.end(),
+                                   [&](const platform::Ref<Vehicle>& vehicle) {
+                                     return !vehicle || !vehicle->isMoveOnWake || vehicle->currentPath != lot.lane;
+                                   }),
+                    lot.passing.end());
   std::vector<std::size_t> free;
   for (std::size_t b = 0; b < lot.bays.size(); ++b)
     if (!lot.bays[b].occupant && !lot.bays[b].reserved) free.push_back(b);
   if (free.empty()) return;
   for (const auto& item : game_->vehicle_List) {
     Vehicle* vehicle = item ? item->GetComponent<Vehicle>() : nullptr;
-    if (!vehicle || !vehicle->isMoveOnWake || vehicle->currentPath != lot.lane || !IsFiller(*vehicle)) continue;
-    if (!vehicle->agent || platform::Random::Range(0.0f, 1.0f) >= TurnInChance) continue;
-    const std::size_t b = free[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(free.size())))];
-    Move move;
-    if (!PlanEntering(lot, lot.bays[b], *vehicle, move.course, move.roadPartEnd) ||
-        !CourseIsClear(*vehicle, move.course, move.roadPartEnd))
+    if (!vehicle || !vehicle->isMoveOnWake || vehicle->currentPath != lot.lane || !IsFiller(*vehicle) || !FitsBay(*vehicle))
       continue;
+    if (game_->ReachesIntoAJunction(vehicle->gameObject())) continue;  // it may hold the box: it crosses first
+    if (!vehicle->agent || std::find(lot.passing.begin(), lot.passing.end(), vehicle) != lot.passing.end()) continue;
+    Move move;
+    if (!PlanEntering(lot, lot.bays[free.front()], *vehicle, move.course, move.roadPartEnd, true)) continue;
+    lot.passing.emplace_back(vehicle);  // drawn once as it comes up to the driveway
+    if (platform::Random::Range(0.0f, 1.0f) >= TurnInChance) continue;
+    std::size_t b = free.size();
+    for (std::size_t tried = 0, first = static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(free.size())));
+         tried < free.size() && b == free.size(); ++tried) {
+      const std::size_t candidate = free[(first + tried) % free.size()];
+      if (PlanEntering(lot, lot.bays[candidate], *vehicle, move.course, move.roadPartEnd) &&
+          CourseIsClear(*vehicle, move.course, move.roadPartEnd))
+        b = candidate;
+    }
+    if (b == free.size()) continue;
     const platform::Vector3 start = vehicle->transform().position();
     for (std::size_t k = 0; k < move.course.size(); ++k)
       move.course[k].y = k < move.roadPartEnd ? start.y : lot.bays[b].centre.y;
@@ -391,16 +410,17 @@ bool ParkingLots::PlanLeaving(const Lot& lot, const Bay& bay, const Vehicle& veh
 // axis (an arc onto the aisle, along it and an arc into the bay, or for a bay
 // close beside the driveway two opposite arcs) and nose first into the bay.
 bool ParkingLots::PlanEntering(const Lot& lot, const Bay& bay, const Vehicle& vehicle, std::vector<Pose>& course,
-                               std::size_t& roadPartEnd) const {
+                               std::size_t& roadPartEnd, bool onlyTheApproach) const {
   const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
   const float radius = TurnRadius(body), pivotBack = PivotBack(body);
   const float yaw = YawOf(vehicle.transform());
-  if (Dot(Forward(yaw), Right(lot.exitYaw)) < kSameFacing) return false;  // turning, or off its lane
+  if (Dot(Forward(yaw), Right(lot.exitYaw)) < kAlongLane) return false;  // turning, or off its lane
   const Flat start = OnGround(vehicle.transform().position()) - Forward(yaw) * pivotBack;
   const Flat turnIn = TurnShift(yaw, lot.entryYaw, radius, false);
   const Flat entryAcross = Right(lot.entryYaw);
   const float toTurn = -Dot(start + turnIn - OnGround(lot.entry), entryAcross) / Dot(Forward(yaw), entryAcross);
   if (!(toTurn >= 0 && toTurn <= kMostApproach)) return false;
+  if (onlyTheApproach) return true;
   const Flat inDriveway = start + Forward(yaw) * toTurn + turnIn;
   const Flat bayPivot = OnGround(bay.centre) - Forward(bay.yaw) * pivotBack;
   const Flat bayAcross = Right(bay.yaw), tail = Forward(bay.yaw) * -1.0f, aisle = OnGround(lot.aisle);
@@ -446,6 +466,15 @@ bool ParkingLots::PlanEntering(const Lot& lot, const Bay& bay, const Vehicle& ve
   return course.size() > roadPartEnd;
 }
 
+// Whether its body, standing at a bay's centre, lies inside the bay's lines.
+bool ParkingLots::FitsBay(const Vehicle& vehicle) {
+  const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
+  float forward = 0, right = 0;
+  BodyOffset(vehicle, forward, right);
+  return std::abs(forward) + body.halfLength <= GameManager::ParkingBayDepth / 2 &&
+         std::abs(right) + body.halfWidth <= GameManager::ParkingBayWidth / 2;
+}
+
 // The course meets no standing vehicle (moving ones are waited for on the way).
 bool ParkingLots::CourseIsClear(const Vehicle& vehicle, const std::vector<Pose>& course, std::size_t from) const {
   const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
@@ -477,8 +506,9 @@ bool ParkingLots::LaneIsClear(const Lot& lot, const Vehicle& leaving) const {
     const Flat d = Flat{body.x, body.z} - mouth;
     const float along = Dot(d, way), ahead = Dot(d, out);
     if (ahead < -1.0f || ahead > 9.0f) continue;
+    // Its turn out swings over the far lane too, and takes a few seconds.
     const bool nearLane = ahead < 4.0f;
-    if (nearLane ? (along > -20.0f && along < 9.0f) : (along > -8.0f && along < 8.0f)) return false;
+    if (nearLane ? (along > -30.0f && along < 12.0f) : (along > -10.0f && along < 25.0f)) return false;
   }
   return true;
 }

@@ -30,9 +30,12 @@ class ParkingLots : public platform::Component {
  public:
   // Seconds a vehicle stays in its bay before it leaves, drawn between these.
   static constexpr float LeaveAfterLeast = 30, LeaveAfterMost = 90;
-  // Chance that a filler on the lane in front of a lot with a free bay turns in, per look.
-  static constexpr float TurnInChance = 0.35f;
-  static constexpr float LookEvery = 1.0f;  // seconds between looks for one turning in
+  // Chance that a filler coming up to the driveway of a lot with a free bay, while
+  // nobody moves in the lot, turns in (drawn once as it comes by).
+  static constexpr float TurnInChance = 0.5f;
+  // How many fewer than at the level's start a lot may hold before none leaves
+  // until one comes in: the roads fill no more than that (full roads lock up).
+  static constexpr long MostAway = 2;
   // Blocked this long on the road on its way in, it drives on instead.
   static constexpr float GiveUpAfter = 8.0f;
 
@@ -78,7 +81,8 @@ class ParkingLots : public platform::Component {
     std::int32_t joinPoint = 0;           // its first point past the driveway
     bool moving = false;
     Move move;
-    float nextLook = 0;
+    std::vector<platform::Ref<Vehicle>> passing;  // on the lane, drawn already
+    long parkedAtStart = 0;
   };
 
   void Begin(GameManager& game);
@@ -91,8 +95,10 @@ class ParkingLots : public platform::Component {
   void GiveUpEntering(Lot& lot);
 
   bool PlanLeaving(const Lot& lot, const Bay& bay, const Vehicle& vehicle, std::vector<Pose>& course) const;
+  // With `onlyTheApproach`, only whether it is where it can turn in.
   bool PlanEntering(const Lot& lot, const Bay& bay, const Vehicle& vehicle, std::vector<Pose>& course,
-                    std::size_t& roadPartEnd) const;
+                    std::size_t& roadPartEnd, bool onlyTheApproach = false) const;
+  static bool FitsBay(const Vehicle& vehicle);
   bool CourseIsClear(const Vehicle& vehicle, const std::vector<Pose>& course, std::size_t from) const;
   bool LaneIsClear(const Lot& lot, const Vehicle& leaving) const;
   bool Blocked(const Vehicle& vehicle, const Move& move, const Pose& to) const;

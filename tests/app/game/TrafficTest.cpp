@@ -168,15 +168,23 @@ TEST_F(ShippedTraffic, ParkingLotsSeeVehiclesLeaveAndEnterWithoutOverlapOrTurnin
   ASSERT_NE(lots, nullptr);
   std::vector<const platform::Transform*> bays;
   for (const auto& child : town_.scene().Find("Parkings")->transform().children()) bays.push_back(child);
-  std::map<Vehicle*, bool> drivingAtStart;
-  std::map<Vehicle*, platform::Vector3> startedAt;
+  const auto parkedNow = [](const Vehicle& vehicle) {
+    return !vehicle.isMoveOnWake && !vehicle.GetComponent<platform::NavMeshAgent>()->enabled();
+  };
+  struct Seen {
+    platform::Vector3 at;
+    float yaw;
+    bool parked;
+    platform::Vector3 leftFrom;  // the bay it last left
+    bool left = false;
+  };
+  std::map<Vehicle*, Seen> seen;
   for (const auto& item : game().vehicle_List)
-    if (auto* vehicle = item ? item->GetComponent<Vehicle>() : nullptr) {
-      drivingAtStart[vehicle] = vehicle->isMoveOnWake;
-      startedAt[vehicle] = vehicle->transform().position();
-    }
-  std::map<Vehicle*, std::pair<platform::Vector3, float>> last;
+    if (auto* vehicle = item ? item->GetComponent<Vehicle>() : nullptr)
+      seen[vehicle] = Seen{vehicle->transform().position(), platform::Footprint::Of(vehicle->gameObject()).yaw,
+                           parkedNow(*vehicle), {}};
   std::size_t overlapFrames = 0;
+  int parkedInBays = 0;
   float worstSpin = 0;
   std::string spinning, firstOverlap;
   for (int frame = 0; frame < 180 * 60; ++frame) {
@@ -184,45 +192,43 @@ TEST_F(ShippedTraffic, ParkingLotsSeeVehiclesLeaveAndEnterWithoutOverlapOrTurnin
     const auto overlaps = app::StateSnapshot::OverlappingVehicles(game());
     if (!overlaps.empty() && overlapFrames++ == 0)
       firstOverlap = overlaps[0].first + " and " + overlaps[0].second + " at " + std::to_string(platform::Time::time());
-    for (auto& [vehicle, pose] : last) {
+    for (auto& [vehicle, last] : seen) {
+      if (!vehicle->gameObject().activeInHierarchy()) continue;
       const platform::Footprint body = platform::Footprint::Of(vehicle->gameObject());
       const platform::Vector3 at = vehicle->transform().position();
-      const float moved = glm::length(platform::Vector3(at.x - pose.first.x, 0, at.z - pose.first.z));
-      float turned = std::abs(std::fmod(body.yaw - pose.second + 9 * 3.14159265f, 2 * 3.14159265f) - 3.14159265f);
+      const float moved = glm::length(platform::Vector3(at.x - last.at.x, 0, at.z - last.at.z));
+      const float turned = std::abs(std::fmod(body.yaw - last.yaw + 9 * 3.14159265f, 2 * 3.14159265f) - 3.14159265f);
       if (turned - moved / kTightestTurn > worstSpin) {
         worstSpin = turned - moved / kTightestTurn;
         spinning = vehicle->gameObject().name() + " at " + std::to_string(platform::Time::time());
       }
-      pose = {at, body.yaw};
+      const bool parked = parkedNow(*vehicle);
+      if (parked && !last.parked) {  // just pulled in
+        ++parkedInBays;
+        const platform::Transform* bay = *std::min_element(bays.begin(), bays.end(), [&](auto* a, auto* b) {
+          return glm::distance(a->position(), at) < glm::distance(b->position(), at);
+        });
+        EXPECT_TRUE(GameManager::FitsParkingBay(vehicle->gameObject(), *bay))
+            << vehicle->gameObject().name() << " parked outside its bay at " << at.x << ", " << at.z;
+      }
+      if (!parked && last.parked) {
+        last.leftFrom = at;
+        last.left = true;
+      }
+      last.at = at;
+      last.yaw = body.yaw;
+      last.parked = parked;
     }
-    if (frame == 0)
-      for (auto& [vehicle, driving] : drivingAtStart)
-        last[vehicle] = {vehicle->transform().position(), platform::Footprint::Of(vehicle->gameObject()).yaw};
   }
   EXPECT_EQ(overlapFrames, 0u) << "first: " << firstOverlap;
   EXPECT_LT(worstSpin, 1e-3f) << spinning << " turned on the spot";
   EXPECT_GE(lots->leftCount(), 2);
   EXPECT_GE(lots->parkedCount(), 1);
-  int joined = 0, parked = 0;
-  for (auto& [vehicle, driving] : drivingAtStart) {
-    if (!vehicle->gameObject().activeInHierarchy()) continue;
-    if (!driving && vehicle->isMoveOnWake) {  // left its bay: out of the lot and on a road
-      ++joined;
-      EXPECT_GT(glm::distance(vehicle->transform().position(), startedAt[vehicle]), 12.0f) << vehicle->gameObject().name();
-      EXPECT_TRUE(vehicle->currentPath) << vehicle->gameObject().name();
-    }
-    if (driving && !vehicle->isMoveOnWake &&
-        !vehicle->GetComponent<platform::NavMeshAgent>()->enabled()) {  // turned in and parked
-      ++parked;
-      const platform::Transform* bay = *std::min_element(bays.begin(), bays.end(), [&](auto* a, auto* b) {
-        return glm::distance(a->position(), vehicle->transform().position()) <
-               glm::distance(b->position(), vehicle->transform().position());
-      });
-      EXPECT_TRUE(GameManager::FitsParkingBay(vehicle->gameObject(), *bay)) << vehicle->gameObject().name();
-    }
-  }
-  EXPECT_GE(joined, 1);
-  EXPECT_GE(parked, 1);
+  EXPECT_EQ(parkedInBays, lots->parkedCount());
+  int gone = 0;
+  for (auto& [vehicle, last] : seen)
+    if (last.left && vehicle->isMoveOnWake && vehicle->currentPath && glm::distance(last.at, last.leftFrom) > 30.0f) ++gone;
+  EXPECT_GE(gone, 1) << "none of those that left a bay drove away from the lot on the roads";
 }
 
 // The check itself: two vehicles stood on one spot are reported, once, by name.
