@@ -231,6 +231,62 @@ TEST_F(ShippedTraffic, ParkingLotsSeeVehiclesLeaveAndEnterWithoutOverlapOrTurnin
   EXPECT_GE(gone, 1) << "none of those that left a bay drove away from the lot on the roads";
 }
 
+// A vehicle leaving its bay drives up to one standing in the driveway's out lane
+// and waits there without touching it; once that one is gone it drives out.
+TEST_F(ShippedTraffic, ALeavingVehicleWaitsForOneStandingInItsWayThenDrivesOut) {
+  town_.Step();
+  std::vector<Vehicle*> parked;
+  for (const auto& item : game().vehicle_List)
+    if (auto* vehicle = item ? item->GetComponent<Vehicle>() : nullptr;
+        vehicle && !vehicle->isMoveOnWake && !vehicle->GetComponent<platform::NavMeshAgent>()->enabled())
+      parked.push_back(vehicle);
+  const auto leavingNow = [&]() -> Vehicle* {  // a parked one whose agent woke, not yet on the road
+    for (Vehicle* vehicle : parked)
+      if (!vehicle->isMoveOnWake && vehicle->GetComponent<platform::NavMeshAgent>()->enabled()) return vehicle;
+    return nullptr;
+  };
+  Vehicle* leaving = nullptr;
+  for (int frame = 0; frame < 120 * 60 && !leaving; ++frame, town_.Step()) leaving = leavingNow();
+  ASSERT_NE(leaving, nullptr) << "nobody left a bay in two minutes";
+  const platform::Transform* exit = nullptr;
+  for (const auto* lot : town_.scene().Find("Lots")->transform().children())
+    for (const auto* mark : lot->children())
+      if (mark->gameObject().name() == "Exit" &&
+          (!exit || glm::distance(mark->position(), leaving->transform().position()) <
+                        glm::distance(exit->position(), leaving->transform().position())))
+        exit = mark;
+  ASSERT_NE(exit, nullptr);
+
+  // One of its own model stands in the out lane, its back 2 m in from the curb.
+  const auto model = std::find_if(game().vehicleList_prefab.begin(), game().vehicleList_prefab.end(), [&](const auto& prefab) {
+    return prefab->name() + "(Clone)" == leaving->gameObject().name();
+  });
+  ASSERT_NE(model, game().vehicleList_prefab.end());
+  const platform::Vector3 inward = exit->rotation() * platform::Vector3(0, 0, -1);
+  const float halfLength = platform::Footprint::Of(leaving->gameObject()).halfLength;
+  platform::GameObject& standing =
+      platform::Instantiate(**model, exit->position() + inward * (halfLength + 2.0f), exit->rotation());
+  standing.GetComponent<Vehicle>()->Init_StartMovement(false);
+  Item* standingItem = standing.GetComponent<Item>();
+  game().vehicle_List.emplace_back(standingItem ? *standingItem : standing.AddComponent<Item>());
+  ASSERT_TRUE(app::StateSnapshot::OverlappingVehicles(game()).empty());
+
+  std::size_t overlapFrames = 0;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    town_.Step();
+    overlapFrames += !app::StateSnapshot::OverlappingVehicles(game()).empty();
+  }
+  EXPECT_EQ(overlapFrames, 0u);
+  EXPECT_FALSE(leaving->isMoveOnWake) << "it drove out through the one in its way";
+  platform::Footprint reach = platform::Footprint::Of(leaving->gameObject());
+  reach.halfLength += 0.5f;
+  EXPECT_TRUE(reach.Overlaps(platform::Footprint::Of(standing))) << "it stopped short instead of driving up";
+
+  platform::Destroy(standing);
+  for (int frame = 0; frame < 60 * 60 && !leaving->isMoveOnWake; ++frame) town_.Step();
+  EXPECT_TRUE(leaving->isMoveOnWake) << "it did not drive out once the way was clear";
+}
+
 // The check itself: two vehicles stood on one spot are reported, once, by name.
 TEST_F(ShippedTraffic, OverlappingBodiesAreReportedInTheSnapshot) {
   town_.Step();
