@@ -30,6 +30,7 @@ Scene::~Scene() {
   if (!dormant_)
     for (GameObject* root : RootObjects()) DestroyNow(*root);
   components_.clear();
+  updaters_.clear();
   awaitingStart_.clear();
   awaitingCreation_.clear();
   while (!objects_.empty()) {
@@ -50,6 +51,7 @@ void Scene::Register(Component& component) {
   const TypeInfo* kind = TypeRegistry::OfObject(component);
   component.updates_ = !kind || kind->hasOwnUpdate;
   components_.push_back(&component);
+  if (component.updates_) updaters_.push_back(&component);
   StructureChanged();
   if (dormant_) return;
   awaitingStart_.push_back(&component);
@@ -214,9 +216,10 @@ void Scene::MoveRootTo(GameObject& root, Scene& target) {
     object->scene_ = &target;
     for (const auto& component : object->components()) {
       Component* c = component.get();
-      for (std::vector<Component*>* list : {&components_, &awaitingStart_, &awaitingCreation_})
+      for (std::vector<Component*>* list : {&components_, &updaters_, &awaitingStart_, &awaitingCreation_})
         list->erase(std::remove(list->begin(), list->end(), c), list->end());
       target.components_.push_back(c);
+      if (c->updates_) target.updaters_.push_back(c);
       if (!c->started_) target.awaitingStart_.push_back(c);
     }
   }
@@ -270,7 +273,7 @@ void Scene::Compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
   StructureChanged();
-  for (std::vector<Component*>* list : {&components_, &awaitingStart_, &awaitingCreation_})
+  for (std::vector<Component*>* list : {&components_, &updaters_, &awaitingStart_, &awaitingCreation_})
     list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return c->doomed_; }), list->end());
   for (const auto& object : objects_) {
     if (object->doomed_) continue;
@@ -320,10 +323,10 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-  const std::size_t count = components_.size();
+  const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
-    if (!component->updates_ || !component->started_ || component->doomed_) continue;
+    Component* component = updaters_[i];
+    if (!component->started_ || component->doomed_) continue;
     if (component->isActiveAndEnabled()) component->Update();
   }
 }

@@ -158,6 +158,7 @@ class Scene {
   bool buildFailed_ = false;  // a Building scope ended without Commit
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;    // every live component, in creation order
+  std::vector<Component*> updaters_;      // those of them whose kind has an Update, in the same order
   std::vector<Component*> awaitingStart_;
   std::vector<Component*> awaitingCreation_;  // added while building
   std::vector<PendingDestroy> pendingDestroys_;
