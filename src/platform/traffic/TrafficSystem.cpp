@@ -1129,6 +1129,7 @@ bool TrafficSystem::SetAgentDestination(NavMeshAgent& agent, const Vector3& poin
   impl_->ShapeTurns(from, corners);
   impl_->route[k] = std::move(corners);
   impl_->cursor[k] = 0;
+  impl_->roomWaitFrom[k] = -1;  // a new way: its wait for room starts anew
   impl_->CacheAhead(agent.crowdIndex);
   return true;
 }
