@@ -855,11 +855,12 @@ struct TrafficSystem::Impl {
 
   // A body keeps a hair's breadth from others, so that rounding never shows two
   // as overlapping; bodies closer than that (placed so) may only draw apart,
-  // never drive deeper into each other.
+  // never closer, by their gap rather than their centres: a long body turning
+  // swings a corner in while its centre moves off.
   static bool Blocks(const Footprint& before, const Footprint& moved, const Footprint& other) {
     if (!Grown(moved).Overlaps(other)) return false;
-    return !Grown(before).Overlaps(other) || moved.Overlaps(other) ||
-           std::hypot(moved.x - other.x, moved.z - other.z) < std::hypot(before.x - other.x, before.z - other.z);
+    const float gapAfter = moved.Separation(other);
+    return gapAfter <= 0 || gapAfter < before.Separation(other);
   }
   static Footprint Grown(Footprint body) {
     body.halfLength += kBodyMargin;
@@ -914,7 +915,10 @@ struct TrafficSystem::Impl {
       leader[k] = -1;
       return;
     }
-    if (clock < yieldUntil[k] && BackUp(i, dt, true)) {  // makes room for one crossing
+    // Makes room for one crossing by backing up, unless its way ahead is free:
+    // then driving on clears the way, and backing would only rock it to and fro.
+    const bool wayAheadFree = leader[k] < 0 && stopLine[k] < 0;  // as of the last step
+    if (clock < yieldUntil[k] && !wayAheadFree && BackUp(i, dt, true)) {
       speed[k] = 0;
       return;
     }
