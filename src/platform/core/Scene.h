@@ -197,7 +197,8 @@ class Scene {
       list.entries.clear();
       for (const auto& object : objects_)
         for (const auto& component : object->components_)
-          if (IsOfKind<T>(list, *component)) list.entries.push_back({component.get(), dynamic_cast<T*>(component.get())});
+          if (IsOfKind<T>(list, *component))
+            list.entries.push_back({component.get(), dynamic_cast<T*>(component.get())});
       list.version = structureVersion_;
     }
   }
