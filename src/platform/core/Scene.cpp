@@ -1,5 +1,7 @@
 #include "platform/core/Scene.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -21,6 +23,27 @@ void CollectActiveSubtree(GameObject& root, std::vector<Ref<GameObject>>& out, b
 }
 
 }  // namespace
+
+std::uint64_t Scene::NextVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+std::span<const Scene::TypedComponent> Scene::EntriesOn(TypeList& list, const GameObject& object) {
+  if (list.entries.empty()) return {};
+  if (list.byObjectVersion != list.version) {
+    list.byObject.clear();
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+      auto& run = list.byObject.try_emplace(list.entries[i].component->owner_, static_cast<std::uint32_t>(i), 0u)
+                      .first->second;
+      ++run.second;
+    }
+    list.byObjectVersion = list.version;
+  }
+  const auto found = list.byObject.find(&object);
+  if (found == list.byObject.end()) return {};
+  return std::span<const TypedComponent>(list.entries).subspan(found->second.first, found->second.second);
+}
 
 Scene::Scene(std::string name, int buildIndex, bool dormant)
     : name_(std::move(name)), buildIndex_(buildIndex), dormant_(dormant) {}
