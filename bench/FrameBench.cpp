@@ -114,6 +114,14 @@ class Town {
  private:
   RenameChild* roads() { return engine_.activeScene().FindObjectOfType<RenameChild>(); }
 
+  // Points in a junction box are left out, as the game leaves them out: a vehicle
+  // placed there holds the box while its way out may be full from the start.
+  bool InAJunction(const platform::Vector3& point) const {
+    for (const platform::JunctionBox& box : traffic_.junctions())
+      if (box.Contains(point.x, point.z)) return true;
+    return false;
+  }
+
   // Round r puts one vehicle on every lane, at its points 0, 2, 4, 1, 3 in turn,
   // so that new vehicles start apart from each other.
   void SpawnUntil(int vehicles) {
@@ -128,6 +136,10 @@ class Town {
       const std::size_t point = (round < evens ? 2 * round : 2 * (round - evens) + 1) % points;
       const platform::GameObject& model = *game->vehicleList_prefab[i % game->vehicleList_prefab.size()];
       platform::Transform& start = path.pathPoints[point]->transform();
+      if (InAJunction(start.position())) {
+        if (round > 4 * points) return;  // every point tried: the town holds no more
+        continue;
+      }
       auto* vehicle = scene.Instantiate(model, start.position(), start.rotation()).GetComponent<Vehicle>();
       vehicle->defaultPath = &path;
       const int before = traffic_.vehicleCount();

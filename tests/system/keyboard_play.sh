@@ -4,8 +4,8 @@
 # (Tab), taps it (Enter) and presses Back (Esc, which closes the settings should
 # the cursor have gone on to the gear), with a pan by the arrow keys between
 # rounds. No pointer event is played. The first level must be completed and its
-# panel's Next pressed by the keys, so the game ends on the second level with
-# the first level's finds stored.
+# panel's Next pressed by the keys, so the game ends on a later level with the
+# finds of the levels before it stored.
 set -euo pipefail
 game=$1 assets=$3
 work=$(mktemp -d)
@@ -36,11 +36,14 @@ import json, sys
 state = json.load(open(sys.argv[1]))
 levels = next(c["_levelList"]["levels"] for o in json.load(open(sys.argv[2]))["objects"]
               for c in o.get("components", []) if c["type"] == "GameManager")
-assert state["currentLevel"] == 1, f"the keys did not finish level 1 and press Next: on level index {state['currentLevel']}"
+# Quick keys may finish a second level in the time too; each finished one counts.
+finished = state["currentLevel"]
+assert finished >= 1, f"the keys did not finish level 1 and press Next: on level index {finished}"
 texts = [t["text"] for t in state["hudTexts"]]
-assert "Level 2" in texts, texts
-for entry in levels[0]["items"]:
-    found = state["storedCounts"][entry["itemType"] + "ItemCount"]
-    assert found == entry["itemTotalCount"], f"{entry['itemType']}: {found} of {entry['itemTotalCount']} stored"
+assert f"Level {finished + 1}" in texts, texts
+for level in levels[:finished]:
+    for entry in level["items"]:
+        found = state["storedCounts"][entry["itemType"] + "ItemCount"]
+        assert found >= entry["itemTotalCount"], f"{entry['itemType']}: {found} of {entry['itemTotalCount']} stored"
 print("keyboard play: level 1 completed and Next pressed with keys alone; now on", texts[0])
 PY

@@ -1,5 +1,7 @@
 #include "platform/core/Scene.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -22,6 +24,27 @@ void CollectActiveSubtree(GameObject& root, std::vector<Ref<GameObject>>& out, b
 
 }  // namespace
 
+std::uint64_t Scene::NextVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+std::span<const Scene::TypedComponent> Scene::EntriesOn(TypeList& list, const GameObject& object) {
+  if (list.entries.empty()) return {};
+  if (list.byObjectVersion != list.version) {
+    list.byObject.clear();
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+      auto& run = list.byObject.try_emplace(list.entries[i].component->owner_, static_cast<std::uint32_t>(i), 0u)
+                      .first->second;
+      ++run.second;
+    }
+    list.byObjectVersion = list.version;
+  }
+  const auto found = list.byObject.find(&object);
+  if (found == list.byObject.end()) return {};
+  return std::span<const TypedComponent>(list.entries).subspan(found->second.first, found->second.second);
+}
+
 Scene::Scene(std::string name, int buildIndex, bool dormant)
     : name_(std::move(name)), buildIndex_(buildIndex), dormant_(dormant) {}
 
@@ -30,6 +53,7 @@ Scene::~Scene() {
   if (!dormant_)
     for (GameObject* root : RootObjects()) DestroyNow(*root);
   components_.clear();
+  updaters_.clear();
   awaitingStart_.clear();
   awaitingCreation_.clear();
   while (!objects_.empty()) {
@@ -50,6 +74,7 @@ void Scene::Register(Component& component) {
   const TypeInfo* kind = TypeRegistry::OfObject(component);
   component.updates_ = !kind || kind->hasOwnUpdate;
   components_.push_back(&component);
+  if (component.updates_) updaters_.push_back(&component);
   StructureChanged();
   if (dormant_) return;
   awaitingStart_.push_back(&component);
@@ -214,9 +239,10 @@ void Scene::MoveRootTo(GameObject& root, Scene& target) {
     object->scene_ = &target;
     for (const auto& component : object->components()) {
       Component* c = component.get();
-      for (std::vector<Component*>* list : {&components_, &awaitingStart_, &awaitingCreation_})
+      for (std::vector<Component*>* list : {&components_, &updaters_, &awaitingStart_, &awaitingCreation_})
         list->erase(std::remove(list->begin(), list->end(), c), list->end());
       target.components_.push_back(c);
+      if (c->updates_) target.updaters_.push_back(c);
       if (!c->started_) target.awaitingStart_.push_back(c);
     }
   }
@@ -270,7 +296,7 @@ void Scene::Compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
   StructureChanged();
-  for (std::vector<Component*>* list : {&components_, &awaitingStart_, &awaitingCreation_})
+  for (std::vector<Component*>* list : {&components_, &updaters_, &awaitingStart_, &awaitingCreation_})
     list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return c->doomed_; }), list->end());
   for (const auto& object : objects_) {
     if (object->doomed_) continue;
@@ -320,10 +346,10 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-  const std::size_t count = components_.size();
+  const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
-    if (!component->updates_ || !component->started_ || component->doomed_) continue;
+    Component* component = updaters_[i];
+    if (!component->started_ || component->doomed_) continue;
     if (component->isActiveAndEnabled()) component->Update();
   }
 }

@@ -4,9 +4,11 @@
 // A dormant scene (the template library) holds objects that run no hooks.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +66,56 @@ class Scene {
       if (Findable(*entry.component, includeInactive)) found.push_back(static_cast<T*>(entry.typed));
     return found;
   }
+  // Changes whenever objects or components come or go or an object changes its
+  // parent; never the same for two different states of any two scenes, so a
+  // cache of what a hierarchy search found may keep it and compare.
+  std::uint64_t treeVersion() const { return treeVersion_; }
+
+ private:
+  struct TypedComponent;
+  struct TypeList;
+
+ public:
+  // The components of kind T on objects of this scene, looked up by object: what
+  // GetComponent<T> / GetComponents<T> find (in the same order), for passes that
+  // ask every object of a hierarchy each frame. A lookup is a hash probe per
+  // object instead of a dynamic_cast per component; it stays right while objects
+  // or components come and go (the index is made again on the next question).
+  template <class T>
+  class Lookup {
+   public:
+    T* First(const GameObject& object) const {
+      const auto found = Range(object);
+      return found.empty() ? nullptr : static_cast<T*>(found.front().typed);
+    }
+    // visit(T&, Component&) for each, in order on the object. The matches are
+    // copied first, so a visit may add or remove components.
+    template <class Visit>
+    void ForEach(const GameObject& object, Visit&& visit) const {
+      const auto found = Range(object);
+      if (found.size() == 1) {
+        const TypedComponent only = found.front();
+        visit(*static_cast<T*>(only.typed), *only.component);
+        return;
+      }
+      const std::vector<TypedComponent> copies(found.begin(), found.end());
+      for (const TypedComponent& entry : copies) visit(*static_cast<T*>(entry.typed), *entry.component);
+    }
+
+   private:
+    friend class Scene;
+    explicit Lookup(const Scene& scene) : scene_(&scene), list_(&scene.TypeListOf<T>()) {}
+    std::span<const TypedComponent> Range(const GameObject& object) const {
+      if (&object.scene() != scene_) return object.scene().ComponentsOfTypeOn<T>(object);
+      scene_->Refresh<T>(*list_);
+      return EntriesOn(*list_, object);
+    }
+    const Scene* scene_;
+    TypeList* list_;  // the map's nodes stay put
+  };
+  template <class T>
+  Lookup<T> LookupComponents() const { return Lookup<T>(*this); }
+
   GameObject* FindWithTag(std::string_view tag) const;   // first active object with the tag
   GameObject* Find(std::string_view name) const;         // first active object with the name
   std::vector<GameObject*> RootObjects() const;
@@ -100,6 +152,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Transform;
   struct PendingDestroy {
     Handle target;  // a GameObject or a Component
     float remaining;
@@ -114,6 +167,11 @@ class Scene {
   struct TypeList {
     std::uint64_t version = 0;
     std::vector<TypedComponent> entries;
+    // Where each object's run of entries starts and how long it is; made on the
+    // first lookup by object after the entries change.
+    std::uint64_t byObjectVersion = 0;
+    std::unordered_map<const GameObject*, std::pair<std::uint32_t, std::uint32_t>> byObject;
+    std::unordered_map<const std::type_info*, bool> kindOfClass;  // concrete class: is it of this kind
   };
 
   // Every component of kind T, by object in creation order, then by order on the
@@ -121,21 +179,50 @@ class Scene {
   // go, so the searches a frame makes cost no dynamic_cast over the whole scene.
   template <class T>
   const std::vector<TypedComponent>& ComponentsOfType() const {
-    TypeList& list = typeLists_[std::type_index(typeid(T))];
+    return FreshTypeList<T>().entries;
+  }
+  template <class T>
+  TypeList& TypeListOf() const {
+    return typeLists_[std::type_index(typeid(T))];
+  }
+  template <class T>
+  TypeList& FreshTypeList() const {
+    TypeList& list = TypeListOf<T>();
+    Refresh<T>(list);
+    return list;
+  }
+  template <class T>
+  void Refresh(TypeList& list) const {
     if (list.version != structureVersion_) {
       list.entries.clear();
       for (const auto& object : objects_)
         for (const auto& component : object->components_)
-          if (T* typed = dynamic_cast<T*>(component.get())) list.entries.push_back({component.get(), typed});
+          if (IsOfKind<T>(list, *component))
+            list.entries.push_back({component.get(), dynamic_cast<T*>(component.get())});
       list.version = structureVersion_;
     }
-    return list.entries;
   }
+  template <class T>
+  std::span<const TypedComponent> ComponentsOfTypeOn(const GameObject& object) const {
+    return EntriesOn(FreshTypeList<T>(), object);
+  }
+  // Whether a component is of kind T, asked of the language once per concrete class:
+  // the lists are made again after every change, over every component of the scene.
+  template <class T>
+  static bool IsOfKind(TypeList& list, Component& component) {
+    const auto [known, fresh] = list.kindOfClass.try_emplace(&typeid(component), false);
+    if (fresh) known->second = dynamic_cast<T*>(&component) != nullptr;
+    return known->second;
+  }
+  // The entries of a fresh list that belong to `object` (a run: the list is by object).
+  static std::span<const TypedComponent> EntriesOn(TypeList& list, const GameObject& object);
   static bool Findable(const Component& component, bool includeInactive) {
     const GameObject& object = *component.owner_;
     return !object.destroyRequested_ && (includeInactive || object.activeInHierarchy());
   }
-  void StructureChanged() { ++structureVersion_; }
+  void StructureChanged() { structureVersion_ = treeVersion_ = NextVersion(); }
+  void TreeChanged() { treeVersion_ = NextVersion(); }
+  static std::uint64_t NextVersion();
 
   void Register(Component& component);
   void DeliverCreation(Component& component, bool fromContent = false);
@@ -158,11 +245,13 @@ class Scene {
   bool buildFailed_ = false;  // a Building scope ended without Commit
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;    // every live component, in creation order
+  std::vector<Component*> updaters_;      // those of them whose kind has an Update, in the same order
   std::vector<Component*> awaitingStart_;
   std::vector<Component*> awaitingCreation_;  // added while building
   std::vector<PendingDestroy> pendingDestroys_;
   bool needsCompaction_ = false;
-  std::uint64_t structureVersion_ = 1;  // the lists below start out stale
+  std::uint64_t structureVersion_ = NextVersion();  // the lists below start out stale
+  std::uint64_t treeVersion_ = structureVersion_;
   mutable std::unordered_map<std::type_index, TypeList> typeLists_;
 };
 

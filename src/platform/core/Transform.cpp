@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 
@@ -79,6 +80,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   const Vector3 worldScale = lossyScale();
   const bool wasActive = owner_.activeInHierarchy();
   DetachFromParent();
+  owner_.scene().TreeChanged();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPose) {
@@ -91,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  owner_.scene().TreeChanged();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/traffic/Footprint.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -59,6 +61,17 @@ bool Footprint::Overlaps(const Footprint& other) const {
          !SeparatedAlong(*this, mine, other, theirs, mine.rightX, mine.rightZ) &&
          !SeparatedAlong(*this, mine, other, theirs, theirs.forwardX, theirs.forwardZ) &&
          !SeparatedAlong(*this, mine, other, theirs, theirs.rightX, theirs.rightZ);
+}
+
+float Footprint::Separation(const Footprint& other) const {
+  const Axes mine = AxesOf(yaw), theirs = AxesOf(other.yaw);
+  float widest = -1e30f;
+  for (const auto& [axisX, axisZ] : {std::pair(mine.forwardX, mine.forwardZ), std::pair(mine.rightX, mine.rightZ),
+                                     std::pair(theirs.forwardX, theirs.forwardZ), std::pair(theirs.rightX, theirs.rightZ)}) {
+    const float distance = std::abs((other.x - x) * axisX + (other.z - z) * axisZ);
+    widest = std::max(widest, distance - Reach(*this, mine, axisX, axisZ) - Reach(other, theirs, axisX, axisZ));
+  }
+  return widest;
 }
 
 float Footprint::BoundingRadius() const { return std::sqrt(halfLength * halfLength + halfWidth * halfWidth); }

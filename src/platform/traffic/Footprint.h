@@ -19,6 +19,9 @@ class Footprint {
 
   // True when the two boxes share area (touching edges do not count).
   bool Overlaps(const Footprint& other) const;
+  // The widest gap between the two boxes along their four axes: positive when
+  // apart (at most their distance), negative when they overlap.
+  float Separation(const Footprint& other) const;
   // Radius of the circle around the box: a cheap first test.
   float BoundingRadius() const;
 };

@@ -45,6 +45,7 @@ constexpr float kReverseSpeed = 0.5f;
 constexpr float kMostOffCourse = 0.3f;     // radians a blocked body may steer off its course to pass
 constexpr float kYieldSeconds = 3.0f;
 constexpr float kYieldAfter = 1.0f;        // a crossing vehicle blocked this long has the one in its way back up
+constexpr float kBoxHorizon = 40.0f;       // how far along its route a vehicle's next junction box is kept
 constexpr float kMostReverse = 3.0f;       // metres it backs up before it waits again      // how far past its next corner a vehicle looks: the route may turn there
 
 // Car-following parameters by size: long vehicles accelerate less and keep
@@ -111,15 +112,24 @@ struct TrafficSystem::Impl {
   std::vector<float> topSpeed, acceleration, turnRadius, turnLimit, stoppingDistance;
   std::vector<float> halfLength, halfWidth, minimumGap, headway;
   std::vector<float> bodyForward, bodyRight;
+  std::vector<float> bodyRadius;  // circle round the body
+  std::vector<float> touchReach;  // from the origin, the farthest its grown body reaches
+  float largestRadius = 0, largestTouchReach = 0;  // of any vehicle so far: how far the grid is searched
   std::vector<float> blockedFor, reversed, yieldUntil;
   std::vector<float> roomWaitFrom;  // since when refused a box for want of room on its way out, or -1  // seconds blocked by another body; metres backed up since  // where the body's centre is from the object's origin
   std::vector<int> priority;
   std::vector<std::vector<Vector3>> route;
   std::vector<int> cursor;     // next corner of the route
+  // Kept from the route whenever it or the cursor changes, so that a step
+  // need not read the route itself (one heap block per vehicle, mostly cold):
+  std::vector<float> cornerX, cornerY, cornerZ;  // the cursor's corner
+  std::vector<float> lengthAfter;  // along the route from that corner to its end
+  std::vector<float> boxAfter;     // from that corner to the first junction box on the route, up to kBoxHorizon
   std::vector<float> gap;      // to what is ahead, for the debug view
   std::vector<int> leader;     // what it followed last step, or -1
   std::vector<int> held;       // junction reserved, or -1
   std::vector<std::uint8_t> entered;
+  std::vector<std::uint8_t> posed;  // its object shows its pose: nothing to write back
   std::vector<float> grantedAt;
   std::vector<std::uint8_t> quartersOf;  // of the box held
   std::vector<int> inSideOf, outSideOf;
@@ -181,15 +191,21 @@ struct TrafficSystem::Impl {
     roomWaitFrom.push_back(-1);
     bodyForward.push_back(dx * std::sin(body.yaw) + dz * std::cos(body.yaw));
     bodyRight.push_back(dx * std::cos(body.yaw) - dz * std::sin(body.yaw));
+    bodyRadius.push_back(body.BoundingRadius());
+    touchReach.push_back(Grown(body).BoundingRadius() + std::hypot(bodyForward.back(), bodyRight.back()));
+    largestRadius = std::max(largestRadius, bodyRadius.back());
+    largestTouchReach = std::max(largestTouchReach, touchReach.back());
     for (auto* v : {&topSpeed, &acceleration, &turnRadius, &turnLimit, &stoppingDistance, &minimumGap, &headway})
       v->push_back(0);
     priority.push_back(0);
     route.emplace_back();
     cursor.push_back(0);
+    for (auto* v : {&cornerX, &cornerY, &cornerZ, &lengthAfter, &boxAfter}) v->push_back(0);
     gap.push_back(-1);
     leader.push_back(-1);
     held.push_back(-1);
     entered.push_back(0);
+    posed.push_back(0);
     grantedAt.push_back(0);
     quartersOf.push_back(0);
     inSideOf.push_back(0);
@@ -233,26 +249,30 @@ struct TrafficSystem::Impl {
     }
     for (auto* v : {&x, &y, &z, &yaw, &speed, &topSpeed, &acceleration, &turnRadius, &turnLimit, &stoppingDistance,
                     &halfLength, &halfWidth, &minimumGap, &headway, &gap, &grantedAt, &waitingSince, &stopLine, &bodyForward,
-                    &bodyRight, &blockedFor, &reversed, &yieldUntil, &roomWaitFrom})
+                    &bodyRight, &bodyRadius, &touchReach, &blockedFor, &reversed, &yieldUntil, &roomWaitFrom, &cornerX, &cornerY,
+                    &cornerZ, &lengthAfter, &boxAfter})
       v->pop_back();
     for (auto* v : {&priority, &cursor, &leader, &held, &inSideOf, &outSideOf, &waitingFor}) v->pop_back();
     quartersOf.pop_back();
     owner.pop_back();
     route.pop_back();
     entered.pop_back();
+    posed.pop_back();
   }
 
   void MoveSlot(int from, int to) {
     const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
     for (auto* v : {&x, &y, &z, &yaw, &speed, &topSpeed, &acceleration, &turnRadius, &turnLimit, &stoppingDistance,
                     &halfLength, &halfWidth, &minimumGap, &headway, &gap, &grantedAt, &waitingSince, &stopLine, &bodyForward,
-                    &bodyRight, &blockedFor, &reversed, &yieldUntil, &roomWaitFrom})
+                    &bodyRight, &bodyRadius, &touchReach, &blockedFor, &reversed, &yieldUntil, &roomWaitFrom, &cornerX, &cornerY,
+                    &cornerZ, &lengthAfter, &boxAfter})
       (*v)[t] = (*v)[f];
     for (auto* v : {&priority, &cursor, &leader, &held, &inSideOf, &outSideOf, &waitingFor}) (*v)[t] = (*v)[f];
     quartersOf[t] = quartersOf[f];
     owner[t] = owner[f];
     route[t] = std::move(route[f]);
     entered[t] = entered[f];
+    posed[t] = posed[f];
   }
 
   void DropAll() {
@@ -350,6 +370,7 @@ struct TrafficSystem::Impl {
   // The first box the route enters within `reach` of the centre, and where it leaves it.
   bool CrossingAhead(int i, float reach, Crossing& found) const {
     const auto k = static_cast<std::size_t>(i);
+    if (NoBoxWithin(i, reach)) return false;
     const std::vector<Vector3>& corners = route[k];
     float px = x[k], pz = z[k], walked = 0;
     for (std::size_t c = static_cast<std::size_t>(cursor[k]); c < corners.size() && walked <= reach; ++c) {
@@ -371,6 +392,46 @@ struct TrafficSystem::Impl {
       pz = corners[c].z;
     }
     return false;
+  }
+
+  // True when the route surely enters no box within `reach`: the way to the
+  // cursor's corner enters none and the first one beyond lies farther (with a
+  // metre to spare for the sampling of the box lookup). Otherwise the route is walked.
+  bool NoBoxWithin(int i, float reach) const {
+    const auto k = static_cast<std::size_t>(i);
+    if (route[k].empty()) return true;
+    const float dx = cornerX[k] - x[k], dz = cornerZ[k] - z[k], length = std::hypot(dx, dz);
+    if (length > 1e-4f) {
+      float entry = 0;
+      if (BoxOnSegment(x[k], z[k], dx / length, dz / length, std::min(length, reach), entry) >= 0) return false;
+    }
+    return length + boxAfter[k] > reach + 1.0f;
+  }
+
+  // Refreshes what a step keeps of the route ahead of the cursor.
+  void CacheAhead(int i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::vector<Vector3>& corners = route[k];
+    lengthAfter[k] = 0;
+    boxAfter[k] = kBoxHorizon;
+    if (corners.empty()) return;
+    const Vector3& corner = corners[static_cast<std::size_t>(cursor[k])];
+    cornerX[k] = corner.x;
+    cornerY[k] = corner.y;
+    cornerZ[k] = corner.z;
+    bool boxFound = false;
+    for (std::size_t c = static_cast<std::size_t>(cursor[k]) + 1; c < corners.size(); ++c) {
+      const float dx = corners[c].x - corners[c - 1].x, dz = corners[c].z - corners[c - 1].z;
+      const float length = std::hypot(dx, dz);
+      if (!boxFound && !junctions.empty() && length > 1e-4f && lengthAfter[k] < kBoxHorizon) {
+        float entry = 0;
+        if (BoxOnSegment(corners[c - 1].x, corners[c - 1].z, dx / length, dz / length, length, entry) >= 0) {
+          boxAfter[k] = std::min(kBoxHorizon, lengthAfter[k] + entry);
+          boxFound = true;
+        }
+      }
+      lengthAfter[k] += length;
+    }
   }
 
   int BoxOnSegment(float px, float pz, float dirX, float dirZ, float length, float& entry) const {
@@ -709,12 +770,12 @@ struct TrafficSystem::Impl {
   int Column(float px) const { return std::clamp(static_cast<int>((px - gridOriginX) / kCellSize), 0, columns - 1); }
   int Row(float pz) const { return std::clamp(static_cast<int>((pz - gridOriginZ) / kCellSize), 0, rows - 1); }
 
+  // Every other body in the cells that the rectangle touches.
   template <typename Visit>
-  void ForNeighbours(int i, Visit&& visit) const {
-    const int cell = cellOf[static_cast<std::size_t>(i)];
-    const int column = cell % columns, row = cell / columns;
-    for (int r = std::max(0, row - kCellReach); r <= std::min(rows - 1, row + kCellReach); ++r)
-      for (int c = std::max(0, column - kCellReach); c <= std::min(columns - 1, column + kCellReach); ++c) {
+  void ForInRectangle(int i, float minX, float minZ, float maxX, float maxZ, Visit&& visit) const {
+    const int c0 = Column(minX), c1 = Column(maxX), r0 = Row(minZ), r1 = Row(maxZ);
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) {
         const int id = r * columns + c;
         for (int s = cellStart[static_cast<std::size_t>(id)]; s < cellStart[static_cast<std::size_t>(id + 1)]; ++s) {
           const int j = cellItems[static_cast<std::size_t>(s)];
@@ -723,7 +784,7 @@ struct TrafficSystem::Impl {
       }
   }
 
-  // Every body in the cells around a point (reach as ForNeighbours).
+  // Every body in the 5 x 5 cells around a point.
   template <typename Visit>
   void ForNear(float px, float pz, Visit&& visit) const {
     const int column = Column(px), row = Row(pz);
@@ -765,12 +826,20 @@ struct TrafficSystem::Impl {
     const float fx = std::sin(course), fz = std::cos(course);
     leadGap = std::min(reach, kLookahead);
     int found = -1;
-    ForNeighbours(i, [&](int j) {
-      if (MayIgnore(i, j)) return;
+    // Only the cells over the way ahead: as far as a body can be and still count.
+    const float ahead = halfLength[k] + leadGap + largestRadius, aside = halfWidth[k] + largestRadius + kLaneClearance;
+    const float sideX = std::abs(fz) * aside, sideZ = std::abs(fx) * aside;
+    const float endX = x[k] + fx * ahead, endZ = z[k] + fz * ahead;
+    ForInRectangle(i, std::min(x[k], endX) - sideX, std::min(z[k], endZ) - sideZ, std::max(x[k], endX) + sideX,
+                   std::max(z[k], endZ) + sideZ, [&](int j) {
       const auto m = static_cast<std::size_t>(j);
       const float dx = x[m] - x[k], dz = z[m] - z[k];
       const float along = dx * fx + dz * fz;
       if (along <= 0) return;
+      // Bounds that need no trigonometry first: most neighbours are beside or far ahead.
+      if (along - halfLength[k] - bodyRadius[m] >= leadGap) return;
+      if (std::abs(dx * fz - dz * fx) >= halfWidth[k] + bodyRadius[m] + kLaneClearance) return;
+      if (MayIgnore(i, j)) return;
       const float relative = yaw[m] - course;
       const float c = std::abs(std::cos(relative)), s = std::abs(std::sin(relative));
       const float lateral = std::abs(dx * fz - dz * fx);
@@ -786,11 +855,12 @@ struct TrafficSystem::Impl {
 
   // A body keeps a hair's breadth from others, so that rounding never shows two
   // as overlapping; bodies closer than that (placed so) may only draw apart,
-  // never drive deeper into each other.
+  // never closer, by their gap rather than their centres: a long body turning
+  // swings a corner in while its centre moves off.
   static bool Blocks(const Footprint& before, const Footprint& moved, const Footprint& other) {
     if (!Grown(moved).Overlaps(other)) return false;
-    return !Grown(before).Overlaps(other) || moved.Overlaps(other) ||
-           std::hypot(moved.x - other.x, moved.z - other.z) < std::hypot(before.x - other.x, before.z - other.z);
+    const float gapAfter = moved.Separation(other);
+    return gapAfter <= 0 || gapAfter < before.Separation(other);
   }
   static Footprint Grown(Footprint body) {
     body.halfLength += kBodyMargin;
@@ -800,9 +870,14 @@ struct TrafficSystem::Impl {
 
   bool WouldOverlap(int i, const Footprint& moved) {
     const Footprint before = FootprintOf(i);
+    const float movedReach = Grown(moved).BoundingRadius();
+    const float around = movedReach + largestTouchReach;
     bool blocked = false;
-    ForNeighbours(i, [&](int j) {
+    ForInRectangle(i, moved.x - around, moved.z - around, moved.x + around, moved.z + around, [&](int j) {
       if (blocked) return;
+      const auto m = static_cast<std::size_t>(j);
+      const float dx = x[m] - moved.x, dz = z[m] - moved.z, reach = movedReach + touchReach[m];
+      if (dx * dx + dz * dz >= reach * reach) return;  // cannot touch: no footprint needed
       const Footprint other = FootprintOf(j);
       blocked = Blocks(before, moved, other);
       if (blocked) blocker[static_cast<std::size_t>(i)] = j;
@@ -815,24 +890,21 @@ struct TrafficSystem::Impl {
   // Distance left along the route from the vehicle, and the corner it heads for.
   float Remaining(int i) const {
     const auto k = static_cast<std::size_t>(i);
-    const std::vector<Vector3>& corners = route[k];
-    float total = 0, px = x[k], pz = z[k];
-    for (std::size_t c = static_cast<std::size_t>(cursor[k]); c < corners.size(); ++c) {
-      total += std::hypot(corners[c].x - px, corners[c].z - pz);
-      px = corners[c].x;
-      pz = corners[c].z;
-    }
-    return total;
+    if (route[k].empty()) return 0;
+    return std::hypot(cornerX[k] - x[k], cornerZ[k] - z[k]) + lengthAfter[k];
   }
 
   void AdvanceCursor(int i) {
     const auto k = static_cast<std::size_t>(i);
+    if (std::hypot(cornerX[k] - x[k], cornerZ[k] - z[k]) > std::max(0.5f, halfLength[k] * 0.5f)) return;
     const std::vector<Vector3>& corners = route[k];
+    const int before = cursor[k];
     while (cursor[k] + 1 < static_cast<int>(corners.size())) {
       const Vector3& corner = corners[static_cast<std::size_t>(cursor[k])];
       if (std::hypot(corner.x - x[k], corner.z - z[k]) > std::max(0.5f, halfLength[k] * 0.5f)) break;
       ++cursor[k];
     }
+    if (cursor[k] != before) CacheAhead(i);
   }
 
   void StepVehicle(int i, float dt) {
@@ -843,12 +915,15 @@ struct TrafficSystem::Impl {
       leader[k] = -1;
       return;
     }
-    if (clock < yieldUntil[k] && BackUp(i, dt, true)) {  // makes room for one crossing
+    // Makes room for one crossing by backing up, unless its way ahead is free:
+    // then driving on clears the way, and backing would only rock it to and fro.
+    const bool wayAheadFree = leader[k] < 0 && stopLine[k] < 0;  // as of the last step
+    if (clock < yieldUntil[k] && !wayAheadFree && BackUp(i, dt, true)) {
       speed[k] = 0;
       return;
     }
     AdvanceCursor(i);
-    const Vector3& corner = route[k][static_cast<std::size_t>(cursor[k])];
+    const Vector3 corner(cornerX[k], cornerY[k], cornerZ[k]);
     const float toX = corner.x - x[k], toZ = corner.z - z[k];
     const float toCorner = std::hypot(toX, toZ);
     const float remaining = Remaining(i) - stoppingDistance[k];
@@ -951,6 +1026,7 @@ struct TrafficSystem::Impl {
   // moving, when the body would come to overlap another.
   bool TryMove(int i, float newYaw, float travel) {
     const auto k = static_cast<std::size_t>(i);
+    if (travel == 0 && newYaw == yaw[k]) return true;  // standing still makes nothing worse
     const float pivotBack = PivotBack(i);
     const float pivotX = x[k] - std::sin(yaw[k]) * pivotBack + std::sin(newYaw) * travel;
     const float pivotZ = z[k] - std::cos(yaw[k]) * pivotBack + std::cos(newYaw) * travel;
@@ -959,6 +1035,7 @@ struct TrafficSystem::Impl {
     x[k] = newX;
     z[k] = newZ;
     yaw[k] = WrapRadians(newYaw);
+    posed[k] = 0;
     return true;
   }
 
@@ -986,7 +1063,9 @@ struct TrafficSystem::Impl {
         Remove(i);
         continue;
       }
-      agent->transform().SetPositionAndRotation(Vector3(x[k], y[k], z[k]), glm::angleAxis(yaw[k], Vector3(0, 1, 0)));
+      if (!posed[k])  // most of a queue stands still
+        agent->transform().SetPositionAndRotation(Vector3(x[k], y[k], z[k]), glm::angleAxis(yaw[k], Vector3(0, 1, 0)));
+      posed[k] = 1;
       ++i;
     }
   }
@@ -1054,6 +1133,8 @@ bool TrafficSystem::SetAgentDestination(NavMeshAgent& agent, const Vector3& poin
   impl_->ShapeTurns(from, corners);
   impl_->route[k] = std::move(corners);
   impl_->cursor[k] = 0;
+  impl_->roomWaitFrom[k] = -1;  // a new way: its wait for room starts anew
+  impl_->CacheAhead(agent.crowdIndex);
   return true;
 }
 
@@ -1069,6 +1150,7 @@ bool TrafficSystem::ExtendAgentRoute(NavMeshAgent& agent, const Vector3& point) 
   impl_->ShapeTurns(Vector3(impl_->x[k], impl_->y[k], impl_->z[k]), ahead);
   route.resize(static_cast<std::size_t>(impl_->cursor[k]));
   route.insert(route.end(), ahead.begin(), ahead.end());
+  impl_->CacheAhead(agent.crowdIndex);
   return true;
 }
 
@@ -1109,6 +1191,7 @@ void TrafficSystem::SetJunctions(const std::vector<JunctionBox>& junctions) {
   for (int i = 0; i < impl_->count(); ++i) impl_->Release(i);
   impl_->junctions = junctions;
   impl_->IndexJunctions();
+  for (int i = 0; i < impl_->count(); ++i) impl_->CacheAhead(i);  // the boxes on their routes changed
 }
 
 namespace {

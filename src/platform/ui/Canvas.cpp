@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutController.h"
@@ -37,28 +38,54 @@ std::vector<Canvas*> Canvas::ActiveCanvasesInDrawOrder() {
 }
 
 namespace {
-void LayOut(GameObject& object) {
-  if (!object.activeInHierarchy()) return;
-  if (auto* rect = object.GetComponent<RectTransform>()) {
+// The kinds the layout pass asks every object for, looked up through the
+// scene's index rather than cast for on each object.
+struct LayoutKinds {
+  explicit LayoutKinds(const Scene& scene)
+      : rects(scene.LookupComponents<RectTransform>()),
+        groups(scene.LookupComponents<HorizontalLayoutGroup>()),
+        scrollbars(scene.LookupComponents<Scrollbar>()),
+        controllers(scene.LookupComponents<LayoutController>()) {}
+  Scene::Lookup<RectTransform> rects;
+  Scene::Lookup<HorizontalLayoutGroup> groups;
+  Scene::Lookup<Scrollbar> scrollbars;
+  Scene::Lookup<LayoutController> controllers;
+};
+
+// `object` is active in the hierarchy; a child is when its own flag is set.
+void LayOut(GameObject& object, const LayoutKinds& kinds) {
+  if (auto* rect = kinds.rects.First(object)) {
     rect->SyncTransform();
-    if (auto* group = object.GetComponent<HorizontalLayoutGroup>(); group && group->enabled()) group->ArrangeChildren();
-    if (auto* scrollbar = object.GetComponent<Scrollbar>(); scrollbar && scrollbar->enabled()) scrollbar->PlaceHandle();
-    for (LayoutController* controller : object.GetComponents<LayoutController>())
-      if (dynamic_cast<Component*>(controller)->enabled()) controller->ArrangeLayout();
+    if (auto* group = kinds.groups.First(object); group && group->enabled()) group->ArrangeChildren();
+    if (auto* scrollbar = kinds.scrollbars.First(object); scrollbar && scrollbar->enabled()) scrollbar->PlaceHandle();
+    kinds.controllers.ForEach(object, [](LayoutController& controller, Component& component) {
+      if (component.enabled()) controller.ArrangeLayout();
+    });
   }
-  for (Transform* child : object.transform().children()) LayOut(child->gameObject());
+  // A controller may reparent or switch children: the list is read as it is now.
+  for (std::size_t i = 0; i < object.transform().children().size(); ++i) {
+    GameObject& child = object.transform().children()[i]->gameObject();
+    if (child.activeSelf()) LayOut(child, kinds);
+  }
 }
-void Visit(const GameObject& object, const std::function<void(Graphic&)>& visit) {
-  if (!object.activeInHierarchy()) return;
-  for (Graphic* graphic : object.GetComponents<Graphic>())
-    if (graphic->enabled()) visit(*graphic);
-  for (const Transform* child : object.transform().children()) Visit(child->gameObject(), visit);
+
+void Visit(const GameObject& object, const Scene::Lookup<Graphic>& graphics,
+           const std::function<void(Graphic&)>& visit) {
+  graphics.ForEach(object, [&](Graphic& graphic, Component&) {
+    if (graphic.enabled()) visit(graphic);
+  });
+  for (const Transform* child : object.transform().children())
+    if (child->gameObject().activeSelf()) Visit(child->gameObject(), graphics, visit);
 }
 }  // namespace
 
-void Canvas::VisitGraphics(const std::function<void(Graphic&)>& visit) const { Visit(gameObject(), visit); }
+void Canvas::VisitGraphics(const std::function<void(Graphic&)>& visit) const {
+  if (gameObject().activeInHierarchy()) Visit(gameObject(), gameObject().scene().LookupComponents<Graphic>(), visit);
+}
 
-void Canvas::UpdateLayout() { LayOut(gameObject()); }
+void Canvas::UpdateLayout() {
+  if (gameObject().activeInHierarchy()) LayOut(gameObject(), LayoutKinds(gameObject().scene()));
+}
 
 void Canvas::ForceUpdateCanvases() {
   for (Canvas* canvas : ActiveCanvasesInDrawOrder()) canvas->UpdateLayout();

@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/core/Scene.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/Canvas.h"
 
@@ -11,17 +12,23 @@ void RectTransform::Awake() {
   lastWrittenLocal_ = transform().localPosition();
 }
 
-Canvas* RectTransform::canvas() const {
-  for (const Transform* node = &transform(); node; node = node->parent())
-    if (Canvas* found = node->gameObject().GetComponent<Canvas>()) return found;
-  return nullptr;
+const RectTransform::Links& RectTransform::links() const {
+  const Scene& scene = gameObject().scene();
+  if (links_.treeVersion == scene.treeVersion()) return links_;
+  const auto canvases = scene.LookupComponents<Canvas>();
+  const auto rects = scene.LookupComponents<RectTransform>();
+  links_ = Links{scene.treeVersion()};
+  links_.ownCanvas = canvases.First(gameObject());
+  for (const Transform* node = &transform(); node && !links_.canvas; node = node->parent())
+    links_.canvas = canvases.First(node->gameObject());
+  for (const Transform* node = transform().parent(); node && !links_.parentRect; node = node->parent())
+    links_.parentRect = rects.First(node->gameObject());
+  return links_;
 }
 
-RectTransform* RectTransform::parentRect() const {
-  for (const Transform* node = transform().parent(); node; node = node->parent())
-    if (RectTransform* found = node->gameObject().GetComponent<RectTransform>()) return found;
-  return nullptr;
-}
+Canvas* RectTransform::canvas() const { return links().canvas; }
+
+RectTransform* RectTransform::parentRect() const { return links().parentRect; }
 
 float RectTransform::scaleFactor() const {
   const Canvas* owner = canvas();
@@ -35,7 +42,7 @@ Rect RectTransform::AreaOfParent() const {
 }
 
 Rect RectTransform::rect() const {
-  if (GetComponent<Canvas>()) {
+  if (links().ownCanvas) {
     const Vector2 area = Camera::ScreenSize() / scaleFactor();
     return Rect{0, 0, area.x, area.y};
   }
@@ -63,7 +70,7 @@ void RectTransform::PlaceAt(const Rect& screenRect) {
 void RectTransform::SyncTransform() {
   Transform& own = transform();
   const float scale = scaleFactor();
-  if (lastWrittenLocal_ && own.localPosition() != *lastWrittenLocal_ && !GetComponent<Canvas>()) {
+  if (lastWrittenLocal_ && own.localPosition() != *lastWrittenLocal_ && !links().ownCanvas) {
     const Vector3 moved = own.position();
     anchoredPosition += (Vector2(moved) - ScreenRect().center()) / scale;
   }

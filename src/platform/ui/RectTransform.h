@@ -12,6 +12,7 @@
 // the Transform, and a Transform that someone else moved since the last pass
 // is taken over by shifting anchoredPosition (a tween of the world position
 // moves the widget).
+#include <cstdint>
 #include <optional>
 
 #include "platform/core/Component.h"
@@ -56,7 +57,16 @@ class RectTransform : public Component {
   void SyncTransform();
 
  private:
+  // What the hierarchy searches found, kept while the scene's tree stays the same.
+  struct Links {
+    std::uint64_t treeVersion = 0;
+    Canvas* ownCanvas = nullptr;
+    Canvas* canvas = nullptr;
+    RectTransform* parentRect = nullptr;
+  };
+  const Links& links() const;
   Rect AreaOfParent() const;
+  mutable Links links_;
   std::optional<Vector3> lastWrittenLocal_;  // the local position the last sync wrote
 };
 

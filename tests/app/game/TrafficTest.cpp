@@ -72,8 +72,8 @@ void ShippedTraffic::FillRoadsUntil(std::size_t drivingVehicles) {
 TEST_F(ShippedTraffic, TenMinutesAtTheLevelsTrafficWithoutOverlapAndEveryVehicleKeepsMoving) {
   town_.Step();
   // Four approaches taking turns, a queue several deep and a full road out can
-  // hold a vehicle back for a minute or more (60 to 118 s over a dozen seeds);
-  // two minutes means the traffic locked up.
+  // hold a vehicle back for a minute or so (44 to 67 s over a dozen seeds, and
+  // 52 to 96 s at the busiest levels' traffic); two minutes means the traffic locked up.
   DriveTenMinutes(120);
 }
 

@@ -280,6 +280,36 @@ TEST_F(SceneLifecycle, SearchesSeeEveryObjectAndComponentThatCameOrWent) {
   EXPECT_EQ(labels(), Lines({"newest"})) << "a removed component is gone after the frame";
 }
 
+// A lookup by object answers as GetComponent / GetComponents would, through
+// components of derived kinds and components that come and go between questions.
+TEST_F(SceneLifecycle, LookingUpComponentsByObjectFindsWhatTheObjectHolds) {
+  EmptyScene();
+  GameObject& several = scene().CreateGameObject("several");
+  GameObject& none = scene().CreateGameObject("none");
+  several.AddComponent<TestRecorder>().label = "base";
+  several.AddComponent<BaseCallingRecorder>();
+  several.AddComponent<DerivedRecorder>().label = "derived";
+  const auto recorders = scene().LookupComponents<TestRecorder>();
+  const auto labelsOn = [&](const GameObject& object) {
+    std::vector<std::string> found;
+    recorders.ForEach(object, [&](TestRecorder& recorder, platform::Component& component) {
+      EXPECT_EQ(&component, static_cast<platform::Component*>(&recorder));
+      found.push_back(recorder.label);
+    });
+    return found;
+  };
+  EXPECT_EQ(labelsOn(several), Lines({"base", "derived"}));
+  EXPECT_EQ(recorders.First(several), several.GetComponent<TestRecorder>());
+  EXPECT_EQ(recorders.First(none), nullptr);
+
+  none.AddComponent<DerivedRecorder>().label = "late";
+  EXPECT_EQ(labelsOn(none), Lines({"late"}));
+  scene().Destroy(*several.GetComponent<TestRecorder>());
+  engine_.RunFrame(0.1f);
+  EXPECT_EQ(labelsOn(several), Lines({"derived"}));
+  EXPECT_EQ(recorders.First(several)->label, "derived");
+}
+
 class SceneReload : public testing_support::EngineFixture {
  protected:
   SceneReload()

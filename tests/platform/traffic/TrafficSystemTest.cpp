@@ -113,6 +113,24 @@ TEST_F(Traffic, CrossingCarsNeverShareTheJunctionBoxAndBothGetThrough) {
   EXPECT_GT(north.transform().position().z, 20.0f);
 }
 
+// A car whose way out is full waits at the stop line and is told how long; sent
+// another way it waits anew, so that the game does not send it on every frame.
+TEST_F(Traffic, AWaitForRoomOnTheWayOutIsToldAndStartsAnewOnAnotherWay) {
+  traffic_.SetJunctions({{-5, -5, 5, 5}});
+  AddCar({7, kRoadTop, -1.75f}, 90);  // stands just past the box, on the way east
+  NavMeshAgent& car = AddCar({-14, kRoadTop, -1.75f}, 90);
+  ASSERT_TRUE(car.SetDestination({25, kRoadTop, -1.75f}));
+  StepSeconds(6);
+  EXPECT_LT(car.transform().position().x, -5.0f) << "entered a box it could not leave";
+  EXPECT_GT(car.waitingForRoom(), 2.0f);
+
+  ASSERT_TRUE(car.SetDestination({1.75f, kRoadTop, 25}));  // north has room
+  EXPECT_EQ(car.waitingForRoom(), 0.0f);
+  StepSeconds(10);
+  EXPECT_GT(car.transform().position().z, 15.0f);
+  EXPECT_EQ(car.waitingForRoom(), 0.0f);
+}
+
 TEST_F(Traffic, TheHeadingTurnsNoFasterThanTheBodyAllowsAndNotAtAStandstill) {
   NavMeshAgent& car = AddCar({-20, kRoadTop, -1.75f}, 90);
   ASSERT_TRUE(car.SetDestination({-20, kRoadTop, -1.75f + 0.01f}));  // right beside it: no spin on the spot

@@ -138,6 +138,29 @@ TEST_F(UiScene, AChildIsAnchoredInItsParentsRectangle) {
   ExpectRect(child.ScreenRect(), {350, 870, 40, 20});
 }
 
+TEST_F(UiScene, ARectangleFollowsItsParentAndCanvasWhenTheHierarchyChanges) {
+  platform::Camera::SetScreenSize({1080, 1920});  // the first canvas doubles its units
+  RectTransform& panel = Widget("Panel", nullptr, {200, 100});
+  RectTransform& child = Widget("Child", &panel.gameObject(), {20, 10});
+  child.anchorMin = child.anchorMax = child.pivot = Vector2(0, 0);
+  ExpectRect(child.ScreenRect(), {340, 860, 40, 20});
+
+  Canvas& flat = MakeCanvas(1);
+  flat.scaleWithScreenSize = false;
+  child.transform().SetParent(&flat.transform(), false);
+  EXPECT_EQ(child.canvas(), &flat);
+  EXPECT_EQ(child.parentRect(), flat.GetComponent<RectTransform>());
+  ExpectRect(child.ScreenRect(), {0, 0, 20, 10});
+
+  child.transform().SetParent(&panel.transform(), false);
+  ExpectRect(child.ScreenRect(), {340, 860, 40, 20});
+  Canvas& inner = panel.gameObject().AddComponent<Canvas>();  // the panel now covers the screen
+  inner.scaleWithScreenSize = false;
+  EXPECT_EQ(child.canvas(), &inner);
+  ExpectRect(panel.ScreenRect(), {0, 0, 1080, 1920});
+  ExpectRect(child.ScreenRect(), {0, 0, 20, 10});
+}
+
 TEST_F(UiScene, AWidgetMovedThroughItsTransformKeepsTheNewPlace) {
   // A flying icon is placed and tweened by its world position.
   RectTransform& icon = Widget("Icon", nullptr, {40, 40});
