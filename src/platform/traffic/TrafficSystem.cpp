@@ -118,6 +118,7 @@ struct TrafficSystem::Impl {
   std::vector<float> blockedFor, reversed, yieldUntil;
   std::vector<float> roomWaitFrom;  // since when refused a box for want of room on its way out, or -1  // seconds blocked by another body; metres backed up since  // where the body's centre is from the object's origin
   std::vector<int> priority;
+  std::vector<int> heldUpBy;  // the body that last stopped its move, until it moves on; or -1
   std::vector<std::vector<Vector3>> route;
   std::vector<int> cursor;     // next corner of the route
   // Kept from the route whenever it or the cursor changes, so that a step
@@ -198,6 +199,7 @@ struct TrafficSystem::Impl {
     for (auto* v : {&topSpeed, &acceleration, &turnRadius, &turnLimit, &stoppingDistance, &minimumGap, &headway})
       v->push_back(0);
     priority.push_back(0);
+    heldUpBy.push_back(-1);
     route.emplace_back();
     cursor.push_back(0);
     for (auto* v : {&cornerX, &cornerY, &cornerZ, &lengthAfter, &boxAfter}) v->push_back(0);
@@ -242,6 +244,7 @@ struct TrafficSystem::Impl {
   void Remove(int i) {
     Release(i);
     const int last = count() - 1;
+    for (int& by : heldUpBy) by = by == i ? -1 : by == last ? i : by;
     if (i != last) {
       MoveSlot(last, i);
       if (auto* moved = static_cast<NavMeshAgent*>(Object::Resolve(owner[static_cast<std::size_t>(i)])))
@@ -252,7 +255,7 @@ struct TrafficSystem::Impl {
                     &bodyRight, &bodyRadius, &touchReach, &blockedFor, &reversed, &yieldUntil, &roomWaitFrom, &cornerX, &cornerY,
                     &cornerZ, &lengthAfter, &boxAfter})
       v->pop_back();
-    for (auto* v : {&priority, &cursor, &leader, &held, &inSideOf, &outSideOf, &waitingFor}) v->pop_back();
+    for (auto* v : {&priority, &cursor, &leader, &held, &inSideOf, &outSideOf, &waitingFor, &heldUpBy}) v->pop_back();
     quartersOf.pop_back();
     owner.pop_back();
     route.pop_back();
@@ -267,7 +270,7 @@ struct TrafficSystem::Impl {
                     &bodyRight, &bodyRadius, &touchReach, &blockedFor, &reversed, &yieldUntil, &roomWaitFrom, &cornerX, &cornerY,
                     &cornerZ, &lengthAfter, &boxAfter})
       (*v)[t] = (*v)[f];
-    for (auto* v : {&priority, &cursor, &leader, &held, &inSideOf, &outSideOf, &waitingFor}) (*v)[t] = (*v)[f];
+    for (auto* v : {&priority, &cursor, &leader, &held, &inSideOf, &outSideOf, &waitingFor, &heldUpBy}) (*v)[t] = (*v)[f];
     quartersOf[t] = quartersOf[f];
     owner[t] = owner[f];
     route[t] = std::move(route[f]);
@@ -806,8 +809,8 @@ struct TrafficSystem::Impl {
   }
 
   // Whether i need not keep behind j: j waits at a stop line of the junction i
-  // crosses, or each is in the other's way and i has the right of way (the
-  // footprint check still keeps them apart).
+  // crosses, each is in the other's way and i has the right of way, or i's body
+  // holds j up (the footprint check still keeps them apart).
   bool MayIgnore(int i, int j) const {
     const auto k = static_cast<std::size_t>(i), m = static_cast<std::size_t>(j);
     // Those waiting on the other approaches stand clear of the box; one waiting
@@ -815,7 +818,11 @@ struct TrafficSystem::Impl {
     if (held[k] >= 0 && stopLine[m] >= 0 && waitingFor[m] == held[k] && HeadingCosine(i, j) < kSameWay) return true;
     // Oncoming traffic keeps to its own lane; a bend that points us at it is no reason to stop.
     if (HeadingCosine(i, j) < kOncoming) return true;
-    return leader[m] == i && HasRightOfWay(i, j);
+    if (leader[m] == i && HasRightOfWay(i, j)) return true;
+    // One that our body holds up waits for us to move: waiting behind it in turn
+    // would hold both for ever (one turning out beside a body in the lane, when
+    // that body has the right of way).
+    return heldUpBy[m] == i;
   }
 
   // The nearest body in the way ahead, up to `reach` past our front: its gap
@@ -880,7 +887,7 @@ struct TrafficSystem::Impl {
       if (dx * dx + dz * dz >= reach * reach) return;  // cannot touch: no footprint needed
       const Footprint other = FootprintOf(j);
       blocked = Blocks(before, moved, other);
-      if (blocked) blocker[static_cast<std::size_t>(i)] = j;
+      if (blocked) blocker[static_cast<std::size_t>(i)] = heldUpBy[static_cast<std::size_t>(i)] = j;
     });
     return blocked;
   }
@@ -917,7 +924,9 @@ struct TrafficSystem::Impl {
     }
     // Makes room for one crossing by backing up, unless its way ahead is free:
     // then driving on clears the way, and backing would only rock it to and fro.
-    const bool wayAheadFree = leader[k] < 0 && stopLine[k] < 0;  // as of the last step
+    // A body that stopped its last move holds the way too, oncoming ones included
+    // (they are no leader).
+    const bool wayAheadFree = leader[k] < 0 && stopLine[k] < 0 && heldUpBy[k] < 0;  // as of the last step
     if (clock < yieldUntil[k] && !wayAheadFree && BackUp(i, dt, true)) {
       speed[k] = 0;
       return;
@@ -1036,6 +1045,7 @@ struct TrafficSystem::Impl {
     z[k] = newZ;
     yaw[k] = WrapRadians(newYaw);
     posed[k] = 0;
+    if (travel != 0) heldUpBy[k] = -1;
     return true;
   }
 
@@ -1182,6 +1192,10 @@ bool TrafficSystem::SetAgentPose(NavMeshAgent& agent, const Vector3& position, f
   impl_->y[k] = position.y;
   impl_->z[k] = position.z;
   impl_->yaw[k] = WrapRadians(yaw);
+  impl_->roomWaitFrom[k] = -1;
+  impl_->heldUpBy[k] = -1;
+  impl_->posed[k] = 0;  // the next write-back shows the pose
+  impl_->CacheAhead(i);  // no route: nothing ahead
   return true;
 }
 

@@ -34,10 +34,10 @@ class Traffic : public testing_support::EngineFixture {
     }
   }
 
-  NavMeshAgent& AddCar(const Vector3& position, float yawDegrees, float length = 4) {
+  NavMeshAgent& AddCar(const Vector3& position, float yawDegrees, float length = 4, float width = 2) {
     auto& car = scene_->CreateGameObject("Car" + std::to_string(++cars_));
     car.transform().SetPositionAndRotation(position, glm::angleAxis(glm::radians(yawDegrees), Vector3(0, 1, 0)));
-    car.AddComponent<platform::BoxCollider>().size = {2, 1.5f, length};
+    car.AddComponent<platform::BoxCollider>().size = {width, 1.5f, length};
     auto& agent = car.AddComponent<NavMeshAgent>();
     agent.speed = 4;
     return agent;
@@ -129,6 +129,29 @@ TEST_F(Traffic, AWaitForRoomOnTheWayOutIsToldAndStartsAnewOnAnotherWay) {
   StepSeconds(10);
   EXPECT_GT(car.transform().position().z, 15.0f);
   EXPECT_EQ(car.waitingForRoom(), 0.0f);
+}
+
+// A car turning out of the side road onto the lane, at an angle, has one of the
+// lane close beside its nose: that one is held up by the turning car's body, so
+// the turning car must not wait behind it, or both would stand for ever.
+TEST_F(Traffic, ACarTurningOutDoesNotWaitForOneInTheLaneThatItsBodyHoldsUp) {
+  // Added first, the one in the lane has the right of way: it does not wait for the turning one.
+  NavMeshAgent& inLane = AddCar({1.6f, kRoadTop, 1.62f}, glm::degrees(-1.55f), 5.2f, 1.96f);
+  NavMeshAgent& turning = AddCar({-1.09f, kRoadTop, 3.98f}, glm::degrees(-2.601f), 2.6f, 1.5f);
+  ASSERT_TRUE(turning.SetDestination({-1.5f, kRoadTop, 3.3f}));
+  for (const Vector3& next : {Vector3(-1.9f, kRoadTop, 2.9f), Vector3(-11, kRoadTop, 1.75f), Vector3(-25, kRoadTop, 1.75f)})
+    ASSERT_TRUE(turning.DriveOnTo(next));
+  ASSERT_TRUE(inLane.SetDestination({-4.5f, kRoadTop, 1.75f}));
+  ASSERT_TRUE(inLane.DriveOnTo({-28, kRoadTop, 1.75f}));
+  float closest = 100;
+  for (int frame = 0; frame < 20 * 60; ++frame) {
+    Step();
+    const platform::Footprint a = platform::Footprint::Of(turning.gameObject()), b = platform::Footprint::Of(inLane.gameObject());
+    closest = std::min(closest, a.Separation(b));
+  }
+  EXPECT_GT(closest, 0.0f) << "the bodies touched";
+  EXPECT_LT(turning.transform().position().x, -15.0f) << "the turning car stands";
+  EXPECT_LT(inLane.transform().position().x, -10.0f) << "the car in the lane stands";
 }
 
 TEST_F(Traffic, TheHeadingTurnsNoFasterThanTheBodyAllowsAndNotAtAStandstill) {
