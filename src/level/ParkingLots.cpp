@@ -26,6 +26,12 @@ constexpr float kBodyMargin = 0.05f;     // kept between bodies beyond touching
 constexpr float kSameFacing = 0.99f;     // cosine: a bay faces the way in
 constexpr float kAlongLane = 0.9f;       // cosine: heading along the lane, if not yet straight after a turn
 constexpr float kLotReach = 18.0f;       // a lot's bays lie this close to its aisle mark
+// Where a vehicle leaving a lot turns onto the road, metres along a lane from the
+// driveway's middle: the spot it sweeps, and how far back one coming along a lane
+// keeps it waiting.
+constexpr float kSpotBehind = 8.0f, kSpotAhead = 12.0f;
+constexpr float kNearApproach = 30.0f, kFarApproach = 25.0f;
+constexpr float kStillSpeed = 0.5f;      // metres a second: slower is standing, as in a queue
 
 struct Flat {
   float x, z;
@@ -322,14 +328,17 @@ void ParkingLots::Step(Lot& lot, float dt) {
     move.carried -= kCourseStep;
     ++to;
   }
+  // Counted in time, not in tries: standing, it tries a step only now and then.
+  if (move.blocked) move.blockedFor += dt;
+  if (!move.leaving && move.at < move.roadPartEnd && move.blockedFor > GiveUpAfter) return GiveUpEntering(lot);
   if (to == move.at) return;
   if (Blocked(*vehicle, move, move.course[to])) {
     move.speed = 0;
     move.carried = 0;
-    move.blockedFor += dt;
-    if (!move.leaving && move.at < move.roadPartEnd && move.blockedFor > GiveUpAfter) GiveUpEntering(lot);
+    move.blocked = true;
     return;
   }
+  move.blocked = false;
   move.blockedFor = 0;
   move.at = to;
   Place(*vehicle, move.course[to]);
@@ -340,7 +349,9 @@ void ParkingLots::Finish(Lot& lot) {
   Vehicle& vehicle = *move.vehicle;
   Bay& bay = lot.bays[move.bay];
   if (move.leaving) {
-    if (!LaneIsClear(lot, vehicle)) return;  // it waits at the curb, off the road
+    const float now = platform::Time::time();
+    if (move.atCurbSince < 0) move.atCurbSince = now;
+    if (!LaneIsClear(lot, vehicle, now - move.atCurbSince < CurbPatience)) return;  // it waits at the curb, off the road
     bay.occupant = nullptr;
     vehicle.JoinRoad(*lot.lane, lot.joinPoint);
     ++left_;
@@ -496,9 +507,13 @@ bool ParkingLots::CourseIsClear(const Vehicle& vehicle, const std::vector<Pose>&
   return true;
 }
 
-// Nothing on the lane from well before the driveway to past it, nor oncoming
-// close by, where its turn may swing wide.
-bool ParkingLots::LaneIsClear(const Lot& lot, const Vehicle& leaving) const {
+// Nothing stands or drives where its body turns out onto the road (the near
+// lane in front of the driveway, and the far one, which its turn swings over),
+// and nothing comes along either lane towards that spot. Those standing farther
+// back, as in a queue, do not keep it waiting: it pulls out in front of them.
+// Once `patient` no longer, it noses into a queue standing on the spot too: the
+// traffic keeps the bodies apart, and it takes the first gap.
+bool ParkingLots::LaneIsClear(const Lot& lot, const Vehicle& leaving, bool patient) const {
   const Flat mouth = OnGround(lot.exit), way = Right(lot.exitYaw), out = Forward(lot.exitYaw);
   for (const auto& item : game_->vehicle_List) {
     if (!item || &item->gameObject() == &leaving.gameObject() || !item->gameObject().activeInHierarchy()) continue;
@@ -506,9 +521,18 @@ bool ParkingLots::LaneIsClear(const Lot& lot, const Vehicle& leaving) const {
     const Flat d = Flat{body.x, body.z} - mouth;
     const float along = Dot(d, way), ahead = Dot(d, out);
     if (ahead < -1.0f || ahead > 9.0f) continue;
-    // Its turn out swings over the far lane too, and takes a few seconds.
     const bool nearLane = ahead < 4.0f;
-    if (nearLane ? (along > -30.0f && along < 12.0f) : (along > -10.0f && along < 25.0f)) return false;
+    // Along the lane's way: positive for the near lane's traffic, negative for the far one's.
+    const float downstream = nearLane ? along : -along;
+    if (downstream > (nearLane ? kSpotAhead : kSpotBehind)) continue;  // gone past
+    const Vehicle* other = item->GetComponent<Vehicle>();
+    const platform::NavMeshAgent* agent = other ? other->agent.get() : nullptr;
+    const bool standing = !agent || !agent->enabled() || glm::length(agent->velocity()) <= kStillSpeed;
+    if (downstream > -(nearLane ? kSpotBehind : kSpotAhead)) {  // on the spot
+      if (!standing || patient) return false;
+    } else if (!standing && downstream > -(nearLane ? kNearApproach : kFarApproach)) {
+      return false;  // coming
+    }
   }
   return true;
 }

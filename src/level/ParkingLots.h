@@ -36,6 +36,9 @@ class ParkingLots : public platform::Component {
   // How many fewer than at the level's start a lot may hold before none leaves
   // until one comes in: the roads fill no more than that (full roads lock up).
   static constexpr long MostAway = 2;
+  // Seconds a vehicle leaving waits at the curb for a queue in front of the
+  // driveway to clear before it noses into it.
+  static constexpr float CurbPatience = 10.0f;
   // Blocked this long on the road on its way in, it drives on instead.
   static constexpr float GiveUpAfter = 8.0f;
 
@@ -70,7 +73,10 @@ class ParkingLots : public platform::Component {
     std::vector<Pose> course;
     std::size_t at = 0;
     std::size_t roadPartEnd = 0;  // entering: course points up to here are on the road
-    float speed = 0, carried = 0, blockedFor = 0;
+    float speed = 0, carried = 0;
+    bool blocked = false;  // its last step was refused
+    float blockedFor = 0;  // seconds since then
+    float atCurbSince = -1;  // leaving: when it came to wait at the curb
     float bodyForward = 0, bodyRight = 0;  // the footprint's centre from the origin
   };
   struct Lot {
@@ -100,7 +106,7 @@ class ParkingLots : public platform::Component {
                     std::size_t& roadPartEnd, bool onlyTheApproach = false) const;
   static bool FitsBay(const Vehicle& vehicle);
   bool CourseIsClear(const Vehicle& vehicle, const std::vector<Pose>& course, std::size_t from) const;
-  bool LaneIsClear(const Lot& lot, const Vehicle& leaving) const;
+  bool LaneIsClear(const Lot& lot, const Vehicle& leaving, bool patient) const;
   bool Blocked(const Vehicle& vehicle, const Move& move, const Pose& to) const;
   bool Place(Vehicle& vehicle, const Pose& pose);
 

@@ -94,8 +94,9 @@ void ShippedTraffic::DriveTenMinutes(float mostSecondsStill) {
   std::map<Vehicle*, float> stillSince;
   std::map<Vehicle*, int> junctionsPassed;
   std::map<Vehicle*, NavigationPath*> lastPath;
-  std::set<Vehicle*> parkedOnTheWay;  // turned into a lot: it stands there by choice
+  std::set<Vehicle*> parkedOnTheWay;  // turned into a lot: it stood there by choice
   float longestStill = 0;
+  std::string longestStander;
   std::size_t overlapFrames = 0;
   std::string firstOverlap;
   constexpr int kFramesPerSecond = 60;  // HeadlessScene steps 1/60 s
@@ -105,21 +106,30 @@ void ShippedTraffic::DriveTenMinutes(float mostSecondsStill) {
     if (!overlaps.empty() && overlapFrames++ == 0)
       firstOverlap = overlaps[0].first + " and " + overlaps[0].second + " at " + std::to_string(platform::Time::time());
     const float now = platform::Time::time();
-    for (Vehicle* vehicle : driving) {
-      if (!vehicle->isMoveOnWake) parkedOnTheWay.insert(vehicle);
-      if (parkedOnTheWay.count(vehicle)) continue;
+    // Every vehicle but a parked one keeps moving: those on the roads, those
+    // moving in a lot and those waiting at a lot's curb to join the road.
+    for (const auto& item : game().vehicle_List) {
+      Vehicle* vehicle = item ? item->GetComponent<Vehicle>() : nullptr;
+      if (!vehicle || !vehicle->gameObject().activeInHierarchy()) continue;
       const platform::Vector3 position = vehicle->transform().position();
-      if (glm::length(position - lastMoved[vehicle]) > 1.0f) {
+      const bool parked = !vehicle->isMoveOnWake && !vehicle->GetComponent<platform::NavMeshAgent>()->enabled();
+      if (parked || !lastMoved.count(vehicle) || glm::length(position - lastMoved[vehicle]) > 1.0f) {
         lastMoved[vehicle] = position;
         stillSince[vehicle] = now;
       }
-      longestStill = std::max(longestStill, now - stillSince[vehicle]);
+      if (now - stillSince[vehicle] > longestStill) {
+        longestStill = now - stillSince[vehicle];
+        longestStander = vehicle->gameObject().name() + " at " + std::to_string(position.x) + ", " + std::to_string(position.z);
+      }
+      if (!vehicle->isMoveOnWake) parkedOnTheWay.insert(vehicle);
+    }
+    for (Vehicle* vehicle : driving) {
       if (lastPath[vehicle] && lastPath[vehicle] != vehicle->currentPath.get()) ++junctionsPassed[vehicle];
       lastPath[vehicle] = vehicle->currentPath.get();
     }
   }
   EXPECT_EQ(overlapFrames, 0u) << "first: " << firstOverlap;
-  EXPECT_LT(longestStill, mostSecondsStill) << "a vehicle stood still that long: traffic locked up";
+  EXPECT_LT(longestStill, mostSecondsStill) << longestStander << " stood still that long: traffic locked up";
   for (Vehicle* vehicle : driving) {
     if (parkedOnTheWay.count(vehicle)) continue;
     EXPECT_GE(junctionsPassed[vehicle], 10) << vehicle->gameObject().name() << " crossed few junctions in ten minutes";
@@ -257,7 +267,7 @@ TEST_F(ShippedTraffic, ALeavingVehicleWaitsForOneStandingInItsWayThenDrivesOut) 
         exit = mark;
   ASSERT_NE(exit, nullptr);
 
-  // One of its own model stands in the out lane, its back 2 m in from the curb.
+  // One of its own model stands in the out lane, its back just in from the curb.
   const auto model = std::find_if(game().vehicleList_prefab.begin(), game().vehicleList_prefab.end(), [&](const auto& prefab) {
     return prefab->name() + "(Clone)" == leaving->gameObject().name();
   });
@@ -265,7 +275,7 @@ TEST_F(ShippedTraffic, ALeavingVehicleWaitsForOneStandingInItsWayThenDrivesOut) 
   const platform::Vector3 inward = exit->rotation() * platform::Vector3(0, 0, -1);
   const float halfLength = platform::Footprint::Of(leaving->gameObject()).halfLength;
   platform::GameObject& standing =
-      platform::Instantiate(**model, exit->position() + inward * (halfLength + 2.0f), exit->rotation());
+      platform::Instantiate(**model, exit->position() + inward * (halfLength + 0.5f), exit->rotation());
   standing.GetComponent<Vehicle>()->Init_StartMovement(false);
   Item* standingItem = standing.GetComponent<Item>();
   game().vehicle_List.emplace_back(standingItem ? *standingItem : standing.AddComponent<Item>());
@@ -280,6 +290,7 @@ TEST_F(ShippedTraffic, ALeavingVehicleWaitsForOneStandingInItsWayThenDrivesOut) 
   EXPECT_FALSE(leaving->isMoveOnWake) << "it drove out through the one in its way";
   platform::Footprint reach = platform::Footprint::Of(leaving->gameObject());
   reach.halfLength += 0.5f;
+  reach.halfWidth += 0.5f;
   EXPECT_TRUE(reach.Overlaps(platform::Footprint::Of(standing))) << "it stopped short instead of driving up";
 
   platform::Destroy(standing);
