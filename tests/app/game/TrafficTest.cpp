@@ -71,9 +71,10 @@ void ShippedTraffic::FillRoadsUntil(std::size_t drivingVehicles) {
 
 TEST_F(ShippedTraffic, TenMinutesAtTheLevelsTrafficWithoutOverlapAndEveryVehicleKeepsMoving) {
   town_.Step();
-  // Four approaches taking turns, a queue several deep and a full road out can
-  // hold a vehicle back for a minute or so (44 to 67 s over a dozen seeds, and
-  // 52 to 96 s at the busiest levels' traffic); two minutes means the traffic locked up.
+  // Four approaches taking turns, a queue several deep, a full road out or a busy
+  // road past a lot's curb can hold a vehicle back for a minute or so (44 to 77 s
+  // over 24 seeds, and 50 to 110 s at the busiest levels' traffic); two minutes
+  // means the traffic locked up.
   DriveTenMinutes(120);
 }
 
