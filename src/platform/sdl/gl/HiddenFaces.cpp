@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace platform {
@@ -148,16 +149,32 @@ bool HiddenFaces::Hidden(std::size_t solid, const Vector3& a, const Vector3& b, 
   if (solids_.size() > kMostSolidsSearched) return false;
   const float longest = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
   const int cells = std::clamp(static_cast<int>(std::ceil(longest / kSampleSpacing)), 1, kMostSamplesPerEdge);
+  for (int i = 0; i <= cells; ++i)
+    for (int j = 0; i + j <= cells; ++j) {
+      const float u = static_cast<float>(i) / static_cast<float>(cells), v = static_cast<float>(j) / static_cast<float>(cells);
+      if (!CoveredFromEveryView(solid, a + u * (b - a) + v * (c - a), normal)) return false;
+    }
+  return true;
+}
+
+// Neighbouring triangles of one flat face share their corners, and what a point
+// shows depends only on which views its face is turned to: each is tried once.
+bool HiddenFaces::CoveredFromEveryView(std::size_t solid, const Vector3& point, const Vector3& normal) const {
+  std::string key(sizeof solid + 6 * sizeof(float), '\0');
+  std::memcpy(key.data(), &solid, sizeof solid);
+  std::memcpy(key.data() + sizeof solid, &point, 3 * sizeof(float));
+  std::memcpy(key.data() + sizeof solid + 3 * sizeof(float), &normal, 3 * sizeof(float));
+  if (const auto known = coveredAt_.find(key); known != coveredAt_.end()) return known->second;
+  bool covered = true;
   for (const Vector3& towardsEye : towardsEye_) {
     if (glm::dot(normal, towardsEye) <= 0) continue;  // the face is turned away from this view
-    for (int i = 0; i <= cells; ++i)
-      for (int j = 0; i + j <= cells; ++j) {
-        const float u = static_cast<float>(i) / static_cast<float>(cells), v = static_cast<float>(j) / static_cast<float>(cells);
-        const Vector3 point = a + u * (b - a) + v * (c - a) + kLift * normal;
-        if (!Covered(solid, point, towardsEye)) return false;
-      }
+    if (!Covered(solid, point + kLift * normal, towardsEye)) {
+      covered = false;
+      break;
+    }
   }
-  return true;
+  coveredAt_.emplace(std::move(key), covered);
+  return covered;
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 // under a low body). Object space, y up; the model is opaque and seen from outside,
 // and nothing but its own solids is taken to cover it.
 #include <cstddef>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math/Math.h"
@@ -17,7 +19,7 @@ class HiddenFaces {
  public:
   // Looking for covered faces costs about the square of the solids: a model of more
   // (a town block) loses only the faces turned away from every view.
-  static constexpr std::size_t kMostSolidsSearched = 64;
+  static constexpr std::size_t kMostSolidsSearched = 40;
 
   HiddenFaces(const std::vector<Shape>& shapes, float lowestElevationDegrees);
 
@@ -33,10 +35,12 @@ class HiddenFaces {
   };
   bool TurnedAwayFromEveryView(const Vector3& normal) const;
   bool Covered(std::size_t solid, const Vector3& from, const Vector3& towardsEye) const;
+  bool CoveredFromEveryView(std::size_t solid, const Vector3& point, const Vector3& normal) const;
 
   std::vector<Solid> solids_;
   std::vector<Vector3> towardsEye_;  // unit directions from the model to every eye allowed
   float lowestSin_, lowestCos_;
+  mutable std::unordered_map<std::string, bool> coveredAt_;  // by solid, point and normal
 };
 
 }  // namespace platform
