@@ -73,7 +73,8 @@ void ModelBakery::BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vect
   }
 }
 
-MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels, const HiddenFaces* hidden) {
+MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels, const HiddenFaces* hidden, int bearing) {
+  const float bearingDegrees = 360.0f * static_cast<float>(bearing) / BakedModel::kBearings;
   MeshData baked;
   // Vertices alike (a disc's centre, a round's seam, neighbouring solids' corners)
   // are one: the rasteriser shades each vertex once.
@@ -102,6 +103,10 @@ MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels, con
     }
     for (std::size_t i = 0; i + 2 < unit.indices.size(); i += 3) {
       const MeshVertex &a = placed[unit.indices[i]], &b = placed[unit.indices[i + 1]], &c = placed[unit.indices[i + 2]];
+      if (hidden && bearing >= 0 &&
+          hidden->TurnedAwayFromBearing(glm::cross(b.position - a.position, c.position - a.position), bearingDegrees,
+                                        kBearingReachDegrees))
+        continue;
       if (hidden && hidden->Hidden(solid, a.position, b.position, c.position)) continue;
       baked.indices.insert(baked.indices.end(), {add(a), add(b), add(c)});
     }
@@ -109,9 +114,9 @@ MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels, con
   return baked;
 }
 
-const MeshData& BakedModel::Mesh(bool farWheels, bool fromAbove) const {
-  if (farWheels && !far.indices.empty()) return fromAbove ? farFromAbove : far;
-  return fromAbove ? nearFromAbove : near;
+const MeshData& BakedModel::Mesh(bool farWheels, int view) const {
+  const auto at = static_cast<std::size_t>(view);
+  return farWheels && !far[kWhole].indices.empty() ? far[at] : near[at];
 }
 
 int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
@@ -126,13 +131,15 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   BakedModel model;
   model.shapes = renderer.shapes;
   const HiddenFaces hidden(renderer.shapes, kLowestElevationDegrees);
-  model.near = Bake(renderer.shapes, false);
-  model.nearFromAbove = Bake(renderer.shapes, false, &hidden);
   for (const Shape& shape : renderer.shapes)
     if (shape.kind == Shape::Kind::Wheel) model.wheelToObject.push_back(ShapeToObject(shape));
-  if (!model.wheelToObject.empty()) {
-    model.far = Bake(renderer.shapes, true);
-    model.farFromAbove = Bake(renderer.shapes, true, &hidden);
+  for (bool farWheels : {false, true}) {
+    if (farWheels && model.wheelToObject.empty()) break;
+    auto& meshes = farWheels ? model.far : model.near;
+    meshes[BakedModel::kWhole] = Bake(renderer.shapes, farWheels);
+    meshes[BakedModel::kFromAbove] = Bake(renderer.shapes, farWheels, &hidden);
+    for (int k = 0; k < BakedModel::kBearings; ++k)
+      meshes[static_cast<std::size_t>(BakedModel::FromBearing(k))] = Bake(renderer.shapes, farWheels, &hidden, k);
   }
   BoxAround(renderer.shapes, model.boxMin, model.boxMax);
   models_.push_back(std::move(model));
