@@ -138,7 +138,7 @@ bool HiddenFaces::TurnedAwayFromBearing(const Vector3& normal, float bearing, fl
   // normal.y sin(e) + toward cos(e) over elevations e from the lowest to straight
   // up: largest at its own peak when that lies in the range, else at an end.
   const float peak = std::atan2(normal.y, toward);
-  if (peak >= std::asin(lowestSin_) && peak <= glm::half_pi<float>()) return false;
+  if (peak >= std::atan2(lowestSin_, lowestCos_) && peak <= glm::half_pi<float>()) return false;
   return std::max(normal.y * lowestSin_ + toward * lowestCos_, normal.y) <= 0;
 }
 

@@ -57,11 +57,12 @@ class ModelBakery {
   // first called); a renderer whose model must wait is drawn solid by solid.
   void AllowNewModels(int count) { newModelsLeft_ = count; }
 
-  // The solids in one mesh; with `hidden`, without the faces it finds hidden, and
-  // with a bearing k (0 to BakedModel::kBearings - 1), without those turned away from
-  // every view of that bearing too. Vertices alike are shared.
-  static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels, const HiddenFaces* hidden = nullptr,
-                       int bearing = -1);
+  // The solids in one mesh, every face; vertices alike are shared.
+  static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels);
+  // The mesh of every view (see BakedModel), without the faces `hidden` finds hidden
+  // from it.
+  static std::array<MeshData, BakedModel::kViews> BakeViews(const std::vector<Shape>& shapes, bool farWheels,
+                                                            const HiddenFaces& hidden);
   // The box that the solids' own boxes fill, in object space.
   static void BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vector3& max);
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -385,15 +384,14 @@ TEST_F(WindowTest, ShippedVehiclesSeenFromAboveLookTheSameWithoutTheirHiddenFace
     const Picture whole = Screenshot(shot + "_unbaked");
     EXPECT_GE(reducedStats.fromAboveCount, view.fromAbove) << view.name;
     EXPECT_EQ(renderer_->lastFrameStats().farWheelCount == 0, view.nearMeshes) << view.name;
-    if (!view.nearMeshes) EXPECT_LT(reducedStats.triangles * 10, bakedStats.triangles * 7) << view.name << ": faces left out";
+    if (!view.nearMeshes) {
+      EXPECT_LT(reducedStats.triangles * 2, bakedStats.triangles) << view.name << ": faces left out";
+    }
     // The hidden faces alone: at most rounding at a few edges.
     EXPECT_LT(DifferingPixels(reduced, baked), reduced.rgba.size() / 4 / 50000) << view.name;
     // Against every solid drawn whole with its own near or far mesh: the coarser far
     // round solids, and a model whose wheels switch together (the mixer's drum), too.
     EXPECT_LT(DifferingPixels(reduced, whole), reduced.rgba.size() / 4 / 500) << view.name;
-    std::printf("%s: %zu and %zu pixels differ, triangles %zu -> %zu, %zu from above\n", view.name,
-                DifferingPixels(reduced, baked), DifferingPixels(reduced, whole), bakedStats.triangles,
-                reducedStats.triangles, reducedStats.fromAboveCount);
   }
 }
 
