@@ -130,18 +130,6 @@ bool HiddenFaces::TurnedAwayFromEveryView(const Vector3& normal) const {
   return normal.y * lowestSin_ + level * lowestCos_ <= 0;
 }
 
-bool HiddenFaces::TurnedAwayFromBearing(const Vector3& normal, float bearing, float reach) const {
-  const float level = std::sqrt(normal.x * normal.x + normal.z * normal.z);
-  // The nearest bearing in reach to the normal's own sees most of the face.
-  const float off = std::fabs(std::remainder(glm::degrees(std::atan2(normal.z, normal.x)) - bearing, 360.0f));
-  const float toward = level * std::cos(glm::radians(std::max(off - reach, 0.0f)));
-  // normal.y sin(e) + toward cos(e) over elevations e from the lowest to straight
-  // up: largest at its own peak when that lies in the range, else at an end.
-  const float peak = std::atan2(normal.y, toward);
-  if (peak >= std::atan2(lowestSin_, lowestCos_) && peak <= glm::half_pi<float>()) return false;
-  return std::max(normal.y * lowestSin_ + toward * lowestCos_, normal.y) <= 0;
-}
-
 bool HiddenFaces::Covered(std::size_t solid, const Vector3& from, const Vector3& towardsEye) const {
   for (std::size_t other = 0; other < solids_.size(); ++other) {
     if (other == solid) continue;  // a solid is convex: no face of it covers another

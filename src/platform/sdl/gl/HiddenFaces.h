@@ -26,10 +26,6 @@ class HiddenFaces {
   // Whether the triangle a, b, c (counter-clockwise about its outward normal) of the
   // solid shapes[solid] is hidden from every view at least the lowest elevation up.
   bool Hidden(std::size_t solid, const Vector3& a, const Vector3& b, const Vector3& c) const;
-  // Whether a face of this normal is turned away from every view at least the lowest
-  // elevation up whose bearing (about y, from +x towards +z, degrees) lies within
-  // `reach` of `bearing`.
-  bool TurnedAwayFromBearing(const Vector3& normal, float bearing, float reach) const;
 
  private:
   struct Solid {

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <array>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <limits>
 
@@ -72,45 +73,17 @@ void ModelBakery::BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vect
   }
 }
 
-namespace {
-
-// A mesh being filled in which vertices alike (a disc's centre, a round's seam,
-// neighbouring solids' corners) are one: the rasteriser shades each vertex once.
-class SharingMesh {
- public:
-  void AddTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
-    mesh_.indices.insert(mesh_.indices.end(), {IndexOf(a), IndexOf(b), IndexOf(c)});
-  }
-  MeshData Take() { return std::move(mesh_); }
-
- private:
-  using Key = std::array<float, sizeof(MeshVertex) / sizeof(float)>;
-  struct Hash {
-    std::size_t operator()(const Key& key) const {
-      std::uint64_t hash = 0xcbf29ce484222325ull;
-      for (float field : key) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &field, sizeof bits);
-        hash = (hash ^ bits) * 0x100000001b3ull;
-      }
-      return static_cast<std::size_t>(hash);
-    }
-  };
-  std::uint32_t IndexOf(const MeshVertex& vertex) {
-    static_assert(sizeof(Key) == sizeof(MeshVertex));
-    Key key;
-    std::memcpy(key.data(), &vertex, sizeof key);
-    const auto [it, isNew] = indexOf_.emplace(key, static_cast<std::uint32_t>(mesh_.vertices.size()));
-    if (isNew) mesh_.vertices.push_back(vertex);
+MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels, const HiddenFaces* hidden) {
+  MeshData baked;
+  // Vertices alike (a disc's centre, a round's seam, neighbouring solids' corners)
+  // are one: the rasteriser shades each vertex once.
+  std::unordered_map<std::string, std::uint32_t> indexOf;
+  auto add = [&](const MeshVertex& vertex) {
+    const std::string key(reinterpret_cast<const char*>(&vertex), sizeof vertex);
+    const auto [it, isNew] = indexOf.emplace(key, static_cast<std::uint32_t>(baked.vertices.size()));
+    if (isNew) baked.vertices.push_back(vertex);
     return it->second;
-  }
-  MeshData mesh_;
-  std::unordered_map<Key, std::uint32_t, Hash> indexOf_;
-};
-
-// Calls add(a, b, c, solid) for every triangle of the solids, placed in object space.
-template <class Add>
-void ForEachPlacedTriangle(const std::vector<Shape>& shapes, bool farWheels, Add add) {
+  };
   for (std::size_t solid = 0; solid < shapes.size(); ++solid) {
     const Shape& shape = shapes[solid];
     if (!Drawable(shape)) continue;
@@ -127,64 +100,18 @@ void ForEachPlacedTriangle(const std::vector<Shape>& shapes, bool farWheels, Add
       vertex.color = Vector3(shape.color.r, shape.color.g, shape.color.b);
       vertex.gloss = shape.shininess;
     }
-    for (std::size_t i = 0; i + 2 < unit.indices.size(); i += 3)
-      add(placed[unit.indices[i]], placed[unit.indices[i + 1]], placed[unit.indices[i + 2]], solid);
-  }
-}
-
-}  // namespace
-
-MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels) {
-  SharingMesh baked;
-  ForEachPlacedTriangle(shapes, farWheels, [&](const MeshVertex& a, const MeshVertex& b, const MeshVertex& c, std::size_t) {
-    baked.AddTriangle(a, b, c);
-  });
-  return baked.Take();
-}
-
-std::array<MeshData, BakedModel::kViews> ModelBakery::BakeViews(const std::vector<Shape>& shapes, bool farWheels,
-                                                               const HiddenFaces& hidden) {
-  // The whole mesh first; each view then keeps a share of its triangles, and of the
-  // vertices those use.
-  SharingMesh sharing;
-  std::vector<std::uint32_t> seenFrom;  // per triangle, a bit for each view it is kept in
-  ForEachPlacedTriangle(shapes, farWheels, [&](const MeshVertex& a, const MeshVertex& b, const MeshVertex& c, std::size_t solid) {
-    sharing.AddTriangle(a, b, c);
-    std::uint32_t views = 1u << BakedModel::kWhole;
-    if (!hidden.Hidden(solid, a.position, b.position, c.position)) {
-      views |= 1u << BakedModel::kFromAbove;
-      const Vector3 facing = glm::cross(b.position - a.position, c.position - a.position);
-      for (int k = 0; k < BakedModel::kBearings; ++k)
-        if (!hidden.TurnedAwayFromBearing(facing, 360.0f * static_cast<float>(k) / BakedModel::kBearings, kBearingReachDegrees))
-          views |= 1u << BakedModel::FromBearing(k);
-    }
-    seenFrom.push_back(views);
-  });
-  MeshData whole = sharing.Take();
-  std::array<MeshData, BakedModel::kViews> meshes;
-  std::vector<std::uint32_t> local(whole.vertices.size());
-  constexpr std::uint32_t kUnused = std::numeric_limits<std::uint32_t>::max();
-  for (int view = 0; view < BakedModel::kViews; ++view) {
-    MeshData& mesh = meshes[static_cast<std::size_t>(view)];
-    std::fill(local.begin(), local.end(), kUnused);
-    for (std::size_t triangle = 0; triangle < seenFrom.size(); ++triangle) {
-      if (!(seenFrom[triangle] >> view & 1u)) continue;
-      for (std::size_t corner = 0; corner < 3; ++corner) {
-        const std::uint32_t index = whole.indices[triangle * 3 + corner];
-        if (local[index] == kUnused) {
-          local[index] = static_cast<std::uint32_t>(mesh.vertices.size());
-          mesh.vertices.push_back(whole.vertices[index]);
-        }
-        mesh.indices.push_back(local[index]);
-      }
+    for (std::size_t i = 0; i + 2 < unit.indices.size(); i += 3) {
+      const MeshVertex &a = placed[unit.indices[i]], &b = placed[unit.indices[i + 1]], &c = placed[unit.indices[i + 2]];
+      if (hidden && hidden->Hidden(solid, a.position, b.position, c.position)) continue;
+      baked.indices.insert(baked.indices.end(), {add(a), add(b), add(c)});
     }
   }
-  return meshes;
+  return baked;
 }
 
-const MeshData& BakedModel::Mesh(bool farWheels, int view) const {
-  const auto at = static_cast<std::size_t>(view);
-  return farWheels && !far[kWhole].indices.empty() ? far[at] : near[at];
+const MeshData& BakedModel::Mesh(bool farWheels, bool fromAbove) const {
+  if (farWheels && !far.indices.empty()) return fromAbove ? farFromAbove : far;
+  return fromAbove ? nearFromAbove : near;
 }
 
 int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
@@ -199,10 +126,14 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   BakedModel model;
   model.shapes = renderer.shapes;
   const HiddenFaces hidden(renderer.shapes, kLowestElevationDegrees);
+  model.near = Bake(renderer.shapes, false);
+  model.nearFromAbove = Bake(renderer.shapes, false, &hidden);
   for (const Shape& shape : renderer.shapes)
     if (shape.kind == Shape::Kind::Wheel) model.wheelToObject.push_back(ShapeToObject(shape));
-  model.near = BakeViews(renderer.shapes, false, hidden);
-  if (!model.wheelToObject.empty()) model.far = BakeViews(renderer.shapes, true, hidden);
+  if (!model.wheelToObject.empty()) {
+    model.far = Bake(renderer.shapes, true);
+    model.farFromAbove = Bake(renderer.shapes, true, &hidden);
+  }
   BoxAround(renderer.shapes, model.boxMin, model.boxMax);
   models_.push_back(std::move(model));
   const int id = static_cast<int>(models_.size() - 1);

@@ -5,7 +5,6 @@
 // near mesh and, when it has wheels, a far one with the coarse wheel; each of them
 // comes whole and without the faces that no view from well above can show (see
 // HiddenFaces). Pure data: the drawer uploads the meshes to GL when it first draws them.
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
@@ -18,20 +17,14 @@
 namespace platform {
 
 struct BakedModel {
-  // The views a mesh is made for: every face; the faces that some view from well
-  // above shows; and those that the views from well above with a bearing (from the
-  // model to the eye, in its own space, about y from +x towards +z) within
-  // ModelBakery::kBearingReachDegrees of k * 360 / kBearings show.
-  static constexpr int kWhole = 0, kFromAbove = 1, kBearings = 8, kViews = 2 + kBearings;
-  static constexpr int FromBearing(int k) { return 2 + k; }
-
   std::vector<Shape> shapes;  // what was baked, to tell models with the same hash apart
-  std::array<MeshData, kViews> near;
-  std::array<MeshData, kViews> far;   // empty without wheels: the near meshes serve
+  MeshData near;
+  MeshData far;                         // empty without wheels: the near mesh serves
+  MeshData nearFromAbove, farFromAbove;  // the same without the faces hidden from above
   std::vector<Matrix4> wheelToObject;  // the unit wheel to each wheel's place
   Vector3 boxMin{0}, boxMax{0};        // the box the solids fill, in object space
 
-  const MeshData& Mesh(bool farWheels, int view) const;
+  const MeshData& Mesh(bool farWheels, bool fromAbove) const;
 };
 
 class ModelBakery {
@@ -43,8 +36,6 @@ class ModelBakery {
   // The from-above meshes hold every face that some view at least this many
   // degrees above the horizon, from any bearing, can show.
   static constexpr float kLowestElevationDegrees = 30;
-  // How far from its middle bearing a bearing's meshes still hold every face shown.
-  static constexpr float kBearingReachDegrees = 27.5f;
 
   // The baked model of these solids, baked now if new; kNoModel for a renderer
   // better drawn solid by solid (one solid, or solids rewritten every frame).
@@ -57,12 +48,9 @@ class ModelBakery {
   // first called); a renderer whose model must wait is drawn solid by solid.
   void AllowNewModels(int count) { newModelsLeft_ = count; }
 
-  // The solids in one mesh, every face; vertices alike are shared.
-  static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels);
-  // The mesh of every view (see BakedModel), without the faces `hidden` finds hidden
-  // from it.
-  static std::array<MeshData, BakedModel::kViews> BakeViews(const std::vector<Shape>& shapes, bool farWheels,
-                                                            const HiddenFaces& hidden);
+  // The solids in one mesh; with `hidden`, without the faces it finds hidden.
+  // Vertices alike are shared.
+  static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels, const HiddenFaces* hidden = nullptr);
   // The box that the solids' own boxes fill, in object space.
   static void BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vector3& max);
 

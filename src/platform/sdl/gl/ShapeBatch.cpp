@@ -64,26 +64,16 @@ bool SmallOnScreen(const Matrix4& unitToWorld, const BatchView& view) {
   return LargestScale(unitToWorld) * view.focalPixels < kFarWheelPixels * distance;
 }
 
-// Which of a baked model's meshes serves the eye: one without the faces hidden
-// from above while every line from the eye to the model's box comes down on it at
-// least ModelBakery::kLowestElevationDegrees, measured in the model's own space (so
-// a tilted or squashed model counts as seen from lower); one for the eye's bearing
-// too while every such line's bearing is within reach of that bearing's middle.
-int ViewOf(const BakedModel& model, const Matrix4& objectToWorld, const Vector3& eye) {
+// Whether every line from the eye to the model's box comes down on it at least
+// ModelBakery::kLowestElevationDegrees, measured in the model's own space (so a
+// tilted or squashed model counts as seen from lower).
+bool SeenFromAbove(const BakedModel& model, const Matrix4& objectToWorld, const Vector3& eye) {
   const Vector3 centre = (model.boxMin + model.boxMax) * 0.5f;
   const Vector3 toEye = Vector3(glm::inverse(objectToWorld) * Vector4(eye, 1)) - centre;
   const float distance = glm::length(toEye), radius = 0.5f * glm::length(model.boxMax - model.boxMin);
-  if (distance <= radius) return BakedModel::kWhole;
+  if (distance <= radius) return false;
   const float elevation = std::asin(std::clamp(toEye.y / distance, -1.0f, 1.0f)) - std::asin(radius / distance);
-  if (elevation < glm::radians(ModelBakery::kLowestElevationDegrees)) return BakedModel::kWhole;
-  const float level = std::sqrt(toEye.x * toEye.x + toEye.z * toEye.z);
-  if (level <= radius) return BakedModel::kFromAbove;
-  const float step = 360.0f / BakedModel::kBearings;
-  const float bearing = glm::degrees(std::atan2(toEye.z, toEye.x));
-  const int nearest = static_cast<int>(std::lround(bearing / step));
-  const float spread = std::fabs(bearing - static_cast<float>(nearest) * step) + glm::degrees(std::asin(radius / level));
-  if (spread > ModelBakery::kBearingReachDegrees) return BakedModel::kFromAbove;
-  return BakedModel::FromBearing((nearest % BakedModel::kBearings + BakedModel::kBearings) % BakedModel::kBearings);
+  return elevation >= glm::radians(ModelBakery::kLowestElevationDegrees);
 }
 
 // Each shape's opacity from its fade group; empty when the renderer has no faded group.
@@ -144,8 +134,8 @@ void ShapeBatch::AddBaked(const BakedModel& model, int id, const Matrix4& object
   std::size_t small = 0;
   for (const Matrix4& wheel : model.wheelToObject) small += SmallOnScreen(objectToWorld * wheel, view) ? 1 : 0;
   const bool far = !model.wheelToObject.empty() && small * 2 >= model.wheelToObject.size();
-  const int seen = view.perspective ? ViewOf(model, objectToWorld, view.eye) : BakedModel::kWhole;
-  const std::size_t mesh = BakedMeshIndex(id, far, seen);
+  const bool fromAbove = view.perspective && SeenFromAbove(model, objectToWorld, view.eye);
+  const std::size_t mesh = BakedMeshIndex(id, far, fromAbove);
   if (mesh >= baked_.size()) baked_.resize(mesh + 1);
   baked_[mesh].push_back({objectToWorld, Vector4(1), 1});
 }
@@ -209,7 +199,7 @@ std::size_t ShapeBatch::instanceCount() const {
 
 std::size_t ShapeBatch::fromAboveCount() const {
   std::size_t count = 0;
-  for (std::size_t mesh = 0; mesh < baked_.size(); ++mesh) count += BakedView(mesh) != BakedModel::kWhole ? baked_[mesh].size() : 0;
+  for (std::size_t mesh = 0; mesh < baked_.size(); ++mesh) count += BakedFromAbove(mesh) ? baked_[mesh].size() : 0;
   return count;
 }
 

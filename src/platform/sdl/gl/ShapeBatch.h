@@ -65,12 +65,12 @@ class ShapeBatch {
   const std::vector<ShadowInstance>& shadows() const { return shadows_; }
   // Instances of baked meshes, indexed by BakedMeshIndex.
   const std::vector<std::vector<ShapeInstance>>& bakedInstances() const { return baked_; }
-  static std::size_t BakedMeshIndex(int model, bool farWheels, int view = BakedModel::kWhole) {
-    return (static_cast<std::size_t>(model) * 2 + (farWheels ? 1 : 0)) * BakedModel::kViews + static_cast<std::size_t>(view);
+  static std::size_t BakedMeshIndex(int model, bool farWheels, bool fromAbove = false) {
+    return static_cast<std::size_t>(model) * 4 + (farWheels ? 2 : 0) + (fromAbove ? 1 : 0);
   }
-  static int BakedModelOf(std::size_t meshIndex) { return static_cast<int>(meshIndex / (2 * BakedModel::kViews)); }
-  static bool BakedFarWheels(std::size_t meshIndex) { return meshIndex / BakedModel::kViews % 2 == 1; }
-  static int BakedView(std::size_t meshIndex) { return static_cast<int>(meshIndex % BakedModel::kViews); }
+  static int BakedModelOf(std::size_t meshIndex) { return static_cast<int>(meshIndex / 4); }
+  static bool BakedFarWheels(std::size_t meshIndex) { return meshIndex % 4 >= 2; }
+  static bool BakedFromAbove(std::size_t meshIndex) { return meshIndex % 2 == 1; }
   std::size_t instanceCount() const;
   // Baked instances drawn without the faces hidden from above.
   std::size_t fromAboveCount() const;

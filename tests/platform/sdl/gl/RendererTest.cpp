@@ -218,15 +218,13 @@ TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
   renderer_->SetCulling(false);  // every car counts, on screen or not
   renderer_->SetLevelOfDetail(false);
   struct Case {
-    bool baking, leavingOutHiddenFaces;
+    bool baking;
     std::size_t instancesPerCar;
-    int drawCalls;  // at most, where cars seen from other bearings take other meshes
+    int drawCalls;
   };
-  // Unbaked: boxes, wheels and shadows; baked: the car's one mesh and shadows; seen
-  // from above: one of the car's meshes for each view it is seen from, and shadows.
-  for (const Case c : {Case{false, false, 6, 3}, Case{true, false, 1, 2}, Case{true, true, 1, 1 + 2 * BakedModel::kViews}}) {
+  // Unbaked: boxes, wheels and shadows; baked: the car's one mesh and shadows.
+  for (const Case c : {Case{false, 6, 3}, Case{true, 1, 2}}) {
     renderer_->SetBaking(c.baking);
-    renderer_->SetLeavingOutHiddenFaces(c.leavingOutHiddenFaces);
     EmptyScene();
     AddCamera({0, 60, -60}, 45);
     auto drawCallsWith = [&](int cars) {
@@ -241,12 +239,8 @@ TEST_F(WindowTest, DrawCallsStayTheSameFromTenToAThousandCars) {
     EXPECT_EQ(ten.shapeCount, 10 * c.instancesPerCar) << "baking " << c.baking;
     EXPECT_EQ(thousand.shapeCount, 1000 * c.instancesPerCar) << "baking " << c.baking;
     EXPECT_EQ(thousand.shadowCount, 1000u);
-    if (!c.leavingOutHiddenFaces) {
-      EXPECT_EQ(ten.sceneDrawCalls, thousand.sceneDrawCalls);
-      EXPECT_EQ(thousand.sceneDrawCalls, c.drawCalls) << "baking " << c.baking;
-    }
-    EXPECT_LE(thousand.sceneDrawCalls, c.drawCalls) << "baking " << c.baking;
-    EXPECT_GT(thousand.sceneDrawCalls, 1);
+    EXPECT_EQ(ten.sceneDrawCalls, thousand.sceneDrawCalls);
+    EXPECT_EQ(thousand.sceneDrawCalls, c.drawCalls) << "baking " << c.baking;
   }
 }
 
@@ -385,7 +379,7 @@ TEST_F(WindowTest, ShippedVehiclesSeenFromAboveLookTheSameWithoutTheirHiddenFace
     EXPECT_GE(reducedStats.fromAboveCount, view.fromAbove) << view.name;
     EXPECT_EQ(renderer_->lastFrameStats().farWheelCount == 0, view.nearMeshes) << view.name;
     if (!view.nearMeshes) {
-      EXPECT_LT(reducedStats.triangles * 2, bakedStats.triangles) << view.name << ": faces left out";
+      EXPECT_LT(reducedStats.triangles * 10, bakedStats.triangles * 7) << view.name << ": faces left out";
     }
     // The hidden faces alone: at most rounding at a few edges.
     EXPECT_LT(DifferingPixels(reduced, baked), reduced.rgba.size() / 4 / 50000) << view.name;
@@ -839,38 +833,23 @@ TEST(HiddenFaces, HidesWhatNoViewFromAboveCanSeeAndNothingElse) {
   }
 }
 
-// The faces of a mesh whose normal points within a few degrees of `direction`.
-std::size_t FacesTowards(const MeshData& mesh, const Vector3& direction) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
-    const Vector3 a = mesh.vertices[mesh.indices[i]].position;
-    const Vector3 facing = glm::normalize(
-        glm::cross(mesh.vertices[mesh.indices[i + 1]].position - a, mesh.vertices[mesh.indices[i + 2]].position - a));
-    count += glm::dot(facing, direction) > 0.99f ? 1 : 0;
-  }
-  return count;
-}
-
-TEST(ModelBakery, FromAboveMeshesLeaveOutUndersidesInnerSidesAndFacesTurnedFromTheBearing) {
+TEST(ModelBakery, FromAboveMeshesLeaveOutUndersidesAndInnerSidesAndShareVertices) {
   ShapeRenderer car;
   car.shapes = CarShapes({1, 0, 0, 1});
   ModelBakery bakery;
   const BakedModel& model = bakery.model(bakery.ModelFor(car));
   for (bool far : {false, true}) {
-    const char* name = far ? "far" : "near";
-    const MeshData& whole = model.Mesh(far, BakedModel::kWhole);
-    const MeshData& fromAbove = model.Mesh(far, BakedModel::kFromAbove);
+    const MeshData& whole = model.Mesh(far, false);
+    const MeshData& fromAbove = model.Mesh(far, true);
     // Left out: the undersides, the wheels' inner sides and the tyres' lowest sides.
-    EXPECT_LT(fromAbove.indices.size() * 10, whole.indices.size() * 7) << name;
-    EXPECT_LT(fromAbove.vertices.size() * 10, whole.vertices.size() * 7) << name;
-    EXPECT_GT(FacesTowards(whole, {0, -1, 0}), 0u) << name;
-    EXPECT_EQ(FacesTowards(fromAbove, {0, -1, 0}), 0u) << name << ": faces the ground";
-    // Seen from +x (bearing 0), the faces towards -x are turned away, those towards the other sides not.
-    const MeshData& fromPlusX = model.Mesh(far, BakedModel::FromBearing(0));
-    EXPECT_GT(FacesTowards(fromAbove, {-1, 0, 0}), 0u) << name;
-    EXPECT_EQ(FacesTowards(fromPlusX, {-1, 0, 0}), 0u) << name;
-    for (const Vector3& kept : {Vector3(1, 0, 0), Vector3(0, 0, 1), Vector3(0, 0, -1), Vector3(0, 1, 0)})
-      EXPECT_EQ(FacesTowards(fromPlusX, kept), FacesTowards(fromAbove, kept)) << name;
+    EXPECT_LT(fromAbove.indices.size() * 10, whole.indices.size() * 7) << (far ? "far" : "near");
+    EXPECT_LT(fromAbove.vertices.size() * 10, whole.vertices.size() * 7) << (far ? "far" : "near");
+    for (std::size_t i = 0; i < fromAbove.indices.size(); i += 3) {
+      const Vector3 a = fromAbove.vertices[fromAbove.indices[i]].position;
+      const Vector3 facing = glm::normalize(glm::cross(fromAbove.vertices[fromAbove.indices[i + 1]].position - a,
+                                                       fromAbove.vertices[fromAbove.indices[i + 2]].position - a));
+      ASSERT_GT(facing.y, -0.9f) << "triangle " << i / 3 << " faces the ground";
+    }
   }
 }
 
