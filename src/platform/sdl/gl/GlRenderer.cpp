@@ -184,7 +184,7 @@ int GlRenderer::DrawScene(const Camera& camera, NewWork newWork) {
   BatchView seen;
   seen.frustum = culling_ ? &frustum : nullptr;
   seen.eye = camera.transform().position();
-  seen.perspective = leaveOutHiddenFaces_ && !camera.orthographic;
+  seen.leaveOutHiddenFaces = leaveOutHiddenFaces_ && !camera.orthographic;
   if (baking_) {
     seen.bakery = &sceneDrawer_->bakery();
     seen.bakery->AllowNewModels(newWork == NewWork::Some ? kBakesPerFrame : 0);

@@ -2,9 +2,10 @@
 // Merges the solids of a renderer into one mesh in its object's space, so an
 // object of twenty solids is drawn as one instance. Renderers with the same solids
 // (every car cloned from one template) share one baked model. Each model has a
-// near mesh and, when it has wheels, a far one with the coarse wheel; each of them
-// comes whole and without the faces that no view from well above can show (see
-// HiddenFaces). Pure data: the drawer uploads the meshes to GL when it first draws them.
+// near mesh and, when it has wheels, a far one with coarse wheels, spheres and
+// cylinders; each comes whole and without the faces that no view from well above
+// can show (see HiddenFaces). Pure data: the drawer uploads the meshes to GL when
+// it first draws them.
 #include <cstdint>
 #include <limits>
 #include <unordered_map>

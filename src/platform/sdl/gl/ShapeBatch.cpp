@@ -134,7 +134,7 @@ void ShapeBatch::AddBaked(const BakedModel& model, int id, const Matrix4& object
   std::size_t small = 0;
   for (const Matrix4& wheel : model.wheelToObject) small += SmallOnScreen(objectToWorld * wheel, view) ? 1 : 0;
   const bool far = !model.wheelToObject.empty() && small * 2 >= model.wheelToObject.size();
-  const bool fromAbove = view.perspective && SeenFromAbove(model, objectToWorld, view.eye);
+  const bool fromAbove = view.leaveOutHiddenFaces && SeenFromAbove(model, objectToWorld, view.eye);
   const std::size_t mesh = BakedMeshIndex(id, far, fromAbove);
   if (mesh >= baked_.size()) baked_.resize(mesh + 1);
   baked_[mesh].push_back({objectToWorld, Vector4(1), 1});

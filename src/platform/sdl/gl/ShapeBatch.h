@@ -29,9 +29,9 @@ struct BatchView {
   Vector3 eye{0};
   float focalPixels = 0;  // pixels one unit spans one unit in front of the eye; 0: every mesh near
   ModelBakery* bakery = nullptr;  // null: every solid is its own instance
-  // The eye is a point (a perspective view) and a baked model seen from well above
-  // it is drawn without the faces hidden from above.
-  bool perspective = false;
+  // For a perspective eye: a baked model seen from well above it is drawn without
+  // the faces hidden from above.
+  bool leaveOutHiddenFaces = false;
 };
 
 class ShapeBatch {
