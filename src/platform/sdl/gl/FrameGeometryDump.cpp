@@ -72,8 +72,8 @@ bool FrameGeometryDump::Write(const std::string& path, const ShapeBatch& batch, 
   const auto& baked = batch.bakedInstances();
   for (std::size_t index = 0; index < baked.size(); ++index) {
     if (baked[index].empty()) continue;
-    const BakedModel& model = bakery.model(static_cast<int>(index / 2));
-    meshes.emplace_back(index % 2 && !model.far.indices.empty() ? model.far : model.near, &baked[index]);
+    const BakedModel& model = bakery.model(ShapeBatch::BakedModelOf(index));
+    meshes.emplace_back(model.Mesh(ShapeBatch::BakedFarWheels(index), ShapeBatch::BakedFromAbove(index)), &baked[index]);
   }
   words.Int(static_cast<std::uint32_t>(meshes.size()));
   for (const auto& [mesh, instances] : meshes) words.Mesh(mesh, *instances);

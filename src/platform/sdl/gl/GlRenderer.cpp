@@ -184,6 +184,7 @@ int GlRenderer::DrawScene(const Camera& camera, NewWork newWork) {
   BatchView seen;
   seen.frustum = culling_ ? &frustum : nullptr;
   seen.eye = camera.transform().position();
+  seen.leaveOutHiddenFaces = leaveOutHiddenFaces_ && !camera.orthographic;
   if (baking_) {
     seen.bakery = &sceneDrawer_->bakery();
     seen.bakery->AllowNewModels(newWork == NewWork::Some ? kBakesPerFrame : 0);
@@ -197,6 +198,7 @@ int GlRenderer::DrawScene(const Camera& camera, NewWork newWork) {
   stats_.shapeCount = batch_->instanceCount();
   stats_.shadowCount = batch_->shadows().size();
   stats_.farWheelCount = batch_->farWheels().size();
+  stats_.fromAboveCount = batch_->fromAboveCount();
 
   SceneView view;
   view.view = camera.ViewMatrix();

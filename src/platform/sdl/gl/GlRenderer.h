@@ -41,6 +41,7 @@ struct RenderStats {
   std::size_t shapeCount = 0;
   std::size_t shadowCount = 0;
   std::size_t farWheelCount = 0;  // wheels drawn with the coarse mesh (inside shapeCount)
+  std::size_t fromAboveCount = 0;  // baked models drawn without their faces hidden from above
   std::size_t triangles = 0;      // solids and shadows sent to the GPU
   int drawCalls() const { return sceneDrawCalls + uiDrawCalls; }
 };
@@ -82,6 +83,8 @@ class GlRenderer : public FrameSystem {
   void SetLevelOfDetail(bool enabled) { levelOfDetail_ = enabled; }
   // Draws each renderer of several solids as one instance of its baked mesh (on by default).
   void SetBaking(bool enabled) { baking_ = enabled; }
+  // Draws a baked model seen from well above without the faces hidden from there (on by default).
+  void SetLeavingOutHiddenFaces(bool enabled) { leaveOutHiddenFaces_ = enabled; }
   // Writes the meshes, instances and view of the last frame's scene for the floor
   // program in bench/ (see FrameGeometryDump). A bench build also writes it when the
   // renderer closes, to $TOWNSPOT_FRAME_DUMP if that is set.
@@ -120,6 +123,7 @@ class GlRenderer : public FrameSystem {
   bool culling_ = true;
   bool levelOfDetail_ = true;
   bool baking_ = true;
+  bool leaveOutHiddenFaces_ = true;
   bool rendered_ = false;
   bool lastFrameOnlyInWindow_ = false;  // drawn straight into the window, so not in frame_
   int drawWidth_ = 0, drawHeight_ = 0;

@@ -3,6 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <array>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <limits>
 
 namespace platform {
@@ -38,14 +40,19 @@ std::uint64_t HashOf(const std::vector<Shape>& shapes) {
   return hash;
 }
 
+// A far model's round solids are as coarse as its wheels: as small on screen.
 const MeshData& UnitMesh(Shape::Kind kind, bool farWheel) {
   static const std::array<MeshData, UnitMeshes::kKindCount> near = [] {
     std::array<MeshData, UnitMeshes::kKindCount> meshes;
     for (int kind = 0; kind < UnitMeshes::kKindCount; ++kind) meshes[kind] = UnitMeshes::Build(static_cast<Shape::Kind>(kind));
     return meshes;
   }();
-  static const MeshData far = UnitMeshes::FarWheel();
-  return farWheel && kind == Shape::Kind::Wheel ? far : near[static_cast<std::size_t>(kind)];
+  static const std::array<MeshData, UnitMeshes::kKindCount> far = [] {
+    std::array<MeshData, UnitMeshes::kKindCount> meshes;
+    for (int kind = 0; kind < UnitMeshes::kKindCount; ++kind) meshes[kind] = UnitMeshes::Far(static_cast<Shape::Kind>(kind));
+    return meshes;
+  }();
+  return (farWheel ? far : near)[static_cast<std::size_t>(kind)];
 }
 
 bool Drawable(const Shape& shape) { return static_cast<int>(shape.kind) >= 0 && static_cast<int>(shape.kind) < UnitMeshes::kKindCount; }
@@ -66,9 +73,19 @@ void ModelBakery::BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vect
   }
 }
 
-MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels) {
+MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels, const HiddenFaces* hidden) {
   MeshData baked;
-  for (const Shape& shape : shapes) {
+  // Vertices alike (a disc's centre, a round's seam, neighbouring solids' corners)
+  // are one: the rasteriser shades each vertex once.
+  std::unordered_map<std::string, std::uint32_t> indexOf;
+  auto add = [&](const MeshVertex& vertex) {
+    const std::string key(reinterpret_cast<const char*>(&vertex), sizeof vertex);
+    const auto [it, isNew] = indexOf.emplace(key, static_cast<std::uint32_t>(baked.vertices.size()));
+    if (isNew) baked.vertices.push_back(vertex);
+    return it->second;
+  };
+  for (std::size_t solid = 0; solid < shapes.size(); ++solid) {
+    const Shape& shape = shapes[solid];
     if (!Drawable(shape)) continue;
     const Matrix4 toObject = ShapeToObject(shape);
     const glm::mat3 m(toObject);
@@ -76,17 +93,25 @@ MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels) {
     // cofactor exactly as the unbaked solid's would; the shader normalises.
     const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
     const MeshData& unit = UnitMesh(shape.kind, farWheels);
-    const auto first = static_cast<std::uint32_t>(baked.vertices.size());
-    for (MeshVertex vertex : unit.vertices) {
+    std::vector<MeshVertex> placed = unit.vertices;
+    for (MeshVertex& vertex : placed) {
       vertex.position = Vector3(toObject * Vector4(vertex.position, 1));
       vertex.normal = cofactor * vertex.normal;
       vertex.color = Vector3(shape.color.r, shape.color.g, shape.color.b);
       vertex.gloss = shape.shininess;
-      baked.vertices.push_back(vertex);
     }
-    for (std::uint32_t index : unit.indices) baked.indices.push_back(first + index);
+    for (std::size_t i = 0; i + 2 < unit.indices.size(); i += 3) {
+      const MeshVertex &a = placed[unit.indices[i]], &b = placed[unit.indices[i + 1]], &c = placed[unit.indices[i + 2]];
+      if (hidden && hidden->Hidden(solid, a.position, b.position, c.position)) continue;
+      baked.indices.insert(baked.indices.end(), {add(a), add(b), add(c)});
+    }
   }
   return baked;
+}
+
+const MeshData& BakedModel::Mesh(bool farWheels, bool fromAbove) const {
+  if (farWheels && !far.indices.empty()) return fromAbove ? farFromAbove : far;
+  return fromAbove ? nearFromAbove : near;
 }
 
 int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
@@ -100,10 +125,15 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
 
   BakedModel model;
   model.shapes = renderer.shapes;
+  const HiddenFaces hidden(renderer.shapes, kLowestElevationDegrees);
   model.near = Bake(renderer.shapes, false);
+  model.nearFromAbove = Bake(renderer.shapes, false, &hidden);
   for (const Shape& shape : renderer.shapes)
     if (shape.kind == Shape::Kind::Wheel) model.wheelToObject.push_back(ShapeToObject(shape));
-  if (!model.wheelToObject.empty()) model.far = Bake(renderer.shapes, true);
+  if (!model.wheelToObject.empty()) {
+    model.far = Bake(renderer.shapes, true);
+    model.farFromAbove = Bake(renderer.shapes, true, &hidden);
+  }
   BoxAround(renderer.shapes, model.boxMin, model.boxMax);
   models_.push_back(std::move(model));
   const int id = static_cast<int>(models_.size() - 1);

@@ -2,14 +2,17 @@
 // Merges the solids of a renderer into one mesh in its object's space, so an
 // object of twenty solids is drawn as one instance. Renderers with the same solids
 // (every car cloned from one template) share one baked model. Each model has a
-// near mesh and, when it has wheels, a far one with the coarse wheel. Pure data:
-// the drawer uploads the meshes to GL when it first draws them.
+// near mesh and, when it has wheels, a far one with coarse wheels, spheres and
+// cylinders; each comes whole and without the faces that no view from well above
+// can show (see HiddenFaces). Pure data: the drawer uploads the meshes to GL when
+// it first draws them.
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/scene/ShapeRenderer.h"
+#include "platform/sdl/gl/HiddenFaces.h"
 #include "platform/sdl/gl/UnitMeshes.h"
 
 namespace platform {
@@ -18,8 +21,11 @@ struct BakedModel {
   std::vector<Shape> shapes;  // what was baked, to tell models with the same hash apart
   MeshData near;
   MeshData far;                         // empty without wheels: the near mesh serves
+  MeshData nearFromAbove, farFromAbove;  // the same without the faces hidden from above
   std::vector<Matrix4> wheelToObject;  // the unit wheel to each wheel's place
   Vector3 boxMin{0}, boxMax{0};        // the box the solids fill, in object space
+
+  const MeshData& Mesh(bool farWheels, bool fromAbove) const;
 };
 
 class ModelBakery {
@@ -28,6 +34,9 @@ class ModelBakery {
   // Bounds the memory that towns of ever-new solids take over a long session: once
   // full, renderers are drawn unbaked until the owner calls Clear.
   static constexpr std::size_t kMostModels = 512;
+  // The from-above meshes hold every face that some view at least this many
+  // degrees above the horizon, from any bearing, can show.
+  static constexpr float kLowestElevationDegrees = 30;
 
   // The baked model of these solids, baked now if new; kNoModel for a renderer
   // better drawn solid by solid (one solid, or solids rewritten every frame).
@@ -40,7 +49,9 @@ class ModelBakery {
   // first called); a renderer whose model must wait is drawn solid by solid.
   void AllowNewModels(int count) { newModelsLeft_ = count; }
 
-  static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels);
+  // The solids in one mesh; with `hidden`, without the faces it finds hidden.
+  // Vertices alike are shared.
+  static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels, const HiddenFaces* hidden = nullptr);
   // The box that the solids' own boxes fill, in object space.
   static void BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vector3& max);
 

@@ -192,10 +192,9 @@ int SceneDrawer::DrawBaked(const ShapeBatch& batch) {
   for (std::size_t index = 0; index < baked.size(); ++index) {
     if (baked[index].empty()) continue;
     Mesh& mesh = bakedMeshes_[index];
-    if (!mesh.vertexArray) {
-      const BakedModel& model = bakery_.model(static_cast<int>(index / 2));
-      CreateMesh(mesh, index % 2 && !model.far.indices.empty() ? model.far : model.near);
-    }
+    if (!mesh.vertexArray)
+      CreateMesh(mesh, bakery_.model(ShapeBatch::BakedModelOf(index))
+                           .Mesh(ShapeBatch::BakedFarWheels(index), ShapeBatch::BakedFromAbove(index)));
     drawCalls += DrawInstances(mesh, baked[index]);
   }
   return drawCalls;

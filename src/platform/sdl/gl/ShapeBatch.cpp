@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/common.hpp>
+#include <cmath>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -63,6 +64,18 @@ bool SmallOnScreen(const Matrix4& unitToWorld, const BatchView& view) {
   return LargestScale(unitToWorld) * view.focalPixels < kFarWheelPixels * distance;
 }
 
+// Whether every line from the eye to the model's box comes down on it at least
+// ModelBakery::kLowestElevationDegrees, measured in the model's own space (so a
+// tilted or squashed model counts as seen from lower).
+bool SeenFromAbove(const BakedModel& model, const Matrix4& objectToWorld, const Vector3& eye) {
+  const Vector3 centre = (model.boxMin + model.boxMax) * 0.5f;
+  const Vector3 toEye = Vector3(glm::inverse(objectToWorld) * Vector4(eye, 1)) - centre;
+  const float distance = glm::length(toEye), radius = 0.5f * glm::length(model.boxMax - model.boxMin);
+  if (distance <= radius) return false;
+  const float elevation = std::asin(std::clamp(toEye.y / distance, -1.0f, 1.0f)) - std::asin(radius / distance);
+  return elevation >= glm::radians(ModelBakery::kLowestElevationDegrees);
+}
+
 // Each shape's opacity from its fade group; empty when the renderer has no faded group.
 std::vector<float> ShapeOpacities(const ShapeRenderer& renderer) {
   std::vector<float> opacity;
@@ -121,7 +134,8 @@ void ShapeBatch::AddBaked(const BakedModel& model, int id, const Matrix4& object
   std::size_t small = 0;
   for (const Matrix4& wheel : model.wheelToObject) small += SmallOnScreen(objectToWorld * wheel, view) ? 1 : 0;
   const bool far = !model.wheelToObject.empty() && small * 2 >= model.wheelToObject.size();
-  const std::size_t mesh = BakedMeshIndex(id, far);
+  const bool fromAbove = view.leaveOutHiddenFaces && SeenFromAbove(model, objectToWorld, view.eye);
+  const std::size_t mesh = BakedMeshIndex(id, far, fromAbove);
   if (mesh >= baked_.size()) baked_.resize(mesh + 1);
   baked_[mesh].push_back({objectToWorld, Vector4(1), 1});
 }
@@ -181,6 +195,12 @@ std::size_t ShapeBatch::instanceCount() const {
   for (const auto& instances : seeThroughByKind_) count += instances.size();
   for (const auto& instances : baked_) count += instances.size();
   return count + farWheels_.size();
+}
+
+std::size_t ShapeBatch::fromAboveCount() const {
+  std::size_t count = 0;
+  for (std::size_t mesh = 0; mesh < baked_.size(); ++mesh) count += BakedFromAbove(mesh) ? baked_[mesh].size() : 0;
+  return count;
 }
 
 }  // namespace platform

@@ -29,6 +29,9 @@ struct BatchView {
   Vector3 eye{0};
   float focalPixels = 0;  // pixels one unit spans one unit in front of the eye; 0: every mesh near
   ModelBakery* bakery = nullptr;  // null: every solid is its own instance
+  // For a perspective eye: a baked model seen from well above it is drawn without
+  // the faces hidden from above.
+  bool leaveOutHiddenFaces = false;
 };
 
 class ShapeBatch {
@@ -62,8 +65,15 @@ class ShapeBatch {
   const std::vector<ShadowInstance>& shadows() const { return shadows_; }
   // Instances of baked meshes, indexed by BakedMeshIndex.
   const std::vector<std::vector<ShapeInstance>>& bakedInstances() const { return baked_; }
-  static std::size_t BakedMeshIndex(int model, bool farWheels) { return static_cast<std::size_t>(model) * 2 + (farWheels ? 1 : 0); }
+  static std::size_t BakedMeshIndex(int model, bool farWheels, bool fromAbove = false) {
+    return static_cast<std::size_t>(model) * 4 + (farWheels ? 2 : 0) + (fromAbove ? 1 : 0);
+  }
+  static int BakedModelOf(std::size_t meshIndex) { return static_cast<int>(meshIndex / 4); }
+  static bool BakedFarWheels(std::size_t meshIndex) { return meshIndex % 4 >= 2; }
+  static bool BakedFromAbove(std::size_t meshIndex) { return meshIndex % 2 == 1; }
   std::size_t instanceCount() const;
+  // Baked instances drawn without the faces hidden from above.
+  std::size_t fromAboveCount() const;
 
  private:
   bool InView(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,

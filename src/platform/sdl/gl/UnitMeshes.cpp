@@ -24,8 +24,10 @@ std::uint32_t AddVertex(MeshData& mesh, Vector3 position, Vector3 normal, float 
   return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
 }
 
+// The last segment's end is the first one's start to the bit, so a baked mesh
+// shares the vertices of the seam.
 Vector3 OnCircle(int segment, float radius, float y, int segments = kRoundSegments) {
-  const float angle = glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
+  const float angle = glm::two_pi<float>() * static_cast<float>(segment % segments) / static_cast<float>(segments);
   return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
@@ -97,32 +99,53 @@ MeshData UnitMeshes::Box() {
   return mesh;
 }
 
-MeshData UnitMeshes::Cylinder() {
+namespace {
+
+MeshData CylinderWith(int segments) {
   MeshData mesh;
-  AddTube(mesh, 0.5f);
-  AddDisc(mesh, 0.5f, 1, {{0.5f, 1.0f}});
-  AddDisc(mesh, -0.5f, -1, {{0.5f, 1.0f}});
+  AddTube(mesh, 0.5f, segments);
+  AddDisc(mesh, 0.5f, 1, {{0.5f, 1.0f}}, segments);
+  AddDisc(mesh, -0.5f, -1, {{0.5f, 1.0f}}, segments);
   return mesh;
 }
 
-MeshData UnitMeshes::Sphere() {
+MeshData SphereWith(int rings, int segments) {
   MeshData mesh;
-  constexpr int kRings = 12;
-  for (int ring = 0; ring <= kRings; ++ring) {
-    const float polar = glm::pi<float>() * static_cast<float>(ring) / kRings;
-    for (int s = 0; s <= kRoundSegments; ++s) {
-      const Vector3 direction = OnCircle(s, std::sin(polar), std::cos(polar));
+  for (int ring = 0; ring <= rings; ++ring) {
+    const float polar = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(rings);
+    for (int s = 0; s <= segments; ++s) {
+      const Vector3 direction = OnCircle(s, std::sin(polar), std::cos(polar), segments);
       AddVertex(mesh, direction * 0.5f, direction);
     }
   }
-  const std::uint32_t stride = kRoundSegments + 1;
-  for (std::uint32_t ring = 0; ring < kRings; ++ring)
-    for (std::uint32_t s = 0; s < kRoundSegments; ++s) {
+  const auto stride = static_cast<std::uint32_t>(segments + 1);
+  for (std::uint32_t ring = 0; ring < static_cast<std::uint32_t>(rings); ++ring)
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
       const std::uint32_t a = ring * stride + s, b = a + 1, c = a + stride, d = c + 1;
       if (ring > 0) AddTriangle(mesh, a, c, b);
-      if (ring + 1 < kRings) AddTriangle(mesh, b, c, d);
+      if (ring + 1 < static_cast<std::uint32_t>(rings)) AddTriangle(mesh, b, c, d);
     }
   return mesh;
+}
+
+}  // namespace
+
+MeshData UnitMeshes::Cylinder() { return CylinderWith(kRoundSegments); }
+
+MeshData UnitMeshes::Sphere() { return SphereWith(12, kRoundSegments); }
+
+// At the size a far wheel is, these keep their outline to a fraction of a pixel.
+MeshData UnitMeshes::FarSphere() { return SphereWith(6, 12); }
+
+MeshData UnitMeshes::FarCylinder() { return CylinderWith(16); }
+
+MeshData UnitMeshes::Far(Shape::Kind kind) {
+  switch (kind) {
+    case Shape::Kind::Wheel: return FarWheel();
+    case Shape::Kind::Sphere: return FarSphere();
+    case Shape::Kind::Cylinder: return FarCylinder();
+    default: return Build(kind);
+  }
 }
 
 MeshData UnitMeshes::Cone() {

@@ -32,6 +32,11 @@ class UnitMeshes {
   static MeshData Build(Shape::Kind kind);
   // The wheel for far away: few sides, the hub one flat ring.
   static MeshData FarWheel();
+  // A round solid for far away, as small as a far wheel: fewer sides.
+  static MeshData FarSphere();
+  static MeshData FarCylinder();
+  // The solid as a far model bakes it: the coarse form of a round one, else the solid itself.
+  static MeshData Far(Shape::Kind kind);
 
  private:
   static MeshData Box();

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <fstream>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -15,6 +17,7 @@
 #include "platform/ui/UiPainter.h"
 #include "platform/sdl/gl/GlRenderer.h"
 #include "platform/sdl/gl/GlUiPainter.h"
+#include "platform/sdl/gl/HiddenFaces.h"
 #include "platform/sdl/gl/ModelBakery.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/gl/ShapeBatch.h"
@@ -70,6 +73,18 @@ Picture LoadPng(const std::string& path) {
   return picture;
 }
 
+// Pixels whose largest channel differs by more than 2 levels of 255.
+std::size_t DifferingPixels(const Picture& a, const Picture& b) {
+  EXPECT_EQ(a.rgba.size(), b.rgba.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i + 3 < std::min(a.rgba.size(), b.rgba.size()); i += 4) {
+    int largest = 0;
+    for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(a.rgba[i + c] - b.rgba[i + c]));
+    differing += largest > 2 ? 1 : 0;
+  }
+  return differing;
+}
+
 Shape Solid(Shape::Kind kind, Vector3 center, Vector3 size, Color color, float shininess = 0) {
   Shape shape;
   shape.kind = kind;
@@ -87,6 +102,31 @@ std::vector<Shape> CarShapes(const Color& paint) {
   for (float x : {-0.85f, 0.85f})
     for (float z : {-1.3f, 1.3f}) shapes.push_back(Solid(Shape::Kind::Wheel, {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, {0.2f, 0.2f, 0.22f, 1}));
   return shapes;
+}
+
+// The solids of every shipped vehicle, read from its template as the game's loader
+// reads them (kind, centre, size, rotation in degrees, colour, shininess).
+std::vector<std::vector<Shape>> ShippedVehicleShapes() {
+  std::vector<std::vector<Shape>> models;
+  const std::map<std::string, Shape::Kind> kinds = {{"Box", Shape::Kind::Box}, {"Cylinder", Shape::Kind::Cylinder},
+                                                    {"Sphere", Shape::Kind::Sphere}, {"Cone", Shape::Kind::Cone},
+                                                    {"Wheel", Shape::Kind::Wheel}};
+  auto vector = [](const nlohmann::json& xyz) { return Vector3(xyz[0].get<float>(), xyz[1].get<float>(), xyz[2].get<float>()); };
+  for (const auto& file : std::filesystem::directory_iterator(std::string(TOWNSPOT_DEFAULT_ASSETS) + "/templates/vehicles")) {
+    const nlohmann::json object = nlohmann::json::parse(std::ifstream(file.path()))["object"];
+    for (const nlohmann::json& component : object["components"]) {
+      if (component["type"] != "ShapeRenderer") continue;
+      std::vector<Shape>& shapes = models.emplace_back();
+      for (const nlohmann::json& solid : component["shapes"]) {
+        const std::string hex = solid["color"];
+        const auto channel = [&](int at) { return static_cast<float>(std::stoi(hex.substr(at, 2), nullptr, 16)) / 255; };
+        Shape& shape = shapes.emplace_back(Solid(kinds.at(solid["kind"]), vector(solid["center"]), vector(solid["size"]),
+                                                 {channel(1), channel(3), channel(5), 1}, solid.value("shininess", 0.0f)));
+        if (solid.contains("rotation")) shape.rotation = EulerDegrees(vector(solid["rotation"]));
+      }
+    }
+  }
+  return models;
 }
 
 class WindowTest : public testing_support::EngineFixture {
@@ -115,12 +155,14 @@ class WindowTest : public testing_support::EngineFixture {
     renderer.castsShadow = castsShadow;
     return object;
   }
-  void AddCamera(Vector3 position, float pitchDegrees) {
+  Camera& AddCamera(Vector3 position, float pitchDegrees) {
     GameObject& object = scene().CreateGameObject("Main Camera");
     object.SetTag("MainCamera");
     object.transform().SetLocalPosition(position);
     object.transform().SetLocalRotation(EulerDegrees({pitchDegrees, 0, 0}));
-    object.AddComponent<Camera>().backgroundColor = kSky;
+    Camera& camera = object.AddComponent<Camera>();
+    camera.backgroundColor = kSky;
+    return camera;
   }
   // Ground, a crossing of two roads, cars in four colours and a tree.
   void BuildTown() {
@@ -258,6 +300,7 @@ TEST_F(WindowTest, CullingLeavesThePictureUnchanged) {
 }
 
 TEST_F(WindowTest, BakingLeavesThePictureAndTheTrianglesUnchanged) {
+  renderer_->SetLeavingOutHiddenFaces(false);  // baking alone; the test below leaves them out
   BuildTown();
   // Cars near and far beyond the town's own, so both the near and the coarse-wheel meshes are seen.
   for (int x = -30; x <= 30; x += 5)
@@ -284,6 +327,66 @@ TEST_F(WindowTest, BakingLeavesThePictureAndTheTrianglesUnchanged) {
     differing += largest > 2 ? 1 : 0;
   }
   EXPECT_LT(differing, baked.rgba.size() / 4 / 2000) << "pixels of " << baked.rgba.size() / 4;
+}
+
+// Every shipped vehicle, turned several ways, seen as the game's camera sees it
+// (its height and pitch, zoomed in and out) and from as low as the from-above
+// meshes are drawn, close enough for the near meshes: leaving out the faces
+// hidden from above, and the far meshes' coarser round solids, change the picture
+// no more than a few edge pixels, against every solid drawn whole.
+TEST_F(WindowTest, ShippedVehiclesSeenFromAboveLookTheSameWithoutTheirHiddenFaces) {
+  const std::vector<std::vector<Shape>> models = ShippedVehicleShapes();
+  ASSERT_GE(models.size(), 30u);
+  AddSolids("Ground", {0, 0, 0}, {Solid(Shape::Kind::Box, {0, -0.05f, 0}, {400, 0.1f, 400}, {0.45f, 0.47f, 0.5f, 1})}, false);
+  const float yaws[] = {0, 63, 148, 270};
+  constexpr int kColumns = 12;
+  int placed = 0;
+  for (float yaw : yaws)
+    for (const std::vector<Shape>& shapes : models) {
+      const Vector3 at(11.0f * static_cast<float>(placed % kColumns - kColumns / 2), 0, 11.0f * static_cast<float>(placed / kColumns - 5));
+      AddSolids("Vehicle", at, shapes).transform().SetLocalRotation(EulerDegrees({0, yaw + static_cast<float>(placed), 0}));
+      ++placed;
+    }
+  struct View {
+    const char* name;
+    Vector3 eye;
+    float pitch, fieldOfView;
+    bool nearMeshes;
+    std::size_t fromAbove;  // at least this many vehicles drawn from above
+  };
+  const View views[] = {{"the game's view", {0, 144, -90}, 58, 30, false, 60},
+                        {"zoomed out fully", {0, 144, -90}, 58, 60, false, 100},
+                        {"zoomed in close", {0, 14.4f, -9}, 58, 30, true, 2},
+                        {"close and low", {0, 11, -16}, 38, 24, true, 2}};
+  Camera& camera = AddCamera({0, 0, 0}, 0);
+  for (const View& view : views) {
+    const std::string shot = std::string("window_seen_") + std::to_string(&view - views);
+    camera.transform().SetLocalPosition(view.eye);
+    camera.transform().SetLocalRotation(EulerDegrees({view.pitch, 0, 0}));
+    camera.fieldOfView = view.fieldOfView;
+    renderer_->SetBaking(true);
+    renderer_->SetLeavingOutHiddenFaces(true);
+    Step(8);  // every model baked, a few a frame
+    const Picture reduced = Screenshot(shot + "_from_above");
+    const RenderStats reducedStats = renderer_->lastFrameStats();
+    renderer_->SetLeavingOutHiddenFaces(false);
+    Step();
+    const Picture baked = Screenshot(shot + "_baked_whole");
+    const RenderStats bakedStats = renderer_->lastFrameStats();
+    renderer_->SetBaking(false);
+    Step();
+    const Picture whole = Screenshot(shot + "_unbaked");
+    EXPECT_GE(reducedStats.fromAboveCount, view.fromAbove) << view.name;
+    EXPECT_EQ(renderer_->lastFrameStats().farWheelCount == 0, view.nearMeshes) << view.name;
+    if (!view.nearMeshes) {
+      EXPECT_LT(reducedStats.triangles * 10, bakedStats.triangles * 7) << view.name << ": faces left out";
+    }
+    // The hidden faces alone: at most rounding at a few edges.
+    EXPECT_LT(DifferingPixels(reduced, baked), reduced.rgba.size() / 4 / 50000) << view.name;
+    // Against every solid drawn whole with its own near or far mesh: the coarser far
+    // round solids, and a model whose wheels switch together (the mixer's drum), too.
+    EXPECT_LT(DifferingPixels(reduced, whole), reduced.rgba.size() / 4 / 500) << view.name;
+  }
 }
 
 // A glowing car gets a yellow rim round its silhouette, mostly where the grass
@@ -696,6 +799,57 @@ TEST(ModelBakery, TheBakedMeshHoldsEverySolidInPlaceWithItsOwnColour) {
     const Vector3 facing = glm::cross(near.vertices[near.indices[i + 1]].position - a.position,
                                       near.vertices[near.indices[i + 2]].position - a.position);
     ASSERT_GT(glm::dot(facing, a.normal), 0) << "triangle " << i / 3 << " still faces out";
+  }
+}
+
+TEST(HiddenFaces, HidesWhatNoViewFromAboveCanSeeAndNothingElse) {
+  const Color grey{0.5f, 0.5f, 0.5f, 1};
+  const std::vector<Shape> unitBox = {Solid(Shape::Kind::Box, {0, 0, 0}, {1, 1, 1}, grey)};
+  const std::vector<Shape> boxInBox = {Solid(Shape::Kind::Box, {0, 0, 0}, {2, 2, 2}, grey),
+                                       Solid(Shape::Kind::Box, {0, 0, 0}, {0.2f, 0.2f, 0.2f}, grey)};
+  const std::vector<Shape> boxOnBox = {Solid(Shape::Kind::Box, {0, 0, 0}, {2, 2, 2}, grey),
+                                       Solid(Shape::Kind::Box, {0, 1.1f, 0}, {0.2f, 0.2f, 0.2f}, grey)};
+  std::vector<Shape> raisedCar = CarShapes(grey);
+  raisedCar[0].center.y += 0.8f;  // the body's underside 1.1 up, above the wheels
+  struct Case {
+    const char* name;
+    std::vector<Shape> shapes;
+    std::size_t solid;
+    Vector3 a, b, c;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"a box's underside", unitBox, 0, {0, -0.5f, 0}, {0.4f, -0.5f, 0}, {0, -0.5f, 0.4f}, true},
+      {"a box's side", unitBox, 0, {0.5f, 0, 0}, {0.5f, 0.3f, 0}, {0.5f, 0, 0.3f}, false},
+      {"a face turned 45 degrees down", unitBox, 0, {0.5f, 0, 0}, {0.8f, 0.3f, 0}, {0.5f, 0, 0.3f}, false},
+      {"a box's top inside another box", boxInBox, 1, {0, 0.1f, 0}, {0, 0.1f, 0.05f}, {0.05f, 0.1f, 0}, true},
+      {"a box's top above another box", boxOnBox, 1, {0, 1.2f, 0}, {0, 1.2f, 0.05f}, {0.05f, 1.2f, 0}, false},
+      {"a wheel's inner side under a low body", CarShapes(grey), 4, {0.7f, 0.05f, 1.3f}, {0.7f, 0.3f, 1.45f}, {0.7f, 0.3f, 1.15f}, true},
+      {"a wheel's inner side under a high body", raisedCar, 4, {0.7f, 0.05f, 1.3f}, {0.7f, 0.3f, 1.45f}, {0.7f, 0.3f, 1.15f}, false},
+  };
+  for (const Case& c : cases) {
+    const HiddenFaces hidden(c.shapes, ModelBakery::kLowestElevationDegrees);
+    EXPECT_EQ(hidden.Hidden(c.solid, c.a, c.b, c.c), c.hidden) << c.name;
+  }
+}
+
+TEST(ModelBakery, FromAboveMeshesLeaveOutUndersidesAndInnerSidesAndShareVertices) {
+  ShapeRenderer car;
+  car.shapes = CarShapes({1, 0, 0, 1});
+  ModelBakery bakery;
+  const BakedModel& model = bakery.model(bakery.ModelFor(car));
+  for (bool far : {false, true}) {
+    const MeshData& whole = model.Mesh(far, false);
+    const MeshData& fromAbove = model.Mesh(far, true);
+    // Left out: the undersides, the wheels' inner sides and the tyres' lowest sides.
+    EXPECT_LT(fromAbove.indices.size() * 10, whole.indices.size() * 7) << (far ? "far" : "near");
+    EXPECT_LT(fromAbove.vertices.size() * 10, whole.vertices.size() * 7) << (far ? "far" : "near");
+    for (std::size_t i = 0; i < fromAbove.indices.size(); i += 3) {
+      const Vector3 a = fromAbove.vertices[fromAbove.indices[i]].position;
+      const Vector3 facing = glm::normalize(glm::cross(fromAbove.vertices[fromAbove.indices[i + 1]].position - a,
+                                                       fromAbove.vertices[fromAbove.indices[i + 2]].position - a));
+      ASSERT_GT(facing.y, -0.9f) << "triangle " << i / 3 << " faces the ground";
+    }
   }
 }
 
