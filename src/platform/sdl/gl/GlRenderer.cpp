@@ -187,7 +187,7 @@ int GlRenderer::DrawScene(const Camera& camera, NewWork newWork) {
   seen.leaveOutHiddenFaces = leaveOutHiddenFaces_ && !camera.orthographic;
   if (baking_) {
     seen.bakery = &sceneDrawer_->bakery();
-    seen.bakery->AllowNewModels(newWork == NewWork::Some ? kBakesPerFrame : 0);
+    seen.bakery->AllowNewModels(newWork == NewWork::Some ? kBakesPerFrame : 0, bakingPerFrame_);
   }
   if (levelOfDetail_ && !camera.orthographic)
     seen.focalPixels = camera.ProjectionMatrix()[1][1] * static_cast<float>(drawHeight_) / 2;

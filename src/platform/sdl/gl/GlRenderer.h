@@ -8,6 +8,7 @@
 //   while (window.PumpEvents()) engine.RunFrame(dt);
 //   renderer.SaveScreenshot("shot.png");
 // Needs the window's GL context, so it must not outlive the window.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,9 @@ class GlRenderer : public FrameSystem {
   void SetBaking(bool enabled) { baking_ = enabled; }
   // Draws a baked model seen from well above without the faces hidden from there (on by default).
   void SetLeavingOutHiddenFaces(bool enabled) { leaveOutHiddenFaces_ = enabled; }
+  // How long a frame may spend baking new models before the rest wait (4 ms by
+  // default); checks that compare pictures lift it so every model bakes at once.
+  void SetBakingPerFrame(std::chrono::microseconds budget) { bakingPerFrame_ = budget; }
   // Writes the meshes, instances and view of the last frame's scene for the floor
   // program in bench/ (see FrameGeometryDump). A bench build also writes it when the
   // renderer closes, to $TOWNSPOT_FRAME_DUMP if that is set.
@@ -124,6 +128,7 @@ class GlRenderer : public FrameSystem {
   bool levelOfDetail_ = true;
   bool baking_ = true;
   bool leaveOutHiddenFaces_ = true;
+  std::chrono::microseconds bakingPerFrame_{4000};
   bool rendered_ = false;
   bool lastFrameOnlyInWindow_ = false;  // drawn straight into the window, so not in frame_
   int drawWidth_ = 0, drawHeight_ = 0;

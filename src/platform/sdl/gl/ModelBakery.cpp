@@ -122,6 +122,8 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
     if (SameShapes(models_[static_cast<std::size_t>(it->second)].shapes, renderer.shapes)) return it->second;
   if (full() || newModelsLeft_ <= 0) return kNoModel;
   --newModelsLeft_;
+  const bool budgeted = bakingBudget_ != std::chrono::microseconds::max();
+  if (budgeted && std::chrono::steady_clock::now() - bakingSince_ >= bakingBudget_) newModelsLeft_ = 0;
 
   BakedModel model;
   model.shapes = renderer.shapes;
@@ -139,6 +141,12 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   const int id = static_cast<int>(models_.size() - 1);
   byHash_.emplace(hash, id);
   return id;
+}
+
+void ModelBakery::AllowNewModels(int count, std::chrono::microseconds budget) {
+  newModelsLeft_ = count;
+  bakingSince_ = std::chrono::steady_clock::now();
+  bakingBudget_ = budget;
 }
 
 void ModelBakery::Clear() {

@@ -6,6 +6,7 @@
 // cylinders; each comes whole and without the faces that no view from well above
 // can show (see HiddenFaces). Pure data: the drawer uploads the meshes to GL when
 // it first draws them.
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
@@ -46,8 +47,10 @@ class ModelBakery {
   bool full() const { return models_.size() >= kMostModels; }
   void Clear();
   // Caps how many new models ModelFor bakes until the next call (unlimited until
-  // first called); a renderer whose model must wait is drawn solid by solid.
-  void AllowNewModels(int count) { newModelsLeft_ = count; }
+  // first called), and stops it baking more once `budget` has gone on baking since
+  // this call; the first model always bakes, so every frame makes progress. A
+  // renderer whose model must wait is drawn solid by solid.
+  void AllowNewModels(int count, std::chrono::microseconds budget = std::chrono::microseconds::max());
 
   // The solids in one mesh; with `hidden`, without the faces it finds hidden.
   // Vertices alike are shared.
@@ -59,6 +62,8 @@ class ModelBakery {
   std::vector<BakedModel> models_;
   std::unordered_multimap<std::uint64_t, int> byHash_;
   int newModelsLeft_ = std::numeric_limits<int>::max();
+  std::chrono::steady_clock::time_point bakingSince_{};
+  std::chrono::microseconds bakingBudget_ = std::chrono::microseconds::max();
 };
 
 }  // namespace platform

@@ -138,6 +138,7 @@ class WindowTest : public testing_support::EngineFixture {
     window_ = std::make_unique<SdlWindow>(settings);
     renderer_ = std::make_unique<GlRenderer>(*window_);
     renderer_->SetVignette(false);
+    renderer_->SetBakingPerFrame(std::chrono::microseconds::max());
     drawing_ = engine_.AddSystem(FramePhase::Render, *renderer_);
     EmptyScene();
   }
@@ -770,6 +771,22 @@ TEST(ModelBakery, AFullBakeryDrawsNewSolidsUnbakedUntilCleared) {
   EXPECT_EQ(bakery.ModelFor(renderer), ModelBakery::kNoModel);
   bakery.Clear();
   EXPECT_EQ(bakery.ModelFor(renderer), 0);
+}
+
+TEST(ModelBakery, AFrameSpentOnBakingBakesNoMoreUntilTheNextAllowance) {
+  ModelBakery bakery;
+  std::vector<ShapeRenderer> cars(3);
+  for (std::size_t i = 0; i < cars.size(); ++i) cars[i].shapes = CarShapes({0.3f * static_cast<float>(i), 0, 0, 1});
+  bakery.AllowNewModels(8, std::chrono::microseconds(0));
+  EXPECT_EQ(bakery.ModelFor(cars[0]), 0) << "the first model of a frame always bakes";
+  EXPECT_EQ(bakery.ModelFor(cars[1]), ModelBakery::kNoModel) << "the frame's budget is spent";
+  EXPECT_EQ(bakery.ModelFor(cars[0]), 0) << "a known model is still found";
+  bakery.AllowNewModels(8, std::chrono::seconds(10));
+  EXPECT_EQ(bakery.ModelFor(cars[1]), 1);
+  EXPECT_EQ(bakery.ModelFor(cars[2]), 2) << "within the budget, up to the count";
+  bakery.AllowNewModels(0);
+  cars[2].shapes[0].center.x += 1;
+  EXPECT_EQ(bakery.ModelFor(cars[2]), ModelBakery::kNoModel) << "no allowance, no baking";
 }
 
 TEST(ModelBakery, TheBakedMeshHoldsEverySolidInPlaceWithItsOwnColour) {
