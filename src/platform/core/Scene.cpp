@@ -237,6 +237,7 @@ void Scene::MoveRootTo(GameObject& root, Scene& target) {
     target.objects_.push_back(std::move(*owned));
     objects_.erase(owned);
     object->scene_ = &target;
+    object->transform_.moveNoted_ = false;  // this scene's note is no longer the target's
     for (const auto& component : object->components()) {
       Component* c = component.get();
       for (std::vector<Component*>* list : {&components_, &updaters_, &awaitingStart_, &awaitingCreation_})
@@ -309,6 +310,20 @@ void Scene::Compact() {
   objects_.erase(alive, objects_.end());
   StructureChanged();
   while (!dead.empty()) dead.pop_back();
+}
+
+std::vector<GameObject*> Scene::TakeMovedObjects() {
+  std::vector<GameObject*> moved;
+  moved.reserve(moved_.size());
+  for (const Handle handle : moved_) {
+    auto* object = static_cast<GameObject*>(Object::Resolve(handle));
+    // Gone, moved to another scene (which cleared its note) or listed already.
+    if (!object || object->scene_ != this || !object->transform_.moveNoted_) continue;
+    object->transform_.moveNoted_ = false;
+    moved.push_back(object);
+  }
+  moved_.clear();
+  return moved;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {

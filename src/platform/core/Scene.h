@@ -70,6 +70,17 @@ class Scene {
   // parent; never the same for two different states of any two scenes, so a
   // cache of what a hierarchy search found may keep it and compare.
   std::uint64_t treeVersion() const { return treeVersion_; }
+  // Changes whenever objects or components come or go (not on a change of parent),
+  // with the same guarantee as treeVersion.
+  std::uint64_t structureVersion() const { return structureVersion_; }
+
+  // The live objects of this scene whose transform moved, turned, scaled or
+  // changed parent since the last call, each once, in the order they first did
+  // (their descendants moved with them but are not listed for it). For caches
+  // of world poses that would otherwise look at every object: one consumer per
+  // scene. Objects that came since are listed too, but a consumer that sees
+  // structureVersion change should look at everything anyway.
+  std::vector<GameObject*> TakeMovedObjects();
 
  private:
   struct TypedComponent;
@@ -221,6 +232,7 @@ class Scene {
     return !object.destroyRequested_ && (includeInactive || object.activeInHierarchy());
   }
   void StructureChanged() { structureVersion_ = treeVersion_ = NextVersion(); }
+  void NoteMoved(GameObject& object) { moved_.push_back(object.handle()); }
   void TreeChanged() { treeVersion_ = NextVersion(); }
   static std::uint64_t NextVersion();
 
@@ -253,6 +265,7 @@ class Scene {
   std::uint64_t structureVersion_ = NextVersion();  // the lists below start out stale
   std::uint64_t treeVersion_ = structureVersion_;
   mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+  std::vector<Handle> moved_;  // objects whose Transform::moveNoted_ is set, and dead ones
 };
 
 }  // namespace platform

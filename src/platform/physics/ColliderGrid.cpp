@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -60,33 +62,63 @@ void ColliderGrid::Unfile(int index, const CellRange& range) {
     for (int column = range.minX; column <= range.maxX; ++column) drop(cells_[Key(column, row)]);
 }
 
-void ColliderGrid::Refile(const std::vector<BoxCollider*>& colliders) {
-  cells_.clear();
-  aside_.clear();
-  colliders_.assign(colliders.begin(), colliders.end());
-  ranges_.assign(colliders.size(), CellRange{});
+void ColliderGrid::Grow(const Bound& bound) {
+  extent_ = extent_.minX <= extent_.maxX
+                ? Bound{std::min(extent_.minX, bound.minX), std::min(extent_.minZ, bound.minZ),
+                        std::max(extent_.maxX, bound.maxX), std::max(extent_.maxZ, bound.maxZ)}
+                : bound;
 }
 
-void ColliderGrid::Update(const std::vector<BoxCollider*>& colliders) {
-  const bool sameList = std::equal(colliders.begin(), colliders.end(), colliders_.begin(), colliders_.end());
-  if (!sameList) Refile(colliders);
+void ColliderGrid::FileAnew(Scene& scene) {
+  scene_ = &scene;
+  structureVersion_ = scene.structureVersion();
+  scene.TakeMovedObjects();  // everything is looked at now
+  cells_.clear();
+  aside_.clear();
+  byObject_.clear();
   extent_ = {0, 0, -1, -1};
-  bool any = false;
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    const Bound bound = BoundOf(*colliders[i]);
-    const CellRange range = RangeOf(bound);
-    if (!sameList) {
-      File(static_cast<int>(i), range);
-    } else if (!(range == ranges_[i])) {
-      Unfile(static_cast<int>(i), ranges_[i]);
-      File(static_cast<int>(i), range);
-    }
-    ranges_[i] = range;
-    if (range.maxX < range.minX) continue;
-    extent_ = any ? Bound{std::min(extent_.minX, bound.minX), std::min(extent_.minZ, bound.minZ),
-                          std::max(extent_.maxX, bound.maxX), std::max(extent_.maxZ, bound.maxZ)}
-                  : bound;
-    any = true;
+  colliders_ = scene.FindObjectsOfType<BoxCollider>(true);
+  ranges_.assign(colliders_.size(), CellRange{});
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    const Bound bound = BoundOf(*colliders_[i]);
+    ranges_[i] = RangeOf(bound);
+    File(static_cast<int>(i), ranges_[i]);
+    if (ranges_[i].maxX >= ranges_[i].minX) Grow(bound);
+    auto& run = byObject_.try_emplace(&colliders_[i]->gameObject(), static_cast<std::uint32_t>(i), 0u).first->second;
+    ++run.second;
+  }
+}
+
+// The extent only grows between fresh filings: it bounds the stretch of a ray
+// worth walking, so a larger one costs a few empty cells, never a miss.
+void ColliderGrid::Refile(std::size_t index) {
+  const Bound bound = BoundOf(*colliders_[index]);
+  const CellRange range = RangeOf(bound);
+  if (!(range == ranges_[index])) {
+    Unfile(static_cast<int>(index), ranges_[index]);
+    File(static_cast<int>(index), range);
+    ranges_[index] = range;
+  }
+  if (range.maxX >= range.minX) Grow(bound);
+}
+
+void ColliderGrid::RefileUnder(const GameObject& object) {
+  if (const auto found = byObject_.find(&object); found != byObject_.end())
+    for (std::uint32_t k = 0; k < found->second.second; ++k) Refile(found->second.first + k);
+  for (const Transform* child : object.transform().children()) RefileUnder(child->gameObject());
+}
+
+void ColliderGrid::Update(Scene& scene) {
+  if (&scene != scene_ || scene.structureVersion() != structureVersion_) return FileAnew(scene);
+  const std::vector<GameObject*> moved = scene.TakeMovedObjects();
+  if (moved.empty()) return;
+  // An object listed under a moved parent is refiled with the parent's subtree.
+  std::unordered_set<const GameObject*> listed(moved.begin(), moved.end());
+  for (const GameObject* object : moved) {
+    bool underListed = false;
+    for (const Transform* up = object->transform().parent(); up && !underListed; up = up->parent())
+      underListed = listed.count(&up->gameObject()) > 0;
+    if (!underListed) RefileUnder(*object);
   }
 }
 
