@@ -91,6 +91,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   owner_.scene().TreeChanged();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  owner_.RefreshActiveInHierarchy();
   NoteMoved();
   if (keepWorldPose) {
     SetPositionAndRotation(worldPosition, worldRotation);
@@ -107,6 +108,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  owner_.RefreshActiveInHierarchy();
   NoteMoved();
 }
 

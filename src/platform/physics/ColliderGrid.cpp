@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -31,7 +30,7 @@ ColliderGrid::Bound ColliderGrid::BoundOf(const BoxCollider& collider) const {
   const Vector3 origin = collider.transform().position();
   const float reach = (glm::length(collider.center) + 0.5f * glm::length(collider.size)) *
                           LargestScale(collider.transform()) + kMargin;
-  return {origin.x - reach, origin.z - reach, origin.x + reach, origin.z + reach};
+  return {origin.x - reach, origin.z - reach, origin.x + reach, origin.z + reach, origin.y - reach, origin.y + reach};
 }
 
 ColliderGrid::CellRange ColliderGrid::RangeOf(const Bound& bound) const {
@@ -65,34 +64,65 @@ void ColliderGrid::Unfile(int index, const CellRange& range) {
 void ColliderGrid::Grow(const Bound& bound) {
   extent_ = extent_.minX <= extent_.maxX
                 ? Bound{std::min(extent_.minX, bound.minX), std::min(extent_.minZ, bound.minZ),
-                        std::max(extent_.maxX, bound.maxX), std::max(extent_.maxZ, bound.maxZ)}
+                        std::max(extent_.maxX, bound.maxX), std::max(extent_.maxZ, bound.maxZ),
+                        std::min(extent_.minY, bound.minY), std::max(extent_.maxY, bound.maxY)}
                 : bound;
+}
+
+void ColliderGrid::Add(BoxCollider& collider) {
+  const auto index = static_cast<std::uint32_t>(colliders_.size());
+  const GameObject& owner = collider.gameObject();
+  colliders_.push_back({&collider, collider.handle(), &owner, owner.number()});
+  const Bound bound = BoundOf(collider);
+  ranges_.push_back(RangeOf(bound));
+  File(static_cast<int>(index), ranges_.back());
+  if (ranges_.back().maxX >= ranges_.back().minX) Grow(bound);
+  auto [run, fresh] = byObject_.try_emplace(&owner, index, 0u);
+  if (!fresh && run->second.first + run->second.second != index) run->second = {index, 0u};  // a new object at a gone one's address
+  ++run->second.second;
 }
 
 void ColliderGrid::FileAnew(Scene& scene) {
   scene_ = &scene;
-  structureVersion_ = scene.structureVersion();
   scene.TakeMovedObjects();  // everything is looked at now
   cells_.clear();
   aside_.clear();
   byObject_.clear();
+  colliders_.clear();
+  ranges_.clear();
   extent_ = {0, 0, -1, -1};
-  colliders_ = scene.FindObjectsOfType<BoxCollider>(true);
-  ranges_.assign(colliders_.size(), CellRange{});
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    const Bound bound = BoundOf(*colliders_[i]);
-    ranges_[i] = RangeOf(bound);
-    File(static_cast<int>(i), ranges_[i]);
-    if (ranges_[i].maxX >= ranges_[i].minX) Grow(bound);
-    auto& run = byObject_.try_emplace(&colliders_[i]->gameObject(), static_cast<std::uint32_t>(i), 0u).first->second;
-    ++run.second;
+  for (BoxCollider* collider : scene.FindObjectsOfType<BoxCollider>(true)) Add(*collider);
+  filedAnew_ = colliders_.size();
+}
+
+// Only objects came at the end of the scene's order, components were added to
+// the one that was last, and things went: the last one's colliders are listed
+// again, after them those of the objects that came.
+void ColliderGrid::FileCameSince(Scene& scene) {
+  const std::uint64_t last = nextObjectNumber_ == 0 ? 0 : nextObjectNumber_ - 1;
+  while (!colliders_.empty() && colliders_.back().ownerNumber >= last) {
+    const int index = static_cast<int>(colliders_.size()) - 1;
+    Unfile(index, ranges_.back());
+    byObject_.erase(colliders_.back().owner);
+    colliders_.pop_back();
+    ranges_.pop_back();
   }
+  for (const auto& object : scene.ObjectsFrom(last))
+    for (const auto& component : object->components())
+      if (auto* collider = dynamic_cast<BoxCollider*>(component.get())) Add(*collider);
+}
+
+BoxCollider* ColliderGrid::ColliderAt(int index) const {
+  const Entry& entry = colliders_[static_cast<std::size_t>(index)];
+  if (!Object::Resolve(entry.handle)) return nullptr;
+  return &entry.collider->gameObject().scene() == scene_ ? entry.collider : nullptr;
 }
 
 // The extent only grows between fresh filings: it bounds the stretch of a ray
 // worth walking, so a larger one costs a few empty cells, never a miss.
 void ColliderGrid::Refile(std::size_t index) {
-  const Bound bound = BoundOf(*colliders_[index]);
+  if (!ColliderAt(static_cast<int>(index))) return;
+  const Bound bound = BoundOf(*colliders_[index].collider);
   const CellRange range = RangeOf(bound);
   if (!(range == ranges_[index])) {
     Unfile(static_cast<int>(index), ranges_[index]);
@@ -109,27 +139,30 @@ void ColliderGrid::RefileUnder(const GameObject& object) {
 }
 
 void ColliderGrid::Update(Scene& scene) {
-  if (&scene != scene_ || scene.structureVersion() != structureVersion_) return FileAnew(scene);
-  const std::vector<GameObject*> moved = scene.TakeMovedObjects();
-  if (moved.empty()) return;
-  // An object listed under a moved parent is refiled with the parent's subtree.
-  std::unordered_set<const GameObject*> listed(moved.begin(), moved.end());
-  for (const GameObject* object : moved) {
-    bool underListed = false;
-    for (const Transform* up = object->transform().parent(); up && !underListed; up = up->parent())
-      underListed = listed.count(&up->gameObject()) > 0;
-    if (!underListed) RefileUnder(*object);
+  constexpr std::size_t kGoneAllowed = 64;  // beyond twice the last fresh list
+  if (&scene != scene_ || scene.insertionVersion() != insertionVersion_ ||
+      colliders_.size() > 2 * filedAnew_ + kGoneAllowed) {
+    FileAnew(scene);
+  } else if (scene.structureVersion() != structureVersion_) {
+    FileCameSince(scene);
   }
+  structureVersion_ = scene.structureVersion();
+  insertionVersion_ = scene.insertionVersion();
+  nextObjectNumber_ = scene.nextObjectNumber();
+  // One under a moved parent may be refiled twice: cheaper than finding out.
+  for (const GameObject* object : scene.TakeMovedObjects()) RefileUnder(*object);
 }
 
 const std::vector<int>& ColliderGrid::Candidates(const Ray& ray, float maxDistance) {
   candidates_.clear();
-  // Only the stretch of the ray over the filed colliders' extent can meet one.
+  // Only the stretch of the ray within the filed colliders' extent can meet one:
+  // a ray that looks down leaves it soon below the lowest.
   float from = 0, to = maxDistance;
-  const float origin[2] = {ray.origin.x, ray.origin.z}, direction[2] = {ray.direction.x, ray.direction.z};
-  const float low[2] = {extent_.minX, extent_.minZ}, high[2] = {extent_.maxX, extent_.maxZ};
+  const float origin[3] = {ray.origin.x, ray.origin.z, ray.origin.y};
+  const float direction[3] = {ray.direction.x, ray.direction.z, ray.direction.y};
+  const float low[3] = {extent_.minX, extent_.minZ, extent_.minY}, high[3] = {extent_.maxX, extent_.maxZ, extent_.maxY};
   bool crosses = extent_.minX <= extent_.maxX;
-  for (int axis = 0; axis < 2 && crosses; ++axis) {
+  for (int axis = 0; axis < 3 && crosses; ++axis) {
     if (std::abs(direction[axis]) < 1e-9f) {
       crosses = origin[axis] >= low[axis] && origin[axis] <= high[axis];
       continue;

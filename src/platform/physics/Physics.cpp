@@ -97,9 +97,9 @@ void TestEveryCollider(const Scene& scene, Cast& cast) {
 void TestThroughGrid(Scene& scene, ColliderGrid& grid, Cast& cast) {
   grid.Update(scene);
   for (const int index : grid.Candidates(cast.ray, cast.bestDistance)) {
-    BoxCollider& collider = *grid.colliders()[static_cast<std::size_t>(index)];
-    if (Counts(collider, cast.hitTriggers))
-      TestCollider(collider, cast.ray, cast.bestDistance, cast.best, cast.found);
+    BoxCollider* collider = grid.ColliderAt(index);
+    if (collider && Counts(*collider, cast.hitTriggers))
+      TestCollider(*collider, cast.ray, cast.bestDistance, cast.best, cast.found);
   }
 }
 

@@ -151,7 +151,8 @@ TEST_F(PhysicsRaycast, ACameraRayThroughTheMiddleOfTheScreenHitsWhatItLooksAt) {
 // rays: the grid's cast hits what testing every collider hits, also after boxes
 // move, turn, grow, change parent, go and come between casts. Every other round
 // only moves things (no object comes or goes), so the grid works from the
-// scene's list of moved objects rather than filing everything anew.
+// scene's list of moved objects; the others take boxes away and add new ones at
+// the end of the scene's order, and some add one in its middle.
 TEST_F(PhysicsRaycast, TheGridHitsWhatTestingEveryColliderHitsAsBoxesMove) {
   std::mt19937 random(20);
   const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
@@ -209,11 +210,16 @@ TEST_F(PhysicsRaycast, TheGridHitsWhatTestingEveryColliderHitsAsBoxesMove) {
     for (int k = 0; k < 10; ++k) boxes[random() % boxes.size()]->transform().SetParent(chance(0.5f) ? &parent.transform() : nullptr);
     if (round % 2 == 0) {
       for (int k = 0; k < 10; ++k) {
-        const std::size_t gone = random() % boxes.size();
-        scene().DestroyImmediate(boxes[gone]->gameObject());
-        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(gone));
+        GameObject& gone = boxes[random() % boxes.size()]->gameObject();
+        std::erase_if(boxes, [&](BoxCollider* box) { return &box->gameObject() == &gone; });
+        scene().DestroyImmediate(gone);
         add();
       }
+    }
+    if (round % 4 == 2) {  // a second box on an object made long ago: it comes in the middle of the scene's order
+      BoxCollider& second = boxes[random() % (boxes.size() / 2)]->gameObject().AddComponent<BoxCollider>();
+      second.size = {uniform(0.5f, 4), 3, uniform(0.5f, 4)};
+      boxes.push_back(&second);
     }
     GameObject& moving = round % 3 == 0 ? holder : parent;
     moving.transform().SetLocalPosition(moving.transform().localPosition() + Vector3(uniform(-5, 5), 0, uniform(-5, 5)));
