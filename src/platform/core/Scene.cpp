@@ -389,8 +389,14 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
+  // The components and their objects lie all over the heap (a big town has some
+  // hundred thousand objects): each is asked for a few steps before its turn,
+  // the object once its component has come in.
+  constexpr std::size_t kComponentAhead = 8, kObjectAhead = 4;
   const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kComponentAhead < count) __builtin_prefetch(updaters_[i + kComponentAhead]);
+    if (i + kObjectAhead < count) __builtin_prefetch(updaters_[i + kObjectAhead]->owner_);
     Component* component = updaters_[i];
     if (!component->started_ || component->doomed_) continue;
     if (component->isActiveAndEnabled()) component->Update();

@@ -75,6 +75,11 @@ void Transform::SetRotation(const Quaternion& worldRotation) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {
+  if (!posedParent()) {  // the common case, as under the traffic's group: both are local
+    localPosition_ = worldPosition;
+    localRotation_ = worldRotation;
+    return NoteMoved();
+  }
   SetPosition(worldPosition);
   SetRotation(worldRotation);
 }
