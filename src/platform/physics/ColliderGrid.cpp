@@ -72,14 +72,11 @@ void ColliderGrid::Grow(const Bound& bound) {
 void ColliderGrid::Add(BoxCollider& collider) {
   const auto index = static_cast<std::uint32_t>(colliders_.size());
   const GameObject& owner = collider.gameObject();
-  colliders_.push_back({&collider, collider.handle(), &owner, owner.number()});
+  colliders_.push_back({&collider, collider.handle(), owner.number()});
   const Bound bound = BoundOf(collider);
   ranges_.push_back(RangeOf(bound));
   File(static_cast<int>(index), ranges_.back());
   if (ranges_.back().maxX >= ranges_.back().minX) Grow(bound);
-  auto [run, fresh] = byObject_.try_emplace(&owner, index, 0u);
-  if (!fresh && run->second.first + run->second.second != index) run->second = {index, 0u};  // a new object at a gone one's address
-  ++run->second.second;
 }
 
 void ColliderGrid::FileAnew(Scene& scene) {
@@ -87,7 +84,6 @@ void ColliderGrid::FileAnew(Scene& scene) {
   scene.TakeMovedObjects();  // everything is looked at now
   cells_.clear();
   aside_.clear();
-  byObject_.clear();
   colliders_.clear();
   ranges_.clear();
   extent_ = {0, 0, -1, -1};
@@ -103,7 +99,6 @@ void ColliderGrid::FileCameSince(Scene& scene) {
   while (!colliders_.empty() && colliders_.back().ownerNumber >= last) {
     const int index = static_cast<int>(colliders_.size()) - 1;
     Unfile(index, ranges_.back());
-    byObject_.erase(colliders_.back().owner);
     colliders_.pop_back();
     ranges_.pop_back();
   }
@@ -132,10 +127,31 @@ void ColliderGrid::Refile(std::size_t index) {
   if (range.maxX >= range.minX) Grow(bound);
 }
 
-void ColliderGrid::RefileUnder(const GameObject& object) {
-  if (const auto found = byObject_.find(&object); found != byObject_.end())
-    for (std::uint32_t k = 0; k < found->second.second; ++k) Refile(found->second.first + k);
-  for (const Transform* child : object.transform().children()) RefileUnder(child->gameObject());
+void ColliderGrid::NumbersUnder(const GameObject& object, std::vector<std::uint64_t>& numbers) {
+  numbers.push_back(object.number());
+  for (const Transform* child : object.transform().children()) NumbersUnder(child->gameObject(), numbers);
+}
+
+// The list is in the scene's order, so by object number: the moved objects,
+// sorted so too (they mostly are already, moving in the order they came), are
+// found in one walk along it instead of a lookup each.
+void ColliderGrid::RefileMoved(std::vector<std::uint64_t>& numbers) {
+  if (!std::is_sorted(numbers.begin(), numbers.end())) std::sort(numbers.begin(), numbers.end());
+  const auto byNumber = [](const Entry& entry, std::uint64_t number) { return entry.ownerNumber < number; };
+  auto at = colliders_.begin();
+  for (const std::uint64_t number : numbers) {
+    // Galloping ahead: the next one is mostly a few entries on.
+    std::size_t step = 1;
+    auto bound = at;
+    while (bound != colliders_.end() && bound->ownerNumber < number) {
+      at = bound;
+      bound = static_cast<std::size_t>(colliders_.end() - bound) > step ? bound + static_cast<std::ptrdiff_t>(step) : colliders_.end();
+      step *= 2;
+    }
+    at = std::lower_bound(at, bound, number, byNumber);
+    for (auto k = at; k != colliders_.end() && k->ownerNumber == number; ++k)
+      Refile(static_cast<std::size_t>(k - colliders_.begin()));
+  }
 }
 
 void ColliderGrid::Update(Scene& scene) {
@@ -149,8 +165,10 @@ void ColliderGrid::Update(Scene& scene) {
   structureVersion_ = scene.structureVersion();
   insertionVersion_ = scene.insertionVersion();
   nextObjectNumber_ = scene.nextObjectNumber();
-  // One under a moved parent may be refiled twice: cheaper than finding out.
-  for (const GameObject* object : scene.TakeMovedObjects()) RefileUnder(*object);
+  // One under a moved parent may be listed twice: refiled twice, no harm.
+  std::vector<std::uint64_t> numbers;
+  for (const GameObject* object : scene.TakeMovedObjects()) NumbersUnder(*object, numbers);
+  RefileMoved(numbers);
 }
 
 const std::vector<int>& ColliderGrid::Candidates(const Ray& ray, float maxDistance) {

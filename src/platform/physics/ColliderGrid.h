@@ -61,7 +61,8 @@ class ColliderGrid {
   void FileCameSince(Scene& scene);
   void Add(BoxCollider& collider);
   void Refile(std::size_t index);
-  void RefileUnder(const GameObject& object);
+  static void NumbersUnder(const GameObject& object, std::vector<std::uint64_t>& numbers);
+  void RefileMoved(std::vector<std::uint64_t>& numbers);
   void Grow(const Bound& bound);
   void VisitCellsAlong(const Ray& ray, float from, float to);
 
@@ -72,13 +73,10 @@ class ColliderGrid {
   struct Entry {
     BoxCollider* collider;  // used only while `handle` resolves
     Handle handle;
-    const GameObject* owner;  // a key: never followed
     std::uint64_t ownerNumber;
   };
   std::vector<Entry> colliders_;  // in the scene's order
   std::size_t filedAnew_ = 0;     // how many there were when the list was last made anew
-  // Where each object's run of colliders starts in colliders_, and how long it is.
-  std::unordered_map<const GameObject*, std::pair<std::uint32_t, std::uint32_t>> byObject_;
   std::vector<CellRange> ranges_;
   std::unordered_map<std::uint64_t, std::vector<int>> cells_;
   std::vector<int> aside_;
