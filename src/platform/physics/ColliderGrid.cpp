@@ -150,8 +150,20 @@ void ColliderGrid::RefileMoved(std::vector<std::uint64_t>& numbers) {
     }
     at = std::lower_bound(at, bound, number, byNumber);
     for (auto k = at; k != colliders_.end() && k->ownerNumber == number; ++k)
-      Refile(static_cast<std::size_t>(k - colliders_.begin()));
+      refiling_.push_back(static_cast<std::size_t>(k - colliders_.begin()));
   }
+  // The colliders and their objects lie all over the heap: each is asked for
+  // a few steps before its turn, the object once its collider has come in.
+  constexpr std::size_t kColliderAhead = 8, kObjectAhead = 4;
+  for (std::size_t i = 0; i < refiling_.size(); ++i) {
+    if (i + kColliderAhead < refiling_.size())
+      __builtin_prefetch(Object::Resolve(colliders_[refiling_[i + kColliderAhead]].handle));
+    if (i + kObjectAhead < refiling_.size())
+      if (Object::Resolve(colliders_[refiling_[i + kObjectAhead]].handle))
+        __builtin_prefetch(&colliders_[refiling_[i + kObjectAhead]].collider->gameObject());
+    Refile(refiling_[i]);
+  }
+  refiling_.clear();
 }
 
 void ColliderGrid::Update(Scene& scene) {

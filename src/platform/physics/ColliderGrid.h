@@ -82,6 +82,7 @@ class ColliderGrid {
   std::vector<int> aside_;
   Bound extent_{0, 0, -1, -1};  // of every filed collider, heights too; empty when none
   std::vector<int> candidates_;
+  std::vector<std::size_t> refiling_;  // indices, kept for its room
 };
 
 }  // namespace platform
