@@ -280,12 +280,18 @@ void BM_Tap(benchmark::State& state) {
   const auto points = camera ? TappableVehicles(town.engine().activeScene(), *camera) : std::vector<platform::Vector3>{};
   if (points.empty() || !game) return state.SkipWithError("no vehicle under any tap");
   std::size_t next = 0;
-  for (auto _ : state) {
+  const auto tap = [&] {
     platform::RaycastHit hit;
     platform::Physics::Raycast(*camera, points[next++ % points.size()], hit);
     if (Item* item = hit.gameObject() ? hit.gameObject()->GetComponent<Item>() : nullptr) game->ItemDetected(*item);
-  }
+  };
+  // The level's first wrong tap gives the camera its shaker, a component added
+  // in the middle of the scene's order, after which the next cast files every
+  // collider anew: timed apart from the taps that follow.
+  const double first = SecondsOf(tap) + SecondsOf(tap);
+  for (auto _ : state) tap();
   state.counters["tappable"] = static_cast<double>(points.size());
+  state.counters["first_two_taps_us"] = first * 1e6;
 }
 
 // The tap's ray cast alone, through the grid and through every collider, on

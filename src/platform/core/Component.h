@@ -24,12 +24,12 @@ class Component : public Object {
   ~Component() override = default;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  inline Transform& transform() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
 
   template <class T>
   T* GetComponent() const;

@@ -27,12 +27,14 @@ class GameObject : public Object {
 
   // Own flag; the object is active in the hierarchy only when every parent is too.
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Scene& scene() const { return *scene_; }
+  // Its place in the scene's order (see Scene::nextObjectNumber).
+  std::uint64_t number() const { return number_; }
   // True once Destroy has been asked for; the object still exists until removal.
   bool destroyRequested() const { return destroyRequested_; }
 
@@ -82,12 +84,17 @@ class GameObject : public Object {
   GameObject(Scene& scene, std::string name);
   Component& Attach(std::unique_ptr<Component> component);
   void OnParentChanged(bool wasActiveInHierarchy);
+  // Works activeInHierarchy_ out again from the own flag and the parent's, and
+  // so for the children whose answer changes with it.
+  void RefreshActiveInHierarchy();
 
   Scene* scene_;
+  std::uint64_t number_ = 0;  // the scene's order: see Scene::nextObjectNumber
   std::string name_;
   std::string tag_ = "Untagged";
   std::string fileId_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ here and in every parent, kept as either changes
   bool destroyRequested_ = false;
   bool doomed_ = false;
   Transform transform_{*this};
@@ -98,5 +105,9 @@ template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
 }
+
+inline Transform& Component::transform() const { return owner_->transform(); }
+
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
 }  // namespace platform

@@ -3,18 +3,16 @@
 #include <vector>
 
 namespace platform {
-namespace {
-
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
 
 struct ObjectTable {
-  std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null handle
+  std::vector<Object::Slot> slots{Object::Slot{}};  // slot 0 stays empty: the null handle
   std::vector<std::uint32_t> freeSlots;
   std::size_t live = 0;
+  ObjectTable() { Object::slots_ = &slots; }
+  ~ObjectTable() { Object::slots_ = nullptr; }
 };
+
+namespace {
 
 ObjectTable& Table() {
   static ObjectTable table;
@@ -45,14 +43,6 @@ Object::~Object() {
   ++slot.generation;
   table.freeSlots.push_back(handle_.index);
   --table.live;
-}
-
-Object* Object::Resolve(Handle handle) {
-  if (handle.index == 0) return nullptr;
-  ObjectTable& table = Table();
-  if (handle.index >= table.slots.size()) return nullptr;
-  const Slot& slot = table.slots[handle.index];
-  return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 std::size_t Object::LiveCount() { return Table().live; }

@@ -5,6 +5,7 @@
 // that reuses the slot.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,7 +24,12 @@ class Object {
   Handle handle() const { return handle_; }
 
   // Resolves a handle to its live object, or nullptr once the object has died.
-  static Object* Resolve(Handle handle);
+  // Inline: the frame resolves several handles per vehicle.
+  static Object* Resolve(Handle handle) {
+    if (handle.index == 0 || !slots_ || handle.index >= slots_->size()) return nullptr;
+    const Slot& slot = (*slots_)[handle.index];
+    return slot.generation == handle.generation ? slot.object : nullptr;
+  }
   // Number of live objects; for leak checks in tests and the soak run.
   static std::size_t LiveCount();
 
@@ -31,6 +37,12 @@ class Object {
   Object();
 
  private:
+  struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+  };
+  friend struct ObjectTable;
+  static inline const std::vector<Slot>* slots_ = nullptr;  // the table's, once it is made
   Handle handle_;
 };
 

@@ -58,6 +58,7 @@ Scene::~Scene() {
   awaitingCreation_.clear();
   while (!objects_.empty()) {
     StructureChanged();  // before each goes: a destructor that searches must not find it
+    insertionVersion_ = NextVersion();  // nor look at the lists' entries of what went
     objects_.pop_back();
   }
 }
@@ -66,6 +67,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
   StructureChanged();
   GameObject& object = *objects_.back();
+  object.number_ = nextObjectNumber_++;
   if (parent) object.transform().SetParent(parent, false);
   return object;
 }
@@ -76,6 +78,7 @@ void Scene::Register(Component& component) {
   components_.push_back(&component);
   if (component.updates_) updaters_.push_back(&component);
   StructureChanged();
+  ComponentAdded(*component.owner_);
   if (dormant_) return;
   awaitingStart_.push_back(&component);
   if (buildDepth_ > 0) {
@@ -84,6 +87,24 @@ void Scene::Register(Component& component) {
   } else {
     DeliverCreation(component);
   }
+}
+
+// Components added to the newest object ever made here come at the end of the
+// order; to any other (one left last when newer ones went, too) they do not.
+void Scene::ComponentAdded(const GameObject& owner) {
+  if (owner.number_ + 1 != nextObjectNumber_) insertionVersion_ = NextVersion();
+}
+
+std::span<const std::unique_ptr<GameObject>> Scene::ObjectsFrom(std::uint64_t number) const {
+  const auto first = std::partition_point(objects_.begin(), objects_.end(),
+                                          [number](const auto& object) { return object->number_ < number; });
+  return {first, objects_.end()};
+}
+
+template <class Leaves>
+void Scene::TakeOutOfTypeLists(Leaves&& leaves) {
+  for (auto& [kind, list] : typeLists_)
+    std::erase_if(list.entries, [&](const TypedComponent& entry) { return leaves(*entry.component); });
 }
 
 void Scene::DeliverCreation(Component& component, bool fromContent) {
@@ -178,6 +199,7 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent, Clon
   clone.tag_ = original.tag_;
   clone.fileId_ = original.fileId_;
   clone.activeSelf_ = original.activeSelf_;
+  clone.RefreshActiveInHierarchy();
   clone.transform().SetLocalPosition(original.transform().localPosition());
   clone.transform().SetLocalRotation(original.transform().localRotation());
   clone.transform().SetLocalScale(original.transform().localScale());
@@ -231,12 +253,17 @@ void Scene::MoveRootTo(GameObject& root, Scene& target) {
   CollectActiveSubtree(root, subtree, true);
   StructureChanged();
   target.StructureChanged();
+  // Rare (objects kept across loads): caches of either scene's order start afresh.
+  insertionVersion_ = NextVersion();
+  target.insertionVersion_ = NextVersion();
   for (Ref<GameObject>& ref : subtree) {
     GameObject* object = ref.get();
     auto owned = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == object; });
     target.objects_.push_back(std::move(*owned));
     objects_.erase(owned);
     object->scene_ = &target;
+    object->number_ = target.nextObjectNumber_++;
+    object->transform_.moveNoted_ = false;  // this scene's note is no longer the target's
     for (const auto& component : object->components()) {
       Component* c = component.get();
       for (std::vector<Component*>* list : {&components_, &updaters_, &awaitingStart_, &awaitingCreation_})
@@ -246,6 +273,7 @@ void Scene::MoveRootTo(GameObject& root, Scene& target) {
       if (!c->started_) target.awaitingStart_.push_back(c);
     }
   }
+  TakeOutOfTypeLists([this](const Component& component) { return component.owner_->scene_ != this; });
 }
 
 void Scene::Destroy(GameObject& object, float delaySeconds) {
@@ -295,6 +323,7 @@ void Scene::DestroyNow(Component& component) {
 void Scene::Compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
+  TakeOutOfTypeLists([](const Component& component) { return component.doomed_; });
   StructureChanged();
   for (std::vector<Component*>* list : {&components_, &updaters_, &awaitingStart_, &awaitingCreation_})
     list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return c->doomed_; }), list->end());
@@ -309,6 +338,20 @@ void Scene::Compact() {
   objects_.erase(alive, objects_.end());
   StructureChanged();
   while (!dead.empty()) dead.pop_back();
+}
+
+std::vector<GameObject*> Scene::TakeMovedObjects() {
+  std::vector<GameObject*> moved;
+  moved.reserve(moved_.size());
+  for (const Handle handle : moved_) {
+    auto* object = static_cast<GameObject*>(Object::Resolve(handle));
+    // Gone, moved to another scene (which cleared its note) or listed already.
+    if (!object || object->scene_ != this || !object->transform_.moveNoted_) continue;
+    object->transform_.moveNoted_ = false;
+    moved.push_back(object);
+  }
+  moved_.clear();
+  return moved;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
@@ -346,8 +389,14 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
+  // The components and their objects lie all over the heap (a big town has some
+  // hundred thousand objects): each is asked for a few steps before its turn,
+  // the object once its component has come in.
+  constexpr std::size_t kComponentAhead = 8, kObjectAhead = 4;
   const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kComponentAhead < count) __builtin_prefetch(updaters_[i + kComponentAhead]);
+    if (i + kObjectAhead < count) __builtin_prefetch(updaters_[i + kObjectAhead]->owner_);
     Component* component = updaters_[i];
     if (!component->started_ || component->doomed_) continue;
     if (component->isActiveAndEnabled()) component->Update();

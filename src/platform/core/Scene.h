@@ -70,6 +70,28 @@ class Scene {
   // parent; never the same for two different states of any two scenes, so a
   // cache of what a hierarchy search found may keep it and compare.
   std::uint64_t treeVersion() const { return treeVersion_; }
+  // Changes whenever objects or components come or go (not on a change of parent),
+  // with the same guarantee as treeVersion.
+  std::uint64_t structureVersion() const { return structureVersion_; }
+  // Changes when a component is added to any object but the newest one made or
+  // brought here (the one change that may put something anywhere but at the end
+  // of the scene's order: objects in order of creation or arrival, then their
+  // components in order) and when objects move between scenes. Between two
+  // changes of it, what came since a moment is the objects numbered from then
+  // on and the components added to the one numbered just before.
+  std::uint64_t insertionVersion() const { return insertionVersion_; }
+  // The number the next object to come will get; they grow in the scene's order.
+  std::uint64_t nextObjectNumber() const { return nextObjectNumber_; }
+  // The objects numbered `number` or later, in order: the tail of objects().
+  std::span<const std::unique_ptr<GameObject>> ObjectsFrom(std::uint64_t number) const;
+
+  // The live objects of this scene whose transform moved, turned, scaled or
+  // changed parent since the last call, each once, in the order they first did
+  // (their descendants moved with them but are not listed for it). For caches
+  // of world poses that would otherwise look at every object: one consumer per
+  // scene. Objects that came since are listed too, but a consumer that sees
+  // structureVersion change should look at everything anyway.
+  std::vector<GameObject*> TakeMovedObjects();
 
  private:
   struct TypedComponent;
@@ -166,12 +188,20 @@ class Scene {
   };
   struct TypeList {
     std::uint64_t version = 0;
+    std::uint64_t insertionVersion = 0;  // the scene's when the entries were made
+    std::uint64_t nextObjectNumber = 0;  // likewise
     std::vector<TypedComponent> entries;
     // Where each object's run of entries starts and how long it is; made on the
     // first lookup by object after the entries change.
     std::uint64_t byObjectVersion = 0;
     std::unordered_map<const GameObject*, std::pair<std::uint32_t, std::uint32_t>> byObject;
-    std::unordered_map<const std::type_info*, bool> kindOfClass;  // concrete class: is it of this kind
+    // Concrete class: is it of this kind, and where its part of this kind lies
+    // (fixed for a concrete class, so the cast is made once per class).
+    struct Kind {
+      bool is = false;
+      std::ptrdiff_t offset = 0;
+    };
+    std::unordered_map<const std::type_info*, Kind> kindOfClass;
   };
 
   // Every component of kind T, by object in creation order, then by order on the
@@ -191,29 +221,49 @@ class Scene {
     Refresh<T>(list);
     return list;
   }
+  // Made again in full only after a component was added in the middle of the
+  // scene's order; otherwise what came since is appended (removals are taken out
+  // of every list as they happen, see Compact).
   template <class T>
   void Refresh(TypeList& list) const {
-    if (list.version != structureVersion_) {
+    if (list.version == structureVersion_) return;
+    std::size_t from = 0;
+    if (list.version != 0 && list.insertionVersion == insertionVersion_) {
+      // The object that was last may have got components since: it is listed again.
+      const std::uint64_t first = list.nextObjectNumber == 0 ? 0 : list.nextObjectNumber - 1;
+      while (!list.entries.empty() && list.entries.back().component->owner_->number_ >= first) list.entries.pop_back();
+      from = objects_.size() - ObjectsFrom(first).size();
+    } else {
       list.entries.clear();
-      for (const auto& object : objects_)
-        for (const auto& component : object->components_)
-          if (IsOfKind<T>(list, *component))
-            list.entries.push_back({component.get(), dynamic_cast<T*>(component.get())});
-      list.version = structureVersion_;
     }
+    for (std::size_t i = from; i < objects_.size(); ++i)
+      for (const auto& component : objects_[i]->components_) {
+        const TypeList::Kind kind = KindOf<T>(list, *component);
+        if (kind.is) list.entries.push_back({component.get(), reinterpret_cast<char*>(component.get()) + kind.offset});
+      }
+    list.version = structureVersion_;
+    list.insertionVersion = insertionVersion_;
+    list.nextObjectNumber = nextObjectNumber_;
   }
   template <class T>
   std::span<const TypedComponent> ComponentsOfTypeOn(const GameObject& object) const {
     return EntriesOn(FreshTypeList<T>(), object);
   }
-  // Whether a component is of kind T, asked of the language once per concrete class:
-  // the lists are made again after every change, over every component of the scene.
+  // Whether a component is of kind T, asked of the language once per concrete class.
   template <class T>
-  static bool IsOfKind(TypeList& list, Component& component) {
-    const auto [known, fresh] = list.kindOfClass.try_emplace(&typeid(component), false);
-    if (fresh) known->second = dynamic_cast<T*>(&component) != nullptr;
+  static TypeList::Kind KindOf(TypeList& list, Component& component) {
+    const auto [known, fresh] = list.kindOfClass.try_emplace(&typeid(component));
+    if (fresh) {
+      T* typed = dynamic_cast<T*>(&component);
+      known->second = {typed != nullptr,
+                       typed ? reinterpret_cast<char*>(typed) - reinterpret_cast<char*>(&component) : 0};
+    }
     return known->second;
   }
+  // Takes the components that `leaves` picks out of every list (Compact, MoveRootTo).
+  template <class Leaves>
+  void TakeOutOfTypeLists(Leaves&& leaves);
+  void ComponentAdded(const GameObject& owner);
   // The entries of a fresh list that belong to `object` (a run: the list is by object).
   static std::span<const TypedComponent> EntriesOn(TypeList& list, const GameObject& object);
   static bool Findable(const Component& component, bool includeInactive) {
@@ -221,6 +271,7 @@ class Scene {
     return !object.destroyRequested_ && (includeInactive || object.activeInHierarchy());
   }
   void StructureChanged() { structureVersion_ = treeVersion_ = NextVersion(); }
+  void NoteMoved(GameObject& object) { moved_.push_back(object.handle()); }
   void TreeChanged() { treeVersion_ = NextVersion(); }
   static std::uint64_t NextVersion();
 
@@ -252,7 +303,10 @@ class Scene {
   bool needsCompaction_ = false;
   std::uint64_t structureVersion_ = NextVersion();  // the lists below start out stale
   std::uint64_t treeVersion_ = structureVersion_;
+  std::uint64_t insertionVersion_ = NextVersion();
+  std::uint64_t nextObjectNumber_ = 0;
   mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+  std::vector<Handle> moved_;  // objects whose Transform::moveNoted_ is set, and dead ones
 };
 
 }  // namespace platform

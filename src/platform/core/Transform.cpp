@@ -22,6 +22,11 @@ bool Transform::hasIdentityPose() const {
   return localPosition_ == Vector3(0) && localRotation_ == Quaternion(1, 0, 0, 0) && localScale_ == Vector3(1);
 }
 
+void Transform::NoteFirstMove() {
+  moveNoted_ = true;
+  owner_.scene().NoteMoved(owner_);
+}
+
 Vector3 Transform::position() const {
   const Transform* frame = posedParent();
   return frame ? frame->TransformPoint(localPosition_) : localPosition_;
@@ -52,6 +57,7 @@ void Transform::SetPosition(const Vector3& worldPosition) {
   const Transform* frame = posedParent();
   if (!frame) {
     localPosition_ = worldPosition;
+    NoteMoved();
     return;
   }
   const Matrix4 parentToWorld = frame->localToWorldMatrix();
@@ -59,14 +65,21 @@ void Transform::SetPosition(const Vector3& worldPosition) {
   // to one place: no local position reaches the target, so the current one stays.
   if (std::abs(glm::determinant(parentToWorld)) < 1e-12f) return;
   localPosition_ = Vector3(glm::inverse(parentToWorld) * Vector4(worldPosition, 1.0f));
+  NoteMoved();
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
   const Transform* frame = posedParent();
   localRotation_ = frame ? glm::inverse(frame->rotation()) * worldRotation : worldRotation;
+  NoteMoved();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {
+  if (!posedParent()) {  // the common case, as under the traffic's group: both are local
+    localPosition_ = worldPosition;
+    localRotation_ = worldRotation;
+    return NoteMoved();
+  }
   SetPosition(worldPosition);
   SetRotation(worldRotation);
 }
@@ -83,10 +96,13 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   owner_.scene().TreeChanged();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  owner_.RefreshActiveInHierarchy();
+  NoteMoved();
   if (keepWorldPose) {
     SetPositionAndRotation(worldPosition, worldRotation);
     const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
     localScale_ = worldScale / glm::max(glm::abs(parentScale), Vector3(1e-6f)) * glm::sign(parentScale);
+    NoteMoved();
   }
   owner_.OnParentChanged(wasActive);
 }
@@ -97,6 +113,8 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  owner_.RefreshActiveInHierarchy();
+  NoteMoved();
 }
 
 int Transform::GetSiblingIndex() const {

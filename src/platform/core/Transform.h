@@ -20,9 +20,18 @@ class Transform {
   const Vector3& localPosition() const { return localPosition_; }
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
-  void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation; }
-  void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+  void SetLocalPosition(const Vector3& position) {
+    localPosition_ = position;
+    NoteMoved();
+  }
+  void SetLocalRotation(const Quaternion& rotation) {
+    localRotation_ = rotation;
+    NoteMoved();
+  }
+  void SetLocalScale(const Vector3& scale) {
+    localScale_ = scale;
+    NoteMoved();
+  }
 
   // World pose, composed through every parent.
   Vector3 position() const;
@@ -54,6 +63,12 @@ class Transform {
   void DetachFromParent();
   const Transform* posedParent() const;
   bool hasIdentityPose() const;
+  // Tells the scene, once until it takes the list, that this pose (and so the
+  // world pose of everything under it) changed: see Scene::TakeMovedObjects.
+  void NoteMoved() {
+    if (!moveNoted_) NoteFirstMove();
+  }
+  void NoteFirstMove();
 
   GameObject& owner_;
   Vector3 localPosition_{0, 0, 0};
@@ -61,6 +76,7 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  bool moveNoted_ = false;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -29,7 +30,7 @@ ColliderGrid::Bound ColliderGrid::BoundOf(const BoxCollider& collider) const {
   const Vector3 origin = collider.transform().position();
   const float reach = (glm::length(collider.center) + 0.5f * glm::length(collider.size)) *
                           LargestScale(collider.transform()) + kMargin;
-  return {origin.x - reach, origin.z - reach, origin.x + reach, origin.z + reach};
+  return {origin.x - reach, origin.z - reach, origin.x + reach, origin.z + reach, origin.y - reach, origin.y + reach};
 }
 
 ColliderGrid::CellRange ColliderGrid::RangeOf(const Bound& bound) const {
@@ -60,44 +61,138 @@ void ColliderGrid::Unfile(int index, const CellRange& range) {
     for (int column = range.minX; column <= range.maxX; ++column) drop(cells_[Key(column, row)]);
 }
 
-void ColliderGrid::Refile(const std::vector<BoxCollider*>& colliders) {
-  cells_.clear();
-  aside_.clear();
-  colliders_.assign(colliders.begin(), colliders.end());
-  ranges_.assign(colliders.size(), CellRange{});
+void ColliderGrid::Grow(const Bound& bound) {
+  extent_ = extent_.minX <= extent_.maxX
+                ? Bound{std::min(extent_.minX, bound.minX), std::min(extent_.minZ, bound.minZ),
+                        std::max(extent_.maxX, bound.maxX), std::max(extent_.maxZ, bound.maxZ),
+                        std::min(extent_.minY, bound.minY), std::max(extent_.maxY, bound.maxY)}
+                : bound;
 }
 
-void ColliderGrid::Update(const std::vector<BoxCollider*>& colliders) {
-  const bool sameList = std::equal(colliders.begin(), colliders.end(), colliders_.begin(), colliders_.end());
-  if (!sameList) Refile(colliders);
+void ColliderGrid::Add(BoxCollider& collider) {
+  const auto index = static_cast<std::uint32_t>(colliders_.size());
+  const GameObject& owner = collider.gameObject();
+  colliders_.push_back({&collider, collider.handle(), owner.number()});
+  const Bound bound = BoundOf(collider);
+  ranges_.push_back(RangeOf(bound));
+  File(static_cast<int>(index), ranges_.back());
+  if (ranges_.back().maxX >= ranges_.back().minX) Grow(bound);
+}
+
+void ColliderGrid::FileAnew(Scene& scene) {
+  scene_ = &scene;
+  scene.TakeMovedObjects();  // everything is looked at now
+  cells_.clear();
+  aside_.clear();
+  colliders_.clear();
+  ranges_.clear();
   extent_ = {0, 0, -1, -1};
-  bool any = false;
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    const Bound bound = BoundOf(*colliders[i]);
-    const CellRange range = RangeOf(bound);
-    if (!sameList) {
-      File(static_cast<int>(i), range);
-    } else if (!(range == ranges_[i])) {
-      Unfile(static_cast<int>(i), ranges_[i]);
-      File(static_cast<int>(i), range);
-    }
-    ranges_[i] = range;
-    if (range.maxX < range.minX) continue;
-    extent_ = any ? Bound{std::min(extent_.minX, bound.minX), std::min(extent_.minZ, bound.minZ),
-                          std::max(extent_.maxX, bound.maxX), std::max(extent_.maxZ, bound.maxZ)}
-                  : bound;
-    any = true;
+  for (BoxCollider* collider : scene.FindObjectsOfType<BoxCollider>(true)) Add(*collider);
+  filedAnew_ = colliders_.size();
+}
+
+// Only objects came at the end of the scene's order, components were added to
+// the one that was last, and things went: the last one's colliders are listed
+// again, after them those of the objects that came.
+void ColliderGrid::FileCameSince(Scene& scene) {
+  const std::uint64_t last = nextObjectNumber_ == 0 ? 0 : nextObjectNumber_ - 1;
+  while (!colliders_.empty() && colliders_.back().ownerNumber >= last) {
+    const int index = static_cast<int>(colliders_.size()) - 1;
+    Unfile(index, ranges_.back());
+    colliders_.pop_back();
+    ranges_.pop_back();
   }
+  for (const auto& object : scene.ObjectsFrom(last))
+    for (const auto& component : object->components())
+      if (auto* collider = dynamic_cast<BoxCollider*>(component.get())) Add(*collider);
+}
+
+BoxCollider* ColliderGrid::ColliderAt(int index) const {
+  const Entry& entry = colliders_[static_cast<std::size_t>(index)];
+  if (!Object::Resolve(entry.handle)) return nullptr;
+  return &entry.collider->gameObject().scene() == scene_ ? entry.collider : nullptr;
+}
+
+// The extent only grows between fresh filings: it bounds the stretch of a ray
+// worth walking, so a larger one costs a few empty cells, never a miss.
+void ColliderGrid::Refile(std::size_t index) {
+  if (!ColliderAt(static_cast<int>(index))) return;
+  const Bound bound = BoundOf(*colliders_[index].collider);
+  const CellRange range = RangeOf(bound);
+  if (!(range == ranges_[index])) {
+    Unfile(static_cast<int>(index), ranges_[index]);
+    File(static_cast<int>(index), range);
+    ranges_[index] = range;
+  }
+  if (range.maxX >= range.minX) Grow(bound);
+}
+
+void ColliderGrid::NumbersUnder(const GameObject& object, std::vector<std::uint64_t>& numbers) {
+  numbers.push_back(object.number());
+  for (const Transform* child : object.transform().children()) NumbersUnder(child->gameObject(), numbers);
+}
+
+// The list is in the scene's order, so by object number: the moved objects,
+// sorted so too (they mostly are already, moving in the order they came), are
+// found in one walk along it instead of a lookup each.
+void ColliderGrid::RefileMoved(std::vector<std::uint64_t>& numbers) {
+  if (!std::is_sorted(numbers.begin(), numbers.end())) std::sort(numbers.begin(), numbers.end());
+  const auto byNumber = [](const Entry& entry, std::uint64_t number) { return entry.ownerNumber < number; };
+  auto at = colliders_.begin();
+  for (const std::uint64_t number : numbers) {
+    // Galloping ahead: the next one is mostly a few entries on.
+    std::size_t step = 1;
+    auto bound = at;
+    while (bound != colliders_.end() && bound->ownerNumber < number) {
+      at = bound;
+      bound = static_cast<std::size_t>(colliders_.end() - bound) > step ? bound + static_cast<std::ptrdiff_t>(step) : colliders_.end();
+      step *= 2;
+    }
+    at = std::lower_bound(at, bound, number, byNumber);
+    for (auto k = at; k != colliders_.end() && k->ownerNumber == number; ++k)
+      refiling_.push_back(static_cast<std::size_t>(k - colliders_.begin()));
+  }
+  // The colliders and their objects lie all over the heap: each is asked for
+  // a few steps before its turn, the object once its collider has come in.
+  constexpr std::size_t kColliderAhead = 8, kObjectAhead = 4;
+  for (std::size_t i = 0; i < refiling_.size(); ++i) {
+    if (i + kColliderAhead < refiling_.size())
+      __builtin_prefetch(Object::Resolve(colliders_[refiling_[i + kColliderAhead]].handle));
+    if (i + kObjectAhead < refiling_.size())
+      if (Object::Resolve(colliders_[refiling_[i + kObjectAhead]].handle))
+        __builtin_prefetch(&colliders_[refiling_[i + kObjectAhead]].collider->gameObject());
+    Refile(refiling_[i]);
+  }
+  refiling_.clear();
+}
+
+void ColliderGrid::Update(Scene& scene) {
+  constexpr std::size_t kGoneAllowed = 64;  // beyond twice the last fresh list
+  if (&scene != scene_ || scene.insertionVersion() != insertionVersion_ ||
+      colliders_.size() > 2 * filedAnew_ + kGoneAllowed) {
+    FileAnew(scene);
+  } else if (scene.structureVersion() != structureVersion_) {
+    FileCameSince(scene);
+  }
+  structureVersion_ = scene.structureVersion();
+  insertionVersion_ = scene.insertionVersion();
+  nextObjectNumber_ = scene.nextObjectNumber();
+  // One under a moved parent may be listed twice: refiled twice, no harm.
+  std::vector<std::uint64_t> numbers;
+  for (const GameObject* object : scene.TakeMovedObjects()) NumbersUnder(*object, numbers);
+  RefileMoved(numbers);
 }
 
 const std::vector<int>& ColliderGrid::Candidates(const Ray& ray, float maxDistance) {
   candidates_.clear();
-  // Only the stretch of the ray over the filed colliders' extent can meet one.
+  // Only the stretch of the ray within the filed colliders' extent can meet one:
+  // a ray that looks down leaves it soon below the lowest.
   float from = 0, to = maxDistance;
-  const float origin[2] = {ray.origin.x, ray.origin.z}, direction[2] = {ray.direction.x, ray.direction.z};
-  const float low[2] = {extent_.minX, extent_.minZ}, high[2] = {extent_.maxX, extent_.maxZ};
+  const float origin[3] = {ray.origin.x, ray.origin.z, ray.origin.y};
+  const float direction[3] = {ray.direction.x, ray.direction.z, ray.direction.y};
+  const float low[3] = {extent_.minX, extent_.minZ, extent_.minY}, high[3] = {extent_.maxX, extent_.maxZ, extent_.maxY};
   bool crosses = extent_.minX <= extent_.maxX;
-  for (int axis = 0; axis < 2 && crosses; ++axis) {
+  for (int axis = 0; axis < 3 && crosses; ++axis) {
     if (std::abs(direction[axis]) < 1e-9f) {
       crosses = origin[axis] >= low[axis] && origin[axis] <= high[axis];
       continue;

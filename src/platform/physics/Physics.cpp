@@ -94,17 +94,16 @@ void TestEveryCollider(const Scene& scene, Cast& cast) {
 
 // The same colliders in the same order as TestEveryCollider, of which only
 // those near the ray's course get the exact test.
-void TestThroughGrid(const Scene& scene, ColliderGrid& grid, Cast& cast) {
-  const std::vector<BoxCollider*> colliders = scene.FindObjectsOfType<BoxCollider>(true);
-  grid.Update(colliders);
+void TestThroughGrid(Scene& scene, ColliderGrid& grid, Cast& cast) {
+  grid.Update(scene);
   for (const int index : grid.Candidates(cast.ray, cast.bestDistance)) {
-    BoxCollider& collider = *colliders[static_cast<std::size_t>(index)];
-    if (Counts(collider, cast.hitTriggers))
-      TestCollider(collider, cast.ray, cast.bestDistance, cast.best, cast.found);
+    BoxCollider* collider = grid.ColliderAt(index);
+    if (collider && Counts(*collider, cast.hitTriggers))
+      TestCollider(*collider, cast.ray, cast.bestDistance, cast.best, cast.found);
   }
 }
 
-// One grid per scene slot of the engine; a grid handed another scene's list files it anew.
+// One grid per scene slot of the engine; a grid handed another scene files it anew.
 ColliderGrid& GridFor(bool persistent) {
   static ColliderGrid active, kept;
   return persistent ? kept : active;
@@ -126,12 +125,12 @@ bool CastRay(const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTrigger
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTriggers) {
   return CastRay(ray, hit, maxDistance, hitTriggers,
-                 [](const Scene& scene, bool persistent, Cast& cast) { TestThroughGrid(scene, GridFor(persistent), cast); });
+                 [](Scene& scene, bool persistent, Cast& cast) { TestThroughGrid(scene, GridFor(persistent), cast); });
 }
 
 bool Physics::RaycastEveryCollider(const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTriggers) {
   return CastRay(ray, hit, maxDistance, hitTriggers,
-                 [](const Scene& scene, bool, Cast& cast) { TestEveryCollider(scene, cast); });
+                 [](Scene& scene, bool, Cast& cast) { TestEveryCollider(scene, cast); });
 }
 
 bool Physics::Raycast(const Camera& camera, const Vector3& screenPoint, RaycastHit& hit, float maxDistance,

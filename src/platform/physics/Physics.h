@@ -5,7 +5,10 @@
 // full world pose of their object: position, rotation and scale through every parent.
 // A ray that starts inside a box does not hit that box. Main thread, any phase.
 // Casts go through a uniform grid over the colliders (ColliderGrid), brought up
-// to where they stand at every cast, so they cost by the colliders near the ray.
+// to what came, went and moved since the last cast, so they cost by the
+// colliders near the ray and by what changed, not by the size of the scene. A
+// collider's center and size count from when it came or its object (or a
+// parent) last moved, turned or scaled.
 #include <limits>
 
 #include "platform/scene/Camera.h"

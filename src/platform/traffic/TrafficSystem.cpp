@@ -1066,8 +1066,13 @@ struct TrafficSystem::Impl {
   }
 
   void WriteBack() {
+    constexpr std::size_t kAgentAhead = 8, kObjectAhead = 4;  // objects lie all over the heap
     for (int i = 0; i < count();) {
       const auto k = static_cast<std::size_t>(i);
+      if (k + kAgentAhead < owner.size()) __builtin_prefetch(Object::Resolve(owner[k + kAgentAhead]));
+      if (k + kObjectAhead < owner.size())
+        if (auto* ahead = static_cast<NavMeshAgent*>(Object::Resolve(owner[k + kObjectAhead])))
+          __builtin_prefetch(&ahead->gameObject());
       auto* agent = static_cast<NavMeshAgent*>(Object::Resolve(owner[k]));
       if (!agent) {  // its scene was torn down without OnDisable
         Remove(i);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <random>
 
 #include "platform/core/Engine.h"
 #include "platform/content/FieldCodec.h"
@@ -56,12 +57,21 @@ class BaseCallingRecorder : public platform::Component {
 // Has no Update of its own: it runs TestRecorder's.
 class DerivedRecorder : public TestRecorder {};
 
+// A kind that is not a component: its part of a component lies past the start.
+class Tagged {
+ public:
+  virtual ~Tagged() = default;
+  int tag = 0;
+};
+class TaggedRecorder : public TestRecorder, public Tagged {};
+
 class SceneLifecycle : public testing_support::EngineFixture {
  protected:
   SceneLifecycle() {
     platform::RegisterType<TestRecorder>("TestRecorder");
     platform::RegisterType<BaseCallingRecorder>("BaseCallingRecorder");
     platform::RegisterType<DerivedRecorder>("DerivedRecorder");
+    platform::RegisterType<TaggedRecorder>("TaggedRecorder");
     hookLog.clear();
   }
   TestRecorder& Recorder(const std::string& label, GameObject** objectOut = nullptr) {
@@ -308,6 +318,113 @@ TEST_F(SceneLifecycle, LookingUpComponentsByObjectFindsWhatTheObjectHolds) {
   engine_.RunFrame(0.1f);
   EXPECT_EQ(labelsOn(several), Lines({"derived"}));
   EXPECT_EQ(recorders.First(several)->label, "derived");
+}
+
+// The search lists are kept by appending what came at the end of the scene's
+// order and taking out what went: random objects and components come (at the
+// end, on the last object, on an older one), go and move to the kept scene, and
+// after each change the lists hold what asking every object would find, the
+// pointer to a kind that is a second base included.
+TEST_F(SceneLifecycle, SearchListsKeptUpToDateHoldWhatEveryObjectHolds) {
+  EmptyScene();
+  std::mt19937 random(7);
+  const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+  const auto addSome = [&](GameObject& object) {
+    switch (pick(4)) {
+      case 0: object.AddComponent<TestRecorder>(); break;
+      case 1: object.AddComponent<DerivedRecorder>(); break;
+      case 2: object.AddComponent<TaggedRecorder>(); break;
+      default: object.AddComponent<BaseCallingRecorder>(); break;
+    }
+  };
+  const auto everyObjectHolds = [](const platform::Scene& scene) {
+    std::vector<void*> recorders, tagged;
+    for (const auto& object : scene.objects())
+      if (!object->destroyRequested())
+        for (const auto& component : object->components()) {
+          if (auto* recorder = dynamic_cast<TestRecorder*>(component.get())) recorders.push_back(recorder);
+          if (auto* tag = dynamic_cast<Tagged*>(component.get())) tagged.push_back(tag);
+        }
+    return std::pair(recorders, tagged);
+  };
+  const auto listed = [](const platform::Scene& scene) {
+    std::vector<void*> recorders, tagged;
+    for (TestRecorder* recorder : scene.FindObjectsOfType<TestRecorder>(true)) recorders.push_back(recorder);
+    for (Tagged* tag : scene.FindObjectsOfType<Tagged>(true)) tagged.push_back(tag);
+    return std::pair(recorders, tagged);
+  };
+  std::vector<GameObject*> objects;
+  for (int change = 0; change < 600; ++change) {
+    const std::size_t what = objects.empty() ? 0 : pick(8);
+    if (what <= 2) {  // a new object, sometimes under another
+      GameObject* parent = !objects.empty() && pick(3) == 0 ? objects[pick(objects.size())] : nullptr;
+      GameObject& object = scene().CreateGameObject("o", parent ? &parent->transform() : nullptr);
+      for (std::size_t k = pick(3); k > 0; --k) addSome(object);
+      objects.push_back(&object);
+    } else if (what == 3) {
+      addSome(*objects.back());
+    } else if (what == 4) {
+      addSome(*objects[pick(objects.size())]);
+    } else if (what == 5 || what == 6) {
+      GameObject& gone = *objects[pick(objects.size())];
+      if (what == 5 && !gone.components().empty()) {
+        scene().Destroy(*gone.components()[pick(gone.components().size())]);
+      } else {
+        std::erase_if(objects, [&](GameObject* object) { return object->transform().IsChildOf(gone.transform()); });
+        scene().Destroy(gone);
+      }
+      if (pick(2) == 0) Step();
+    } else {
+      GameObject& root = *objects[pick(objects.size())];
+      if (root.transform().parent()) continue;
+      std::erase_if(objects, [&](GameObject* object) { return object->transform().IsChildOf(root.transform()); });
+      engine_.DontDestroyOnLoad(root);
+    }
+    ASSERT_EQ(listed(scene()), everyObjectHolds(scene())) << "change " << change;
+    ASSERT_EQ(listed(engine_.persistentScene()), everyObjectHolds(engine_.persistentScene())) << "change " << change;
+  }
+}
+
+// Whether an object is active in the hierarchy is kept as flags and parents
+// change: it always answers as walking up its parents would, through random
+// switches, moves to other parents, clones and removals.
+TEST_F(SceneLifecycle, ActiveInTheHierarchyAnswersAsItsParentsFlagsSay) {
+  EmptyScene();
+  std::mt19937 random(11);
+  const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+  const auto walked = [](const GameObject& object) {
+    for (const platform::Transform* t = &object.transform(); t; t = t->parent())
+      if (!t->gameObject().activeSelf()) return false;
+    return true;
+  };
+  std::vector<GameObject*> objects;
+  for (int change = 0; change < 800; ++change) {
+    const std::size_t what = objects.size() < 5 ? 0 : pick(6);
+    GameObject* some = objects.empty() ? nullptr : objects[pick(objects.size())];
+    if (what == 0) {
+      objects.push_back(&scene().CreateGameObject("o", some && pick(2) ? &some->transform() : nullptr));
+    } else if (what == 1 || what == 2) {
+      some->SetActive(!some->activeSelf());
+    } else if (what == 3) {
+      GameObject* parent = pick(4) == 0 ? nullptr : objects[pick(objects.size())];
+      some->transform().SetParent(parent ? &parent->transform() : nullptr, pick(2) == 0);
+    } else if (what == 4) {
+      GameObject* parent = pick(2) == 0 ? nullptr : objects[pick(objects.size())];
+      GameObject& clone = scene().Instantiate(*some, parent ? &parent->transform() : nullptr);
+      std::vector<platform::Transform*> open{&clone.transform()};
+      while (!open.empty()) {
+        platform::Transform* next = open.back();
+        open.pop_back();
+        objects.push_back(&next->gameObject());
+        open.insert(open.end(), next->children().begin(), next->children().end());
+      }
+    } else {
+      std::erase_if(objects, [&](GameObject* object) { return object->transform().IsChildOf(some->transform()); });
+      scene().DestroyImmediate(*some);
+    }
+    for (const GameObject* object : objects)
+      ASSERT_EQ(object->activeInHierarchy(), walked(*object)) << "change " << change << ", " << objects.size() << " objects";
+  }
 }
 
 class SceneReload : public testing_support::EngineFixture {

@@ -146,15 +146,19 @@ TEST_F(PhysicsRaycast, ACameraRayThroughTheMiddleOfTheScreenHitsWhatItLooksAt) {
   EXPECT_FALSE(Physics::Raycast(camera, Vector3(0, 0, 0), hit)) << "the corner looks past the box";
 }
 
-// Random boxes (turned, scaled, some under a turned and scaled parent, some
-// triggers, some switched off) and random rays: the grid's cast hits what
-// testing every collider hits, also after boxes move, turn, grow, change
-// parent, go and come, between casts.
+// Random boxes (turned, scaled, some under a turned and scaled parent that
+// itself hangs under a moving one, some triggers, some switched off) and random
+// rays: the grid's cast hits what testing every collider hits, also after boxes
+// move, turn, grow, change parent, go and come between casts. Every other round
+// only moves things (no object comes or goes), so the grid works from the
+// scene's list of moved objects; the others take boxes away and add new ones at
+// the end of the scene's order, and some add one in its middle.
 TEST_F(PhysicsRaycast, TheGridHitsWhatTestingEveryColliderHitsAsBoxesMove) {
   std::mt19937 random(20);
   const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
   const auto chance = [&](float share) { return uniform(0, 1) < share; };
-  GameObject& parent = scene().CreateGameObject("Parent");
+  GameObject& holder = scene().CreateGameObject("Holder");
+  GameObject& parent = scene().CreateGameObject("Parent", &holder.transform());
   parent.transform().SetLocalPosition({5, 1, -3});
   parent.transform().SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(Vector3(0.2f, 1, 0.1f))));
   parent.transform().SetLocalScale({1.5f, 0.8f, 2.0f});
@@ -164,6 +168,12 @@ TEST_F(PhysicsRaycast, TheGridHitsWhatTestingEveryColliderHitsAsBoxesMove) {
     box.transform().SetLocalRotation(glm::angleAxis(uniform(0, 6.3f), glm::normalize(Vector3(uniform(-1, 1), 1, uniform(-1, 1)))));
     box.transform().SetLocalScale(Vector3(uniform(0.5f, 3), uniform(0.5f, 2), uniform(0.5f, 3)));
     box.center = {uniform(-1, 1), 0, uniform(-2, 2)};
+  };
+  // As the traffic moves a vehicle: a world pose, a short way on.
+  const auto nudge = [&](BoxCollider& box) {
+    platform::Transform& transform = box.transform();
+    transform.SetPosition(transform.position() + Vector3(uniform(-9, 9), 0, uniform(-9, 9)));
+    transform.SetRotation(AboutY(uniform(0, 360)) * transform.rotation());
   };
   const auto add = [&] {
     BoxCollider& box = Box("Box" + std::to_string(boxes.size()), {0, 0, 0}, {uniform(0.5f, 12), 1.5f, uniform(0.5f, 5)},
@@ -176,7 +186,7 @@ TEST_F(PhysicsRaycast, TheGridHitsWhatTestingEveryColliderHitsAsBoxesMove) {
   for (int i = 0; i < 300; ++i) add();
 
   int hits = 0, casts = 0;
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < 12; ++round) {
     for (int ray = 0; ray < 400; ++ray, ++casts) {
       const Vector3 origin(uniform(-90, 90), uniform(0, 60), uniform(-90, 90));
       const Vector3 direction = chance(0.5f) ? Vector3(uniform(-0.5f, 0.5f), -1, uniform(-0.5f, 0.5f))  // as a camera looks
@@ -191,17 +201,29 @@ TEST_F(PhysicsRaycast, TheGridHitsWhatTestingEveryColliderHitsAsBoxesMove) {
       ++hits;
       ASSERT_EQ(throughGrid.collider, everyCollider.collider) << "round " << round << " ray " << ray;
       ASSERT_EQ(throughGrid.distance, everyCollider.distance);
+      if (ray % 40 == 0) nudge(*boxes[random() % boxes.size()]);  // one box moves between two casts
     }
-    for (BoxCollider* box : boxes)
-      if (chance(0.5f)) place(*box);
-    for (int k = 0; k < 10; ++k) {
-      boxes[random() % boxes.size()]->transform().SetParent(chance(0.5f) ? &parent.transform() : nullptr);
-      const std::size_t gone = random() % boxes.size();
-      scene().DestroyImmediate(boxes[gone]->gameObject());
-      boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(gone));
-      add();
+    for (BoxCollider* box : boxes) {
+      if (chance(0.3f)) place(*box);
+      else if (chance(0.3f)) nudge(*box);
     }
-    parent.transform().SetLocalPosition(parent.transform().localPosition() + Vector3(uniform(-5, 5), 0, uniform(-5, 5)));
+    for (int k = 0; k < 10; ++k) boxes[random() % boxes.size()]->transform().SetParent(chance(0.5f) ? &parent.transform() : nullptr);
+    if (round % 2 == 0) {
+      for (int k = 0; k < 10; ++k) {
+        GameObject& gone = boxes[random() % boxes.size()]->gameObject();
+        std::erase_if(boxes, [&](BoxCollider* box) { return &box->gameObject() == &gone; });
+        scene().DestroyImmediate(gone);
+        add();
+      }
+    }
+    if (round % 4 == 2) {  // a second box on an object made long ago: it comes in the middle of the scene's order
+      BoxCollider& second = boxes[random() % (boxes.size() / 2)]->gameObject().AddComponent<BoxCollider>();
+      second.size = {uniform(0.5f, 4), 3, uniform(0.5f, 4)};
+      boxes.push_back(&second);
+    }
+    GameObject& moving = round % 3 == 0 ? holder : parent;
+    moving.transform().SetLocalPosition(moving.transform().localPosition() + Vector3(uniform(-5, 5), 0, uniform(-5, 5)));
+    if (round % 4 == 1) holder.transform().SetLocalScale(Vector3(uniform(0.5f, 2)));
   }
   EXPECT_GT(hits, casts / 5) << "the rays should mostly meet boxes, or the comparison says little";
 }
