@@ -1,5 +1,6 @@
 #include "level/ParkingLots.h"
 
+#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -31,7 +32,10 @@ constexpr float kLotReach = 18.0f;       // a lot's bays lie this close to its a
 // keeps it waiting.
 constexpr float kSpotBehind = 8.0f, kSpotAhead = 12.0f;
 constexpr float kNearApproach = 30.0f, kFarApproach = 25.0f;
-constexpr float kStillSpeed = 0.5f;      // metres a second: slower is standing, as in a queue
+constexpr float kStillSpeed = 0.5f;
+// Farther than this from a vehicle's origin, no part of another's body can reach it:
+// a test of two origins comes before any footprint is made.
+constexpr float kBodyReach = 20.0f;      // metres a second: slower is standing, as in a queue
 
 struct Flat {
   float x, z;
@@ -146,6 +150,7 @@ void ParkingLots::Attach(GameManager& game) {
 void ParkingLots::Begin(GameManager& game) {
   game_ = &game;
   left_ = parked_ = 0;
+  onLanes_.clear();  // the last level's lanes are gone
   ReadLots();
   const float now = platform::Time::time();
   for (Lot& lot : lots_)
@@ -218,6 +223,7 @@ void ParkingLots::FindLane(Lot& lot) {
 void ParkingLots::Update() {
   const float dt = platform::Time::deltaTime();
   if (!game_ || dt <= 0) return;
+  SortOntoLanes();
   for (Lot& lot : lots_) {
     if (lot.moving) {
       Step(lot, dt);
@@ -226,6 +232,32 @@ void ParkingLots::Update() {
     // One turning in goes first: the leaving fill a lot's first minutes and would keep it busy.
     LookForOneTurningIn(lot);
     if (!lot.moving) StartLeaving(lot);
+  }
+}
+
+const std::vector<Vehicle*>& ParkingLots::Vehicles() const {
+  const std::uint64_t version = gameObject().scene().structureVersion();
+  const auto& list = game_->vehicle_List;
+  if (version == known_.version && list.data() == known_.list && list.size() == known_.size) return known_.vehicles;
+  known_ = Known{version, list.data(), list.size(), {}};
+  for (const auto& item : list)
+    if (Vehicle* vehicle = item ? item->GetComponent<Vehicle>() : nullptr) known_.vehicles.push_back(vehicle);
+  return known_.vehicles;
+}
+
+void ParkingLots::SortOntoLanes() {
+  bool anyLooks = false;
+  for (auto& [lane, vehicles] : onLanes_) vehicles.clear();
+  for (const Lot& lot : lots_)
+    if (!lot.moving && lot.lane) {
+      onLanes_[lot.lane.get()];
+      anyLooks = true;
+    }
+  if (!anyLooks) return;
+  for (Vehicle* vehicle : Vehicles()) {
+    if (!vehicle->isMoveOnWake || !vehicle->currentPath) continue;
+    const auto lane = onLanes_.find(vehicle->currentPath.get());
+    if (lane != onLanes_.end()) lane->second.push_back(vehicle);
   }
 }
 
@@ -272,9 +304,11 @@ void ParkingLots::LookForOneTurningIn(Lot& lot) {
   for (std::size_t b = 0; b < lot.bays.size(); ++b)
     if (!lot.bays[b].occupant && !lot.bays[b].reserved) free.push_back(b);
   if (free.empty()) return;
-  for (const auto& item : game_->vehicle_List) {
-    Vehicle* vehicle = item ? item->GetComponent<Vehicle>() : nullptr;
-    if (!vehicle || !vehicle->isMoveOnWake || vehicle->currentPath != lot.lane || !IsFiller(*vehicle) || !FitsBay(*vehicle))
+  const auto onLane = onLanes_.find(lot.lane.get());
+  if (onLane == onLanes_.end()) return;
+  for (Vehicle* vehicle : onLane->second) {
+    // Another lot on the same lane may have taken it this frame.
+    if (!vehicle->isMoveOnWake || vehicle->currentPath != lot.lane || !IsFiller(*vehicle) || !FitsBay(*vehicle))
       continue;
     if (game_->ReachesIntoAJunction(vehicle->gameObject())) continue;  // it may hold the box: it crosses first
     if (!vehicle->agent || std::find(lot.passing.begin(), lot.passing.end(), vehicle) != lot.passing.end()) continue;
@@ -493,10 +527,11 @@ bool ParkingLots::CourseIsClear(const Vehicle& vehicle, const std::vector<Pose>&
   BodyOffset(vehicle, forward, right);
   std::vector<platform::Footprint> standing;
   const Pose& first = course.empty() ? Pose{} : course[std::min(from, course.size() - 1)];
-  for (const auto& item : game_->vehicle_List) {
-    const Vehicle* other = item ? item->GetComponent<Vehicle>() : nullptr;
-    if (!other || other == &vehicle || other->isMoveOnWake || !item->gameObject().activeInHierarchy()) continue;
-    const platform::Footprint at = platform::Footprint::Of(item->gameObject());
+  for (const Vehicle* other : Vehicles()) {
+    if (other == &vehicle || other->isMoveOnWake || !other->gameObject().activeInHierarchy()) continue;
+    const platform::Vector3 origin = other->transform().position();
+    if (std::hypot(origin.x - first.x, origin.z - first.z) >= 45.0f + kBodyReach) continue;
+    const platform::Footprint at = platform::Footprint::Of(other->gameObject());
     if (std::hypot(at.x - first.x, at.z - first.z) < 45.0f) standing.push_back(at);
   }
   for (std::size_t k = from; k < course.size(); k += 2) {
@@ -515,9 +550,12 @@ bool ParkingLots::CourseIsClear(const Vehicle& vehicle, const std::vector<Pose>&
 // traffic keeps the bodies apart, and it takes the first gap.
 bool ParkingLots::LaneIsClear(const Lot& lot, const Vehicle& leaving, bool patient) const {
   const Flat mouth = OnGround(lot.exit), way = Right(lot.exitYaw), out = Forward(lot.exitYaw);
-  for (const auto& item : game_->vehicle_List) {
-    if (!item || &item->gameObject() == &leaving.gameObject() || !item->gameObject().activeInHierarchy()) continue;
-    const platform::Footprint body = platform::Footprint::Of(item->gameObject());
+  const float reach = std::max(kNearApproach, kFarApproach) + kSpotAhead + kBodyReach;
+  for (const Vehicle* other : Vehicles()) {
+    if (other == &leaving || !other->gameObject().activeInHierarchy()) continue;
+    const platform::Vector3 origin = other->transform().position();
+    if (std::hypot(origin.x - mouth.x, origin.z - mouth.z) > reach) continue;
+    const platform::Footprint body = platform::Footprint::Of(other->gameObject());
     const Flat d = Flat{body.x, body.z} - mouth;
     const float along = Dot(d, way), ahead = Dot(d, out);
     if (ahead < -1.0f || ahead > 9.0f) continue;
@@ -525,8 +563,7 @@ bool ParkingLots::LaneIsClear(const Lot& lot, const Vehicle& leaving, bool patie
     // Along the lane's way: positive for the near lane's traffic, negative for the far one's.
     const float downstream = nearLane ? along : -along;
     if (downstream > (nearLane ? kSpotAhead : kSpotBehind)) continue;  // gone past
-    const Vehicle* other = item->GetComponent<Vehicle>();
-    const platform::NavMeshAgent* agent = other ? other->agent.get() : nullptr;
+    const platform::NavMeshAgent* agent = other->agent.get();
     const bool standing = !agent || !agent->enabled() || glm::length(agent->velocity()) <= kStillSpeed;
     if (downstream > -(nearLane ? kSpotBehind : kSpotAhead)) {  // on the spot
       if (!standing || patient) return false;
@@ -542,9 +579,12 @@ bool ParkingLots::LaneIsClear(const Lot& lot, const Vehicle& leaving, bool patie
 bool ParkingLots::Blocked(const Vehicle& vehicle, const Move& move, const Pose& to) const {
   const platform::Footprint before = platform::Footprint::Of(vehicle.gameObject());
   const platform::Footprint moved = FootprintAt(before, move.bodyForward, move.bodyRight, to);
-  for (const auto& item : game_->vehicle_List) {
-    if (!item || &item->gameObject() == &vehicle.gameObject() || !item->gameObject().activeInHierarchy()) continue;
-    const platform::Footprint other = platform::Footprint::Of(item->gameObject());
+  const float reach = moved.BoundingRadius() + kBodyReach;
+  for (const Vehicle* near : Vehicles()) {
+    if (near == &vehicle || !near->gameObject().activeInHierarchy()) continue;
+    const platform::Vector3 origin = near->transform().position();
+    if (std::hypot(origin.x - moved.x, origin.z - moved.z) > reach) continue;
+    const platform::Footprint other = platform::Footprint::Of(near->gameObject());
     if (std::hypot(other.x - moved.x, other.z - moved.z) > moved.BoundingRadius() + other.BoundingRadius() + 1) continue;
     if (!Grown(moved, kBodyMargin).Overlaps(other)) continue;
     const bool wasClose = Grown(before, kBodyMargin).Overlaps(other);

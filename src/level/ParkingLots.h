@@ -15,6 +15,8 @@
 // moves on only where its footprint overlaps no other vehicle's, and the traffic
 // sees it as a body at its pose all the while.
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "level/NavigationPath.h"
@@ -110,7 +112,22 @@ class ParkingLots : public platform::Component {
   bool Blocked(const Vehicle& vehicle, const Move& move, const Pose& to) const;
   bool Place(Vehicle& vehicle, const Pose& pose);
 
+  // The game's vehicles, asked of their items again only when the scene's objects
+  // or the list change: asking every item every frame for every lot grew with
+  // the square of the town.
+  const std::vector<Vehicle*>& Vehicles() const;
+  // Once a frame: which vehicles drive on the lane of each lot that may take one in.
+  void SortOntoLanes();
+
   GameManager* game_ = nullptr;
   std::vector<Lot> lots_;
+  struct Known {
+    std::uint64_t version = 0;
+    const void* list = nullptr;
+    std::size_t size = 0;
+    std::vector<Vehicle*> vehicles;
+  };
+  mutable Known known_;
+  std::unordered_map<const NavigationPath*, std::vector<Vehicle*>> onLanes_;
   int left_ = 0, parked_ = 0;
 };
