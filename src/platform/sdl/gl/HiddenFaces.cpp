@@ -1,11 +1,12 @@
 #include "platform/sdl/gl/HiddenFaces.h"
 
 #include <glm/gtc/constants.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "platform/sdl/gl/UnitMeshes.h"
 
 namespace platform {
 
@@ -37,10 +38,6 @@ bool RayCrossesBox(const Vector3& o, const Vector3& v, const Vector3& low, const
     leave = std::min(leave, std::max(a, b));
   }
   return enter <= leave;
-}
-
-Matrix4 ShapeToObject(const Shape& shape) {
-  return glm::translate(Matrix4(1), shape.center) * glm::mat4_cast(shape.rotation) * glm::scale(Matrix4(1), shape.size);
 }
 
 struct Span {
@@ -104,7 +101,7 @@ HiddenFaces::HiddenFaces(const std::vector<Shape>& shapes, float lowestElevation
     : lowestSin_(std::sin(glm::radians(lowestElevationDegrees))),
       lowestCos_(std::cos(glm::radians(lowestElevationDegrees))) {
   for (const Shape& shape : shapes) {
-    const Matrix4 toObject = ShapeToObject(shape);
+    const Matrix4 toObject = UnitMeshes::ToObject(shape);
     Solid solid{shape.kind, glm::inverse(toObject), Vector3(std::numeric_limits<float>::max()),
                 Vector3(std::numeric_limits<float>::lowest())};
     for (int corner = 0; corner < 8; ++corner) {

@@ -11,10 +11,6 @@ namespace platform {
 
 namespace {
 
-Matrix4 ShapeToObject(const Shape& shape) {
-  return glm::translate(Matrix4(1), shape.center) * glm::mat4_cast(shape.rotation) * glm::scale(Matrix4(1), shape.size);
-}
-
 // The fields that make a shape's look, in order, as raw floats.
 std::array<float, 16> FieldsOf(const Shape& shape) {
   return {static_cast<float>(shape.kind), shape.center.x, shape.center.y, shape.center.z,
@@ -63,7 +59,7 @@ void ModelBakery::BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vect
   min = Vector3(std::numeric_limits<float>::max());
   max = Vector3(std::numeric_limits<float>::lowest());
   for (const Shape& shape : shapes) {
-    const Matrix4 toObject = ShapeToObject(shape);
+    const Matrix4 toObject = UnitMeshes::ToObject(shape);
     for (int corner = 0; corner < 8; ++corner) {
       const Vector3 unit((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
       const Vector3 point(toObject * Vector4(unit, 1));
@@ -87,7 +83,7 @@ MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels, con
   for (std::size_t solid = 0; solid < shapes.size(); ++solid) {
     const Shape& shape = shapes[solid];
     if (!Drawable(shape)) continue;
-    const Matrix4 toObject = ShapeToObject(shape);
+    const Matrix4 toObject = UnitMeshes::ToObject(shape);
     const glm::mat3 m(toObject);
     // Left unnormalised, the cofactor normal composes with the instance's own
     // cofactor exactly as the unbaked solid's would; the shader normalises.
@@ -131,7 +127,7 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   model.near = Bake(renderer.shapes, false);
   model.nearFromAbove = Bake(renderer.shapes, false, &hidden);
   for (const Shape& shape : renderer.shapes)
-    if (shape.kind == Shape::Kind::Wheel) model.wheelToObject.push_back(ShapeToObject(shape));
+    if (shape.kind == Shape::Kind::Wheel) model.wheelToObject.push_back(UnitMeshes::ToObject(shape));
   if (!model.wheelToObject.empty()) {
     model.far = Bake(renderer.shapes, true);
     model.farFromAbove = Bake(renderer.shapes, true, &hidden);

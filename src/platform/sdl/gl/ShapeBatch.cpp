@@ -11,11 +11,6 @@ namespace platform {
 
 namespace {
 
-Matrix4 ShapeToObject(const Shape& shape, const Vector3& grow = Vector3(0)) {
-  return glm::translate(Matrix4(1), shape.center) * glm::mat4_cast(shape.rotation) *
-         glm::scale(Matrix4(1), shape.size + grow);
-}
-
 // How far a glowing renderer's outline reaches past its solids at full glow, in
 // its own units (metres for a vehicle), and its colour: a warm yellow that no
 // vehicle paint comes near.
@@ -117,7 +112,7 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
     const Color& glow = renderer.highlight;
     const Vector3 tint = glm::mix(Vector3(shape.color.r, shape.color.g, shape.color.b), Vector3(glow.r, glow.g, glow.b),
                                   glow.a);
-    ShapeInstance instance{objectToWorld * ShapeToObject(shape), Vector4(tint, alpha), shape.shininess};
+    ShapeInstance instance{objectToWorld * UnitMeshes::ToObject(shape), Vector4(tint, alpha), shape.shininess};
     if (alpha < 1.0f) {
       if (alpha > 0.0f) seeThroughByKind_[kind].push_back(instance);
       continue;
@@ -177,7 +172,7 @@ void ShapeBatch::AddOutline(const ShapeRenderer& renderer, const Matrix4& object
   const Vector3 grow(2 * kOutlineReach * (0.5f + 0.5f * std::min(renderer.highlight.a, 1.0f)));
   for (const Shape& shape : renderer.shapes)
     outlineByKind_[static_cast<std::size_t>(shape.kind)].push_back(
-        ShapeInstance{objectToWorld * ShapeToObject(shape, grow), kOutlineColor, 0});
+        ShapeInstance{objectToWorld * UnitMeshes::ToObject(shape, grow), kOutlineColor, 0});
 }
 
 void ShapeBatch::Clear() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace platform {
 
@@ -129,6 +130,11 @@ MeshData SphereWith(int rings, int segments) {
 }
 
 }  // namespace
+
+Matrix4 UnitMeshes::ToObject(const Shape& shape, const Vector3& grow) {
+  return glm::translate(Matrix4(1), shape.center) * glm::mat4_cast(shape.rotation) *
+         glm::scale(Matrix4(1), shape.size + grow);
+}
 
 MeshData UnitMeshes::Cylinder() { return CylinderWith(kRoundSegments); }
 

@@ -30,6 +30,9 @@ class UnitMeshes {
   static constexpr int kKindCount = 5;
   static constexpr int kFarWheelSegments = 8;
   static MeshData Build(Shape::Kind kind);
+  // Places the unit solid of `shape` in its object's space, grown by `grow` along
+  // each of its own axes.
+  static Matrix4 ToObject(const Shape& shape, const Vector3& grow = Vector3(0));
   // The wheel for far away: few sides, the hub one flat ring.
   static MeshData FarWheel();
   // A round solid for far away, as small as a far wheel: fewer sides.
