@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kCourseStep = 0.1f;      // metres between the points of a course
 constexpr float kReverseSpeed = 1.2f;    // backing out of a bay
 constexpr float kAisleSpeed = 2.2f;
@@ -32,10 +31,10 @@ constexpr float kLotReach = 18.0f;       // a lot's bays lie this close to its a
 // keeps it waiting.
 constexpr float kSpotBehind = 8.0f, kSpotAhead = 12.0f;
 constexpr float kNearApproach = 30.0f, kFarApproach = 25.0f;
-constexpr float kStillSpeed = 0.5f;
+constexpr float kStillSpeed = 0.5f;      // metres a second: slower is standing, as in a queue
 // Farther than this from a vehicle's origin, no part of another's body can reach it:
 // a test of two origins comes before any footprint is made.
-constexpr float kBodyReach = 20.0f;      // metres a second: slower is standing, as in a queue
+constexpr float kBodyReach = 20.0f;
 
 struct Flat {
   float x, z;
@@ -48,12 +47,6 @@ Flat Forward(float yaw) { return {std::sin(yaw), std::cos(yaw)}; }
 Flat Right(float yaw) { return {std::cos(yaw), -std::sin(yaw)}; }
 Flat OnGround(const platform::Vector3& v) { return {v.x, v.z}; }
 float YawOf(Flat direction) { return std::atan2(direction.x, direction.z); }
-
-float Wrap(float angle) {
-  angle = std::fmod(angle + kPi, 2 * kPi);
-  if (angle < 0) angle += 2 * kPi;
-  return angle - kPi;
-}
 
 float YawOf(const platform::Transform& transform) {
   const platform::Vector3 facing = transform.rotation() * platform::Vector3(0, 0, 1);
@@ -80,7 +73,7 @@ class CourseWriter {
   }
   // Turns to `yaw` the short way, the heading changing by a step over the turning radius per step.
   void Turn(float yaw, bool reverse) {
-    const float angle = Wrap(yaw - yaw_);
+    const float angle = platform::WrapRadians(yaw - yaw_);
     const float length = std::abs(angle) * radius_;
     const int steps = std::max(1, static_cast<int>(std::ceil(length / kCourseStep)));
     const float turn = angle / static_cast<float>(steps), step = length / static_cast<float>(steps);
@@ -89,7 +82,7 @@ class CourseWriter {
       yaw_ += turn;
       Record(reverse);
     }
-    yaw_ = Wrap(yaw_);
+    yaw_ = platform::WrapRadians(yaw_);
   }
   Flat pivot() const { return pivot_; }
 
@@ -97,7 +90,7 @@ class CourseWriter {
   void Record(bool reverse) {
     if (!out_) return;
     const Flat origin = pivot_ + Forward(yaw_) * pivotBack_;
-    out_->push_back(ParkingLots::Pose{origin.x, 0, origin.z, Wrap(yaw_), reverse});
+    out_->push_back(ParkingLots::Pose{origin.x, 0, origin.z, platform::WrapRadians(yaw_), reverse});
   }
   Flat pivot_;
   float yaw_, pivotBack_, radius_;
@@ -249,7 +242,7 @@ void ParkingLots::SortOntoLanes() {
   bool anyLooks = false;
   for (auto& [lane, vehicles] : onLanes_) vehicles.clear();
   for (const Lot& lot : lots_)
-    if (!lot.moving && lot.lane) {
+    if (!lot.moving) {
       onLanes_[lot.lane.get()];
       anyLooks = true;
     }
@@ -430,7 +423,7 @@ bool ParkingLots::PlanLeaving(const Lot& lot, const Bay& bay, const Vehicle& veh
   const Flat start = OnGround(vehicle.transform().position()) - Forward(bay.yaw) * pivotBack;
   const Flat tail = Forward(bay.yaw) * -1.0f, aisle = OnGround(lot.aisle);
   const float alongYaw = Dot(OnGround(lot.exit) - OnGround(bay.centre), Forward(lot.aisleYaw)) >= 0 ? lot.aisleYaw
-                                                                                                    : Wrap(lot.aisleYaw + kPi);
+                                                                                                    : platform::WrapRadians(lot.aisleYaw + platform::kPi);
   const Flat backTurn = TurnShift(bay.yaw, alongYaw, radius, true);
   const float backOut = -Dot(start + backTurn - aisle, tail);
   const Flat onAisle = start + tail * backOut + backTurn;

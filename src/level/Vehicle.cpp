@@ -16,12 +16,7 @@ void Vehicle::Init_StartMovement(bool isMove) {
   if (!agent) return StopOnBrokenRoad("it has no NavMeshAgent");
   if (!RoadIsUsable(defaultPath)) return;
 
-  agent->SetEnabled(true);
-  currentPath = defaultPath;
-  isMoveOnWake = true;
-  currentPathIndex = StartingPointIndex();
-  upcomingPath_ = nullptr;
-  SendToNextDestination(defaultPath->pathPoints[static_cast<std::size_t>(currentPathIndex)], true);
+  JoinRoad(*defaultPath, StartingPointIndex());
   agent->SetSpeed(static_cast<float>(3 + platform::Random::Range(0, 2)));
 }
 

@@ -16,7 +16,6 @@
 namespace platform {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kMaxStep = 0.05f;          // longer frames are split: gaps are kept per step
 constexpr float kCellSize = 8.0f;          // neighbour grid; 5 x 5 cells cover any two bodies that can touch
 constexpr int kCellReach = 2;
@@ -57,12 +56,6 @@ DriverModel ModelFor(float length) {
   if (length >= 7.0f) return {1.0f, 2.5f, 1.8f, 0.8f};
   if (length >= 5.5f) return {1.5f, 2.2f, 1.5f, 0.9f};
   return {2.0f, 2.0f, 1.2f, 1.0f};
-}
-
-float WrapRadians(float angle) {
-  angle = std::fmod(angle + kPi, 2 * kPi);
-  if (angle < 0) angle += 2 * kPi;
-  return angle - kPi;
 }
 
 // The intelligent driver model's braking term for a gap `gap` to something moving at `leadSpeed`.
@@ -250,38 +243,35 @@ struct TrafficSystem::Impl {
       if (auto* moved = static_cast<NavMeshAgent*>(Object::Resolve(owner[static_cast<std::size_t>(i)])))
         moved->crowdIndex = i;
     }
-    for (auto* v : {&x, &y, &z, &yaw, &speed, &topSpeed, &acceleration, &turnRadius, &turnLimit, &stoppingDistance,
-                    &halfLength, &halfWidth, &minimumGap, &headway, &gap, &grantedAt, &waitingSince, &stopLine, &bodyForward,
-                    &bodyRight, &bodyRadius, &touchReach, &blockedFor, &reversed, &yieldUntil, &roomWaitFrom, &cornerX, &cornerY,
-                    &cornerZ, &lengthAfter, &boxAfter})
-      v->pop_back();
-    for (auto* v : {&priority, &cursor, &leader, &held, &inSideOf, &outSideOf, &waitingFor, &heldUpBy}) v->pop_back();
-    quartersOf.pop_back();
-    owner.pop_back();
-    route.pop_back();
-    entered.pop_back();
-    posed.pop_back();
+    ForEachColumn([](auto& column) { column.pop_back(); });
   }
 
   void MoveSlot(int from, int to) {
     const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
+    ForEachColumn([&](auto& column) { column[t] = std::move(column[f]); });
+  }
+
+  // Every per-vehicle column, so that moving and removing slots cannot miss one.
+  template <class Visit>
+  void ForEachColumn(Visit&& visit) {
     for (auto* v : {&x, &y, &z, &yaw, &speed, &topSpeed, &acceleration, &turnRadius, &turnLimit, &stoppingDistance,
                     &halfLength, &halfWidth, &minimumGap, &headway, &gap, &grantedAt, &waitingSince, &stopLine, &bodyForward,
                     &bodyRight, &bodyRadius, &touchReach, &blockedFor, &reversed, &yieldUntil, &roomWaitFrom, &cornerX, &cornerY,
                     &cornerZ, &lengthAfter, &boxAfter})
-      (*v)[t] = (*v)[f];
-    for (auto* v : {&priority, &cursor, &leader, &held, &inSideOf, &outSideOf, &waitingFor, &heldUpBy}) (*v)[t] = (*v)[f];
-    quartersOf[t] = quartersOf[f];
-    owner[t] = owner[f];
-    route[t] = std::move(route[f]);
-    entered[t] = entered[f];
-    posed[t] = posed[f];
+      visit(*v);
+    for (auto* v : {&priority, &cursor, &leader, &held, &inSideOf, &outSideOf, &waitingFor, &heldUpBy}) visit(*v);
+    visit(quartersOf);
+    visit(owner);
+    visit(route);
+    visit(entered);
+    visit(posed);
   }
 
+  // Dropped at once, not one by one: each removal remaps who holds up whom.
   void DropAll() {
     for (const Handle& handle : owner)
       if (auto* agent = static_cast<NavMeshAgent*>(Object::Resolve(handle))) agent->crowdIndex = -1;
-    while (count() > 0) Remove(count() - 1);
+    ForEachColumn([](auto& column) { column.clear(); });
   }
 
   // --- junctions ----------------------------------------------------------

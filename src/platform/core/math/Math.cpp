@@ -1,9 +1,17 @@
 #include "platform/core/math/Math.h"
 
+#include <cmath>
+
 #include <glm/gtc/constants.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
 namespace platform {
+
+float WrapRadians(float angle) {
+  angle = std::fmod(angle + kPi, 2 * kPi);
+  if (angle < 0) angle += 2 * kPi;
+  return angle - kPi;
+}
 
 Quaternion EulerDegrees(const Vector3& degrees) {
   const Vector3 r = glm::radians(degrees);

@@ -18,6 +18,11 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
+inline constexpr float kPi = 3.14159265358979f;
+
+// The same angle in radians within -pi to pi.
+float WrapRadians(float angle);
+
 // Rotation from Euler angles in degrees, applied about z, then x, then y.
 Quaternion EulerDegrees(const Vector3& degrees);
 // Euler angles in degrees (z, then x, then y order) of a rotation.

@@ -79,13 +79,6 @@ SurfaceInput CollectSurface() {
   return input;
 }
 
-float WrapRadians(float angle) {
-  constexpr float kPi = 3.14159265358979f;
-  angle = std::fmod(angle + kPi, 2 * kPi);
-  if (angle < 0) angle += 2 * kPi;
-  return angle - kPi;
-}
-
 // Yaw towards the horizontal velocity, turning at most maxRadians this step.
 void TurnTowards(Transform& transform, const float* velocity, float maxRadians) {
   if (velocity[0] * velocity[0] + velocity[2] * velocity[2] < kMinTurnSpeedSquared) return;
