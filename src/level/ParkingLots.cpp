@@ -106,17 +106,7 @@ Flat TurnShift(float from, float to, float radius, bool reverse) {
 
 // The pose's footprint of a body whose centre lies `forward`/`right` of its origin.
 platform::Footprint FootprintAt(const platform::Footprint& body, float forward, float right, const ParkingLots::Pose& pose) {
-  platform::Footprint at = body;
-  at.x = pose.x + std::sin(pose.yaw) * forward + std::cos(pose.yaw) * right;
-  at.z = pose.z + std::cos(pose.yaw) * forward - std::sin(pose.yaw) * right;
-  at.yaw = pose.yaw;
-  return at;
-}
-
-platform::Footprint Grown(platform::Footprint body, float margin) {
-  body.halfLength += margin;
-  body.halfWidth += margin;
-  return body;
+  return body.PlacedAt({forward, right}, pose.x, pose.z, pose.yaw);
 }
 
 bool IsFiller(const Vehicle& vehicle) {
@@ -127,9 +117,9 @@ bool IsFiller(const Vehicle& vehicle) {
 void BodyOffset(const Vehicle& vehicle, float& forward, float& right) {
   const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
   const platform::Vector3 origin = vehicle.transform().position();
-  const float dx = body.x - origin.x, dz = body.z - origin.z;
-  forward = dx * std::sin(body.yaw) + dz * std::cos(body.yaw);
-  right = dx * std::cos(body.yaw) - dz * std::sin(body.yaw);
+  const platform::Footprint::Offset offset = body.OffsetFrom(origin.x, origin.z);
+  forward = offset.forward;
+  right = offset.right;
 }
 
 }  // namespace
@@ -528,7 +518,7 @@ bool ParkingLots::CourseIsClear(const Vehicle& vehicle, const std::vector<Pose>&
     if (std::hypot(at.x - first.x, at.z - first.z) < 45.0f) standing.push_back(at);
   }
   for (std::size_t k = from; k < course.size(); k += 2) {
-    const platform::Footprint moved = Grown(FootprintAt(body, forward, right, course[k]), kBodyMargin);
+    const platform::Footprint moved = FootprintAt(body, forward, right, course[k]).Grown(kBodyMargin);
     for (const platform::Footprint& other : standing)
       if (moved.Overlaps(other)) return false;
   }
@@ -579,8 +569,8 @@ bool ParkingLots::Blocked(const Vehicle& vehicle, const Move& move, const Pose& 
     if (std::hypot(origin.x - moved.x, origin.z - moved.z) > reach) continue;
     const platform::Footprint other = platform::Footprint::Of(near->gameObject());
     if (std::hypot(other.x - moved.x, other.z - moved.z) > moved.BoundingRadius() + other.BoundingRadius() + 1) continue;
-    if (!Grown(moved, kBodyMargin).Overlaps(other)) continue;
-    const bool wasClose = Grown(before, kBodyMargin).Overlaps(other);
+    if (!moved.Grown(kBodyMargin).Overlaps(other)) continue;
+    const bool wasClose = before.Grown(kBodyMargin).Overlaps(other);
     const bool apart = !moved.Overlaps(other) && std::hypot(moved.x - other.x, moved.z - other.z) >=
                                                      std::hypot(before.x - other.x, before.z - other.z);
     if (!(wasClose && apart)) return true;

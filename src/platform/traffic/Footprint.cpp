@@ -76,4 +76,22 @@ float Footprint::Separation(const Footprint& other) const {
 
 float Footprint::BoundingRadius() const { return std::sqrt(halfLength * halfLength + halfWidth * halfWidth); }
 
+Footprint Footprint::Grown(float margin) const {
+  Footprint grown = *this;
+  grown.halfLength += margin;
+  grown.halfWidth += margin;
+  return grown;
+}
+
+Footprint::Offset Footprint::OffsetFrom(float originX, float originZ) const {
+  const float dx = x - originX, dz = z - originZ, s = std::sin(yaw), c = std::cos(yaw);
+  return {dx * s + dz * c, dx * c - dz * s};
+}
+
+Footprint Footprint::PlacedAt(const Offset& offset, float px, float pz, float heading) const {
+  const float s = std::sin(heading), c = std::cos(heading);
+  return Footprint{px + s * offset.forward + c * offset.right, pz + c * offset.forward - s * offset.right, heading,
+                   halfLength, halfWidth};
+}
+
 }  // namespace platform

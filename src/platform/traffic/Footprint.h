@@ -24,6 +24,17 @@ class Footprint {
   float Separation(const Footprint& other) const;
   // Radius of the circle around the box: a cheap first test.
   float BoundingRadius() const;
+  // The same box with `margin` more on every side.
+  Footprint Grown(float margin) const;
+
+  // Where the box's centre lies from an origin on the object (a vehicle's rear
+  // axle, say), along the facing and to the right of it.
+  struct Offset {
+    float forward = 0, right = 0;
+  };
+  Offset OffsetFrom(float originX, float originZ) const;
+  // The box with the origin at x, z and facing `heading`.
+  Footprint PlacedAt(const Offset& offset, float x, float z, float heading) const;
 };
 
 }  // namespace platform

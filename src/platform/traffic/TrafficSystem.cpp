@@ -156,9 +156,7 @@ struct TrafficSystem::Impl {
 
   Footprint FootprintAt(int i, float px, float pz, float heading) const {
     const auto k = static_cast<std::size_t>(i);
-    const float s = std::sin(heading), c = std::cos(heading);
-    return Footprint{px + s * bodyForward[k] + c * bodyRight[k], pz + c * bodyForward[k] - s * bodyRight[k], heading,
-                     halfLength[k], halfWidth[k]};
+    return Footprint{0, 0, 0, halfLength[k], halfWidth[k]}.PlacedAt({bodyForward[k], bodyRight[k]}, px, pz, heading);
   }
   Footprint FootprintOf(int i) const {
     const auto k = static_cast<std::size_t>(i);
@@ -178,15 +176,15 @@ struct TrafficSystem::Impl {
     halfLength.push_back(body.halfLength);
     halfWidth.push_back(body.halfWidth);
     const Vector3 origin = agent.transform().position();
-    const float dx = body.x - origin.x, dz = body.z - origin.z;
+    const Footprint::Offset offset = body.OffsetFrom(origin.x, origin.z);
     blockedFor.push_back(0);
     reversed.push_back(0);
     yieldUntil.push_back(0);
     roomWaitFrom.push_back(-1);
-    bodyForward.push_back(dx * std::sin(body.yaw) + dz * std::cos(body.yaw));
-    bodyRight.push_back(dx * std::cos(body.yaw) - dz * std::sin(body.yaw));
+    bodyForward.push_back(offset.forward);
+    bodyRight.push_back(offset.right);
     bodyRadius.push_back(body.BoundingRadius());
-    touchReach.push_back(Grown(body).BoundingRadius() + std::hypot(bodyForward.back(), bodyRight.back()));
+    touchReach.push_back(body.Grown(kBodyMargin).BoundingRadius() + std::hypot(bodyForward.back(), bodyRight.back()));
     largestRadius = std::max(largestRadius, bodyRadius.back());
     largestTouchReach = std::max(largestTouchReach, touchReach.back());
     for (auto* v : {&topSpeed, &acceleration, &turnRadius, &turnLimit, &stoppingDistance, &minimumGap, &headway})
@@ -855,19 +853,13 @@ struct TrafficSystem::Impl {
   // never closer, by their gap rather than their centres: a long body turning
   // swings a corner in while its centre moves off.
   static bool Blocks(const Footprint& before, const Footprint& moved, const Footprint& other) {
-    if (!Grown(moved).Overlaps(other)) return false;
+    if (!moved.Grown(kBodyMargin).Overlaps(other)) return false;
     const float gapAfter = moved.Separation(other);
     return gapAfter <= 0 || gapAfter < before.Separation(other);
   }
-  static Footprint Grown(Footprint body) {
-    body.halfLength += kBodyMargin;
-    body.halfWidth += kBodyMargin;
-    return body;
-  }
-
   bool WouldOverlap(int i, const Footprint& moved) {
     const Footprint before = FootprintOf(i);
-    const float movedReach = Grown(moved).BoundingRadius();
+    const float movedReach = moved.Grown(kBodyMargin).BoundingRadius();
     const float around = movedReach + largestTouchReach;
     bool blocked = false;
     ForInRectangle(i, moved.x - around, moved.z - around, moved.x + around, moved.z + around, [&](int j) {
