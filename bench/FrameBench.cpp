@@ -114,8 +114,9 @@ class Town {
  private:
   RenameChild* roads() { return engine_.activeScene().FindObjectOfType<RenameChild>(); }
 
-  // Points in a junction box are left out, as the game leaves them out: a vehicle
-  // placed there holds the box while its way out may be full from the start.
+  // Start points inside a junction box are skipped (the game goes further and
+  // keeps a vehicle's whole body out of the boxes): a vehicle placed in one holds
+  // the box while its way out may be full from the start.
   bool InAJunction(const platform::Vector3& point) const {
     for (const platform::JunctionBox& box : traffic_.junctions())
       if (box.Contains(point.x, point.z)) return true;

@@ -92,7 +92,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   const Quaternion worldRotation = rotation();
   const Vector3 worldScale = lossyScale();
   const bool wasActive = owner_.activeInHierarchy();
-  DetachFromParent();
+  Unlink();
   owner_.scene().TreeChanged();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
@@ -102,19 +102,23 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     SetPositionAndRotation(worldPosition, worldRotation);
     const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
     localScale_ = worldScale / glm::max(glm::abs(parentScale), Vector3(1e-6f)) * glm::sign(parentScale);
-    NoteMoved();
   }
   owner_.OnParentChanged(wasActive);
 }
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  Unlink();
   owner_.scene().TreeChanged();
+  owner_.RefreshActiveInHierarchy();
+  NoteMoved();
+}
+
+void Transform::Unlink() {
+  if (!parent_) return;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
-  owner_.RefreshActiveInHierarchy();
-  NoteMoved();
 }
 
 int Transform::GetSiblingIndex() const {

@@ -61,6 +61,7 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  void Unlink();  // out of the parent's children, with no other bookkeeping
   const Transform* posedParent() const;
   bool hasIdentityPose() const;
   // Tells the scene, once until it takes the list, that this pose (and so the

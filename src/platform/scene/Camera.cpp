@@ -9,22 +9,11 @@ namespace platform {
 Camera* Camera::main() {
   Engine* engine = Engine::Current();
   if (!engine || !engine->hasScene()) return nullptr;
-  // The last one found is asked first: a town holds a few cameras among a
-  // hundred thousand objects, and taps, culling and the HUD ask every frame.
-  static Handle last;
-  const auto qualifies = [&](Camera* camera) {
+  // The scene's list of cameras, not a walk over every object: a town holds a few
+  // cameras among a hundred thousand objects, and taps and culling ask each frame.
+  for (Camera* camera : engine->activeScene().FindObjectsOfType<Camera>()) {
     const GameObject& object = camera->gameObject();
-    return camera->enabled() && &object.scene() == &engine->activeScene() && object.tag() == "MainCamera" &&
-           object.activeInHierarchy() && !object.destroyRequested() && object.GetComponent<Camera>() == camera;
-  };
-  // (With two main cameras the one found first stays the main one.)
-  if (auto* camera = dynamic_cast<Camera*>(Object::Resolve(last)); camera && qualifies(camera)) return camera;
-  for (const auto& object : engine->activeScene().objects()) {
-    if (object->tag() != "MainCamera" || !object->activeInHierarchy() || object->destroyRequested()) continue;
-    if (Camera* camera = object->GetComponent<Camera>(); camera && camera->enabled()) {
-      last = camera->handle();
-      return camera;
-    }
+    if (object.tag() == "MainCamera" && object.GetComponent<Camera>() == camera && camera->enabled()) return camera;
   }
   return nullptr;
 }

@@ -18,11 +18,11 @@ const RectTransform::Links& RectTransform::links() const {
   const auto canvases = scene.LookupComponents<Canvas>();
   const auto rects = scene.LookupComponents<RectTransform>();
   links_ = Links{scene.treeVersion()};
-  links_.ownCanvas = canvases.First(gameObject());
-  for (const Transform* node = &transform(); node && !links_.canvas; node = node->parent())
-    links_.canvas = canvases.First(node->gameObject());
-  for (const Transform* node = transform().parent(); node && !links_.parentRect; node = node->parent())
-    links_.parentRect = rects.First(node->gameObject());
+  links_.ownCanvas = links_.canvas = canvases.First(gameObject());
+  for (const Transform* node = transform().parent(); node && !(links_.canvas && links_.parentRect); node = node->parent()) {
+    if (!links_.canvas) links_.canvas = canvases.First(node->gameObject());
+    if (!links_.parentRect) links_.parentRect = rects.First(node->gameObject());
+  }
   return links_;
 }
 
