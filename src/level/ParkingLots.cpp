@@ -104,6 +104,14 @@ Flat TurnShift(float from, float to, float radius, bool reverse) {
   return probe.pivot();
 }
 
+// Where a swerve, a turn off the heading by `swing` and back onto it, takes the rear axle.
+Flat SwerveShift(float heading, float swing, float radius) {
+  CourseWriter probe({0, 0}, heading, 0, radius, nullptr);
+  probe.Turn(heading + swing, false);
+  probe.Turn(heading, false);
+  return probe.pivot();
+}
+
 // The pose's footprint of a body whose centre lies `forward`/`right` of its origin.
 platform::Footprint FootprintAt(const platform::Footprint& body, float forward, float right, const ParkingLots::Pose& pose) {
   return body.PlacedAt({forward, right}, pose.x, pose.z, pose.yaw);
@@ -474,19 +482,17 @@ bool ParkingLots::PlanEntering(const Lot& lot, const Bay& bay, const Vehicle& ve
     beforeBay = onAisle + Forward(alongYaw) * along + intoBay;
   } else {
     float swing = std::acos(std::clamp(1 - std::abs(offset) / (2 * radius), -1.0f, 1.0f));
-    CourseWriter probe({0, 0}, lot.entryYaw, 0, radius, nullptr);
-    probe.Turn(lot.entryYaw + swing, false);
-    probe.Turn(lot.entryYaw, false);
-    if (Dot(probe.pivot(), bayAcross) * offset < 0) swing = -swing;
-    CourseWriter shift({0, 0}, lot.entryYaw, 0, radius, nullptr);
-    shift.Turn(lot.entryYaw + swing, false);
-    shift.Turn(lot.entryYaw, false);
-    const float up = -Dot(inDriveway + shift.pivot() - aisle, tail) / Dot(Forward(lot.entryYaw), tail);
+    Flat shift = SwerveShift(lot.entryYaw, swing, radius);
+    if (Dot(shift, bayAcross) * offset < 0) {
+      swing = -swing;
+      shift = SwerveShift(lot.entryYaw, swing, radius);
+    }
+    const float up = -Dot(inDriveway + shift - aisle, tail) / Dot(Forward(lot.entryYaw), tail);
     if (up < 0) return false;
     write.Straight(up, false);
     write.Turn(lot.entryYaw + swing, false);
     write.Turn(lot.entryYaw, false);
-    beforeBay = inDriveway + Forward(lot.entryYaw) * up + shift.pivot();
+    beforeBay = inDriveway + Forward(lot.entryYaw) * up + shift;
   }
   const float in = Dot(bayPivot - beforeBay, Forward(bay.yaw));
   if (in < 0) return false;
