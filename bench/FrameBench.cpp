@@ -222,18 +222,22 @@ void BM_Capacity(benchmark::State& state) {
   }
 }
 
-// The traffic step alone (no write-back), the floor and the whole frame
-// (Engine::RunFrame(1/60): every Update, tweens, audio, the traffic step and its
-// write-back), each timed once per iteration, in an order that turns round every
+// The traffic step alone (no write-back), the write-back of the poses it moved
+// (timed right after it), the floor and the whole frame (Engine::RunFrame(1/60):
+// every Update, tweens, audio, the traffic step and its write-back), each timed
+// once per iteration, in an order that turns round every
 // iteration so that none always finds the arrays warm. The traffic thus moves
 // two steps and a floor's worth per iteration. Medians over the iterations; the
 // Time column is the whole frame's mean.
 void BM_TrafficFrame(benchmark::State& state) {
   const int districts = static_cast<int>(state.range(1));
   Town& town = TownWith(static_cast<int>(state.range(0)), districts);
-  std::vector<double> steps, floors, frames;
+  std::vector<double> steps, writes, floors, frames;
   for (auto _ : state) {
-    const auto step = [&] { steps.push_back(SecondsOf([&] { town.traffic().Advance(kFrame); })); };
+    const auto step = [&] {
+      steps.push_back(SecondsOf([&] { town.traffic().Advance(kFrame); }));
+      writes.push_back(SecondsOf([&] { town.traffic().WriteBack(); }));
+    };
     const auto floor = [&] { floors.push_back(SecondsOf([&] { town.traffic().AdvanceFloor(kFrame); })); };
     const auto frame = [&] { frames.push_back(SecondsOf([&] { town.engine().RunFrame(kFrame); })); };
     switch (frames.size() % 3) {
@@ -245,12 +249,14 @@ void BM_TrafficFrame(benchmark::State& state) {
   }
   const double vehicles = town.traffic().vehicleCount();
   const double step = Median(steps) * 1e6, floor = Median(floors) * 1e6, frame = Median(frames) * 1e6;
+  const double writeBack = Median(writes) * 1e6;
   const Town::Flow flow = town.flow();
   state.counters["vehicles"] = vehicles;
   state.counters["per_lane"] = vehicles / town.lanes();
   state.counters["moving_share"] = flow.moving;
   state.counters["step_us"] = step;
   state.counters["floor_us"] = floor;
+  state.counters["write_back_us"] = writeBack;
   state.counters["frame_us"] = frame;
   state.counters["frame_us_per_vehicle"] = frame / vehicles;
   state.counters["step_over_floor"] = step / floor;

@@ -1090,6 +1090,8 @@ void TrafficSystem::Advance(float seconds) {
   if (seconds > 0) impl_->Advance(seconds);
 }
 
+void TrafficSystem::WriteBack() { impl_->WriteBack(); }
+
 void TrafficSystem::AdvanceFloor(float seconds) {
   Impl& t = *impl_;
   for (std::size_t k = 0; k < t.x.size(); ++k) {

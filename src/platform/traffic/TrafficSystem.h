@@ -52,6 +52,8 @@ class TrafficSystem final : public NavigationService, public FrameSystem {
   VehicleView ViewOf(int index) const;
   // Steps the traffic by `seconds` without writing poses back.
   void Advance(float seconds);
+  // Writes the poses of the vehicles that moved since the last write to their objects.
+  void WriteBack();
   // The floor the step is measured against: the same arrays, positions only
   // integrated along the heading.
   void AdvanceFloor(float seconds);
