@@ -8,6 +8,15 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
+namespace {
+
+bool Reached(const platform::Vector3& at, const platform::Vector3& point) {
+  const platform::Vector3 apart = at - point;
+  return glm::dot(apart, apart) <= Vehicle::ReachDistance * Vehicle::ReachDistance;
+}
+
+}  // namespace
+
 void Vehicle::Init_StartMovement(bool isMove) {
   rb = GetComponent<platform::Rigidbody>();
   agent = GetComponent<platform::NavMeshAgent>();
@@ -51,13 +60,21 @@ void Vehicle::MoveToNext() {
 void Vehicle::Update() {
   if (!isMoveOnWake) return;
   if (!nextDestintion) return StopOnBrokenRoad("it is set to drive but has no point to drive to");
-  if (upcomingPath_ && agent && agent->waitingForRoom() > RerouteAfter) TakeAnotherWay();
+  const NavigationPath* upcoming = upcomingPath_.get();
+  if (upcoming && agent && agent->waitingForRoom() > RerouteAfter) {
+    TakeAnotherWay();
+    upcoming = upcomingPath_.get();
+  }
   const platform::Vector3 at = transform().position();
-  if (glm::distance(at, NextDestinationPosition()) <= ReachDistance) return AdvanceToNextPoint();
+  if (Reached(at, NextDestinationPosition())) return AdvanceToNextPoint();
   // A turn's route may cut past the last point of the path: the next road's first point counts too.
-  if (upcomingPath_ && upcomingPath_ != currentPath && !upcomingPath_->pathPoints.empty() &&
-      glm::distance(at, upcomingPath_->PointPosition(0)) <= ReachDistance)
-    AdvanceToNextPoint();
+  if (upcoming && upcoming != currentPath.get() && upcomingStart_ && Reached(at, *upcomingStart_)) AdvanceToNextPoint();
+}
+
+void Vehicle::SetUpcomingPath(const platform::Ref<NavigationPath>& path) {
+  upcomingPath_ = path;
+  upcomingStart_.reset();
+  if (path && !path->pathPoints.empty()) upcomingStart_ = path->PointPosition(0);
 }
 
 void Vehicle::AdvanceToNextPoint() {
@@ -93,7 +110,7 @@ void Vehicle::SendToNextDestination(const platform::Ref<platform::GameObject>& p
   const auto index = static_cast<std::size_t>(currentPathIndex);
   const auto& points = currentPath->pathPoints;
   if (index + 1 == points.size() && !currentPath->connectingPaths.empty()) {
-    upcomingPath_ = ChooseConnectingPath();
+    SetUpcomingPath(ChooseConnectingPath());
     if (upcomingPath_) DriveOnAlong(*upcomingPath_, 0, 2);
   } else if (index == 0 && points.size() > 1) {
     DriveOnAlong(*currentPath, 1, 1);  // still crossing the junction at the path's start
@@ -108,7 +125,7 @@ void Vehicle::TakeAnotherWay() {
   for (const auto& path : next)
     if (path && path != upcomingPath_ && !path->pathPoints.empty()) others.push_back(path);
   if (others.empty()) return;
-  upcomingPath_ = others[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(others.size())))];
+  SetUpcomingPath(others[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(others.size())))]);
   agent->SetDestination(NextDestinationPosition());
   DriveOnAlong(*upcomingPath_, 0, 2);
 }

@@ -4,6 +4,7 @@
 // to a randomly drawn connecting path, for as long as the level lasts.
 // A vehicle that is never started stands where it was placed.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "level/NavigationPath.h"
@@ -67,6 +68,7 @@ class Vehicle : public platform::Component {
   void AdvanceToNextPoint();
   bool RoadIsUsable(const platform::Ref<NavigationPath>& path);
   platform::Vector3 NextDestinationPosition();
+  void SetUpcomingPath(const platform::Ref<NavigationPath>& path);
   // Broken authored data stops the vehicle with one warning instead of failing every frame.
   void StopOnBrokenRoad(const std::string& problem);
 
@@ -75,4 +77,6 @@ class Vehicle : public platform::Component {
   platform::Vector3 destinationPosition_{0};
   // The connecting path drawn while heading for the current path's last point.
   platform::Ref<NavigationPath> upcomingPath_;
+  // Where upcomingPath_ starts, kept since it is looked at every frame.
+  std::optional<platform::Vector3> upcomingStart_;
 };
