@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Camera.h"
@@ -114,6 +115,24 @@ struct RecastNavigation::Impl {
   std::size_t viewCursor = 0;      // next place in usedSlots whose view state is checked
   bool sourcesChanged = true;
   MeshStats stats;
+  // Where route ends snap onto the mesh, by the bits of the point asked for: the
+  // traffic asks for the same road points over and over, and the search is the
+  // dearest part of planning a route along a road. Emptied with a new mesh.
+  struct RouteEnd {
+    dtPolyRef ref;
+    Vector3 onMesh;
+  };
+  struct PointBits {
+    std::uint32_t x, y, z;
+    bool operator==(const PointBits&) const = default;
+  };
+  struct PointBitsHash {
+    std::size_t operator()(const PointBits& p) const {
+      return std::hash<std::uint64_t>{}((std::uint64_t{p.x} << 32 | p.z) ^ (std::uint64_t{p.y} * 0x9E3779B97F4A7C15ull));
+    }
+  };
+  std::unordered_map<PointBits, RouteEnd, PointBitsHash> routeEnds;
+  static constexpr std::size_t kMaxRouteEnds = 1 << 14;  // arbitrary points must not grow it without bound
 
   explicit Impl(const Settings& s) : settings(s) {
     owners.resize(static_cast<std::size_t>(settings.maxAgents));
@@ -212,6 +231,7 @@ struct RecastNavigation::Impl {
     for (NavMeshAgent* agent : moving) RemoveFromCrowd(*agent);
     crowd.reset();
     query.reset();
+    routeEnds.clear();
     mesh = newMesh;
     meshKey = key;
     if (!mesh) {
@@ -248,6 +268,33 @@ struct RecastNavigation::Impl {
     ref = 0;
     if (dtStatusFailed(query->findNearestPoly(&point.x, extents, &filter, &ref, nearest)) || ref == 0) return false;
     onMesh = Vector3(nearest[0], nearest[1], nearest[2]);
+    return true;
+  }
+
+  // The nearest polygon within `reach`, looked for first in a small box: a point
+  // on the mesh (a vehicle on its road) finds it there, among a few polygons
+  // rather than the dozens within reach. A find no farther than the small box's
+  // half-size is the nearest of all, since anything outside the box is farther.
+  bool NearestFromClose(const Vector3& point, float reach, dtPolyRef& ref, Vector3& onMesh) const {
+    constexpr float kClose = 1.0f;
+    if (reach > kClose && Nearest(point, kClose, kClose, ref, onMesh) && glm::length(onMesh - point) <= kClose)
+      return true;
+    return Nearest(point, reach, reach, ref, onMesh);
+  }
+
+  bool RouteEndNear(const Vector3& point, float reach, dtPolyRef& ref, Vector3& onMesh) {
+    PointBits key;
+    std::memcpy(&key.x, &point.x, sizeof(float));
+    std::memcpy(&key.y, &point.y, sizeof(float));
+    std::memcpy(&key.z, &point.z, sizeof(float));
+    if (auto found = routeEnds.find(key); found != routeEnds.end()) {
+      ref = found->second.ref;
+      onMesh = found->second.onMesh;
+      return true;
+    }
+    if (!Nearest(point, reach, reach, ref, onMesh)) return false;
+    if (routeEnds.size() >= kMaxRouteEnds) routeEnds.clear();
+    routeEnds.emplace(key, RouteEnd{ref, onMesh});
     return true;
   }
 
@@ -435,7 +482,7 @@ bool RecastNavigation::PlanRoute(const Vector3& from, const Vector3& to, std::ve
   dtPolyRef start, end;
   Vector3 startPoint, endPoint;
   const float reach = impl_->settings.destinationDistance;
-  if (!impl_->Nearest(from, reach, reach, start, startPoint) || !impl_->Nearest(to, reach, reach, end, endPoint))
+  if (!impl_->NearestFromClose(from, reach, start, startPoint) || !impl_->RouteEndNear(to, reach, end, endPoint))
     return false;
   dtPolyRef polys[kMaxPolys];
   int polyCount = 0;
