@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -31,6 +32,7 @@ class Traffic : public testing_support::EngineFixture {
       auto& road = scene.CreateGameObject("Road");
       road.transform().SetPosition({0, 0.4f, 0});
       road.AddComponent<platform::NavMeshSource>().size = size;
+      roads_.push_back(&road);
     }
   }
 
@@ -48,6 +50,7 @@ class Traffic : public testing_support::EngineFixture {
   platform::TrafficSystem traffic_{mesh_};
   platform::ScopedService<platform::NavigationService> scope_{traffic_};
   platform::Scene* scene_ = nullptr;
+  std::vector<platform::GameObject*> roads_;  // east-west, north-south
   int cars_ = 0;
 };
 
@@ -129,6 +132,22 @@ TEST_F(Traffic, AWaitForRoomOnTheWayOutIsToldAndStartsAnewOnAnotherWay) {
   StepSeconds(10);
   EXPECT_GT(car.transform().position().z, 15.0f);
   EXPECT_EQ(car.waitingForRoom(), 0.0f);
+}
+
+// Routes to a point asked for before snap onto the roads as they are now: where
+// a point snaps is kept for speed, and must go with the mesh it was found on.
+TEST_F(Traffic, APointAskedForAgainSnapsOntoTheRoadsAsTheyAreNow) {
+  NavMeshAgent& car = AddCar({-14, kRoadTop, -1.75f}, 90);
+  const Vector3 north(1.75f, kRoadTop, 25);
+  ASSERT_TRUE(car.SetDestination(north));
+  ASSERT_TRUE(car.SetDestination(north)) << "asked twice on one mesh";
+
+  roads_[1]->transform().SetPosition({0, 0.4f, -10});  // the north-south road now ends at z = 20
+  traffic_.MarkSourcesChanged();
+  Vector3 snapped;
+  ASSERT_TRUE(traffic_.SetAgentDestination(car, north, snapped));
+  EXPECT_GT(snapped.z, 18.0f);
+  EXPECT_LT(snapped.z, 20.1f) << "snapped to the road's new end, not where it ended before";
 }
 
 // A car turning out of the side road onto the lane, at an angle, has one of the
