@@ -78,7 +78,11 @@ finish "locked store" "$data"
 data=$work/deleted
 start_game "$data"
 wait_for_line "autoplay: level 0 complete"
+# The three files go at once, as for a player deleting the store: a game that
+# wrote between the unlinks would make a new store whose log the next unlink took.
+kill -STOP "$game" || fail "deleted store: the game ended before its store was deleted"
 rm -f "$data"/prefs.sqlite3 "$data"/prefs.sqlite3-wal "$data"/prefs.sqlite3-shm
+kill -CONT "$game"
 finish "deleted store" "$data"
 [ "$(grep -c 'was deleted while the game ran' "$work/err")" -eq 1 ] ||
   { cat "$work/err"; fail "deleted store: expected one warning"; }
@@ -89,9 +93,13 @@ if ! mount -t tmpfs -o size=256k tmpfs "$disk" 2>/dev/null; then
   echo "full disk: skipped, cannot mount a small tmpfs here"
   exit 0
 fi
+# The disk is filled before the game starts but for room to open the store and a
+# little more, so that the writes of play run out of it. Filled during play, it
+# only ran out where the store's log had not yet grown to the size it is cut back
+# to: the log reuses that room, so a later fill let every write through.
+free_kb=$(df --output=avail -k "$disk" | tail -1)
+dd if=/dev/zero of="$disk/filler" bs=1k count=$((free_kb - 96)) 2>/dev/null
 start_game "$disk"
-wait_for_line " polygons from "  # the navigation mesh is built or read from the cache
-dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null || true
 wait_for_line "progress cannot be saved: disk full"
 wait_for_line "autoplay: level 1 complete"
 rm "$disk/filler"
