@@ -1,7 +1,9 @@
 #include "platform/sdl/gl/ModelBakery.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <algorithm>
 #include <array>
+#include <map>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -37,18 +39,57 @@ std::uint64_t HashOf(const std::vector<Shape>& shapes) {
 }
 
 // A far model's round solids are as coarse as its wheels: as small on screen.
-const MeshData& UnitMesh(Shape::Kind kind, bool farWheel) {
-  static const std::array<MeshData, UnitMeshes::kKindCount> near = [] {
-    std::array<MeshData, UnitMeshes::kKindCount> meshes;
-    for (int kind = 0; kind < UnitMeshes::kKindCount; ++kind) meshes[kind] = UnitMeshes::Build(static_cast<Shape::Kind>(kind));
-    return meshes;
+const MeshData& UnitMesh(Shape::Kind kind, bool far) {
+  static const auto meshes = [] {
+    std::array<std::array<MeshData, UnitMeshes::kKindCount>, 2> byDetail;
+    for (int kind = 0; kind < UnitMeshes::kKindCount; ++kind) {
+      byDetail[0][kind] = UnitMeshes::Build(static_cast<Shape::Kind>(kind));
+      byDetail[1][kind] = UnitMeshes::Far(static_cast<Shape::Kind>(kind));
+    }
+    return byDetail;
   }();
-  static const std::array<MeshData, UnitMeshes::kKindCount> far = [] {
-    std::array<MeshData, UnitMeshes::kKindCount> meshes;
-    for (int kind = 0; kind < UnitMeshes::kKindCount; ++kind) meshes[kind] = UnitMeshes::Far(static_cast<Shape::Kind>(kind));
-    return meshes;
+  return meshes[far ? 1 : 0][static_cast<std::size_t>(kind)];
+}
+
+const MeshData& DistantUnitMesh(Shape::Kind kind, int segments) {
+  static const auto meshes = [] {
+    std::map<std::pair<int, int>, MeshData> bySides;
+    for (int kind = 0; kind < UnitMeshes::kKindCount; ++kind)
+      for (const int sides : {6, 8, 12, 16, 24})
+        bySides[{kind, sides}] = UnitMeshes::Distant(static_cast<Shape::Kind>(kind), sides);
+    return bySides;
   }();
-  return (farWheel ? far : near)[static_cast<std::size_t>(kind)];
+  return meshes.at({static_cast<int>(kind), segments});
+}
+
+float LargestSide(const Shape& shape) { return std::max({shape.size.x, shape.size.y, shape.size.z}); }
+
+// Pixels a unit spans where a model switches to its distant mesh: once half its
+// wheels are under UnitMeshes::kDistantWheelPixels across. 0 without wheels.
+float DistantPixelsPerUnit(const std::vector<Shape>& shapes) {
+  std::vector<float> wheels;
+  for (const Shape& shape : shapes)
+    if (shape.kind == Shape::Kind::Wheel) wheels.push_back(LargestSide(shape));
+  if (wheels.empty()) return 0;
+  const auto half = wheels.begin() + static_cast<std::ptrdiff_t>((wheels.size() - 1) / 2);
+  std::nth_element(wheels.begin(), half, wheels.end());
+  return UnitMeshes::kDistantWheelPixels / *half;
+}
+
+// Whether the face of a box that this half of it belongs to is under
+// UnitMeshes::kDistantSmallestFacePixels along both of its sides (a triangle's two
+// shorter edges) at this many pixels a unit.
+bool TinyFace(const Vector3& a, const Vector3& b, const Vector3& c, float pixelsPerUnit) {
+  std::array<float, 3> edges = {glm::length(b - a), glm::length(c - b), glm::length(a - c)};
+  std::sort(edges.begin(), edges.end());
+  return edges[1] * pixelsPerUnit < UnitMeshes::kDistantSmallestFacePixels;
+}
+
+// The unit solid a model of that detail bakes for `shape`; a distant round solid
+// takes as many sides as its size on screen at the switch calls for.
+const MeshData& UnitMeshFor(const Shape& shape, Detail detail, float distantPixelsPerUnit) {
+  if (detail != Detail::Distant) return UnitMesh(shape.kind, detail == Detail::Far);
+  return DistantUnitMesh(shape.kind, UnitMeshes::DistantSegments(LargestSide(shape) * distantPixelsPerUnit));
 }
 
 bool Drawable(const Shape& shape) { return static_cast<int>(shape.kind) >= 0 && static_cast<int>(shape.kind) < UnitMeshes::kKindCount; }
@@ -69,11 +110,12 @@ void ModelBakery::BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vect
   }
 }
 
-MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels, const HiddenFaces* hidden) {
+MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, Detail detail, const HiddenFaces* hidden) {
   MeshData baked;
   // Vertices alike (a disc's centre, a round's seam, neighbouring solids' corners)
   // are one: the rasteriser shades each vertex once.
   std::unordered_map<std::string, std::uint32_t> indexOf;
+  const float distantPixelsPerUnit = detail == Detail::Distant ? DistantPixelsPerUnit(shapes) : 0;
   auto add = [&](const MeshVertex& vertex) {
     const std::string key(reinterpret_cast<const char*>(&vertex), sizeof vertex);
     const auto [it, isNew] = indexOf.emplace(key, static_cast<std::uint32_t>(baked.vertices.size()));
@@ -88,7 +130,7 @@ MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels, con
     // Left unnormalised, the cofactor normal composes with the instance's own
     // cofactor exactly as the unbaked solid's would; the shader normalises.
     const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
-    const MeshData& unit = UnitMesh(shape.kind, farWheels);
+    const MeshData& unit = UnitMeshFor(shape, detail, distantPixelsPerUnit);
     std::vector<MeshVertex> placed = unit.vertices;
     for (MeshVertex& vertex : placed) {
       vertex.position = Vector3(toObject * Vector4(vertex.position, 1));
@@ -99,15 +141,17 @@ MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, bool farWheels, con
     for (std::size_t i = 0; i + 2 < unit.indices.size(); i += 3) {
       const MeshVertex &a = placed[unit.indices[i]], &b = placed[unit.indices[i + 1]], &c = placed[unit.indices[i + 2]];
       if (hidden && hidden->Hidden(solid, a.position, b.position, c.position)) continue;
+      if (detail == Detail::Distant && shape.kind == Shape::Kind::Box &&
+          TinyFace(a.position, b.position, c.position, distantPixelsPerUnit)) continue;
       baked.indices.insert(baked.indices.end(), {add(a), add(b), add(c)});
     }
   }
   return baked;
 }
 
-const MeshData& BakedModel::Mesh(bool farWheels, bool fromAbove) const {
-  if (farWheels && !far.indices.empty()) return fromAbove ? farFromAbove : far;
-  return fromAbove ? nearFromAbove : near;
+const MeshData& BakedModel::Mesh(Detail detail, bool fromAbove) const {
+  const auto& ofDetail = wheelToObject.empty() ? meshes[0] : meshes[static_cast<std::size_t>(detail)];
+  return ofDetail[fromAbove ? 1 : 0];
 }
 
 int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
@@ -124,13 +168,13 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   BakedModel model;
   model.shapes = renderer.shapes;
   const HiddenFaces hidden(renderer.shapes, kLowestElevationDegrees);
-  model.near = Bake(renderer.shapes, false);
-  model.nearFromAbove = Bake(renderer.shapes, false, &hidden);
   for (const Shape& shape : renderer.shapes)
     if (shape.kind == Shape::Kind::Wheel) model.wheelToObject.push_back(UnitMeshes::ToObject(shape));
-  if (!model.wheelToObject.empty()) {
-    model.far = Bake(renderer.shapes, true);
-    model.farFromAbove = Bake(renderer.shapes, true, &hidden);
+  for (const Detail detail : {Detail::Near, Detail::Far, Detail::Distant}) {
+    if (detail != Detail::Near && model.wheelToObject.empty()) break;
+    auto& meshes = model.meshes[static_cast<std::size_t>(detail)];
+    meshes[0] = Bake(renderer.shapes, detail);
+    meshes[1] = Bake(renderer.shapes, detail, &hidden);
   }
   BoxAround(renderer.shapes, model.boxMin, model.boxMax);
   models_.push_back(std::move(model));

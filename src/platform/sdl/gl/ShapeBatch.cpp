@@ -49,14 +49,14 @@ float LargestScale(const Matrix4& m) {
   return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
-// Below this many pixels across, a wheel's 24 sides and hub rings are lost to the
-// pixel grid and the coarse wheel looks the same.
-constexpr float kFarWheelPixels = 14;
-
-bool SmallOnScreen(const Matrix4& unitToWorld, const BatchView& view) {
+bool UnderPixels(const Matrix4& unitToWorld, const BatchView& view, float pixels) {
   if (view.focalPixels <= 0) return false;
   const float distance = glm::length(Vector3(unitToWorld[3]) - view.eye);
-  return LargestScale(unitToWorld) * view.focalPixels < kFarWheelPixels * distance;
+  return LargestScale(unitToWorld) * view.focalPixels < pixels * distance;
+}
+
+bool SmallOnScreen(const Matrix4& unitToWorld, const BatchView& view) {
+  return UnderPixels(unitToWorld, view, UnitMeshes::kFarWheelPixels);
 }
 
 // Whether every line from the eye to the model's box comes down on it at least
@@ -124,13 +124,22 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
 }
 
 void ShapeBatch::AddBaked(const BakedModel& model, int id, const Matrix4& objectToWorld, const BatchView& view) {
-  // A vehicle's wheels stand close together and switch as one: the coarse mesh once
-  // at least half are small, so about as many wheels go coarse as wheel by wheel.
-  std::size_t small = 0;
-  for (const Matrix4& wheel : model.wheelToObject) small += SmallOnScreen(objectToWorld * wheel, view) ? 1 : 0;
-  const bool far = !model.wheelToObject.empty() && small * 2 >= model.wheelToObject.size();
+  // A vehicle's wheels stand close together and switch as one: the far mesh once
+  // at least half are small, so about as many wheels go coarse as wheel by wheel,
+  // and the distant mesh once at least half are tiny.
+  std::size_t small = 0, tiny = 0;
+  for (const Matrix4& wheel : model.wheelToObject) {
+    const Matrix4 placed = objectToWorld * wheel;
+    if (!SmallOnScreen(placed, view)) continue;
+    ++small;
+    tiny += view.distantMeshes && UnderPixels(placed, view, UnitMeshes::kDistantWheelPixels) ? 1 : 0;
+  }
+  const std::size_t half = (model.wheelToObject.size() + 1) / 2;
+  const Detail detail = model.wheelToObject.empty() || small < half ? Detail::Near
+                        : tiny < half                               ? Detail::Far
+                                                                    : Detail::Distant;
   const bool fromAbove = view.leaveOutHiddenFaces && SeenFromAbove(model, objectToWorld, view.eye);
-  const std::size_t mesh = BakedMeshIndex(id, far, fromAbove);
+  const std::size_t mesh = BakedMeshIndex(id, detail, fromAbove);
   if (mesh >= baked_.size()) baked_.resize(mesh + 1);
   baked_[mesh].push_back({objectToWorld, Vector4(1), 1});
 }
@@ -190,6 +199,13 @@ std::size_t ShapeBatch::instanceCount() const {
   for (const auto& instances : seeThroughByKind_) count += instances.size();
   for (const auto& instances : baked_) count += instances.size();
   return count + farWheels_.size();
+}
+
+std::size_t ShapeBatch::distantCount() const {
+  std::size_t count = 0;
+  for (std::size_t mesh = 0; mesh < baked_.size(); ++mesh)
+    count += BakedDetail(mesh) == Detail::Distant ? baked_[mesh].size() : 0;
+  return count;
 }
 
 std::size_t ShapeBatch::fromAboveCount() const {
