@@ -6,6 +6,7 @@
 #include <map>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <limits>
 
@@ -13,29 +14,29 @@ namespace platform {
 
 namespace {
 
-// The fields that make a shape's look, in order, as raw floats.
-std::array<float, 16> FieldsOf(const Shape& shape) {
-  return {static_cast<float>(shape.kind), shape.center.x, shape.center.y, shape.center.z,
-          shape.size.x, shape.size.y, shape.size.z, shape.rotation.w, shape.rotation.x, shape.rotation.y,
-          shape.rotation.z, shape.color.r, shape.color.g, shape.color.b, shape.color.a, shape.shininess};
-}
+// A shape is its kind and fifteen floats, with no padding between them: its
+// bytes are its look, compared and hashed as they are, frame after frame.
+static_assert(sizeof(Shape) == sizeof(Shape::Kind) + 15 * sizeof(float) && sizeof(Shape) % 32 == 0);
 
 bool SameShapes(const std::vector<Shape>& a, const std::vector<Shape>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FieldsOf(a[i]) != FieldsOf(b[i])) return false;
-  return true;
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Shape)) == 0;
 }
 
+// Four interleaved FNV-style lanes: a renderer is hashed every frame, and one lane's
+// chain of multiplications would wait on itself.
 std::uint64_t HashOf(const std::vector<Shape>& shapes) {
-  std::uint64_t hash = 0xcbf29ce484222325ull ^ shapes.size();
-  for (const Shape& shape : shapes)
-    for (float field : FieldsOf(shape)) {
-      std::uint32_t bits;
-      std::memcpy(&bits, &field, sizeof bits);
-      hash = (hash ^ bits) * 0x100000001b3ull;
+  std::uint64_t lanes[4] = {0xcbf29ce484222325ull ^ shapes.size(), 0x84222325cbf29ce4ull, 0x9e3779b97f4a7c15ull,
+                            0xc2b2ae3d27d4eb4full};
+  const auto* bytes = reinterpret_cast<const unsigned char*>(shapes.data());
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  for (std::size_t at = 0; at < shapes.size() * sizeof(Shape); at += 4 * kWord)
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + at + lane * kWord, kWord);
+      lanes[lane] = (lanes[lane] ^ word) * 0x100000001b3ull;
     }
-  return hash;
+  const std::uint64_t hash = lanes[0] ^ (lanes[1] << 1) ^ (lanes[2] << 2) ^ (lanes[3] << 3);
+  return hash ^ (hash >> 29);
 }
 
 // A far model's round solids are as coarse as its wheels: as small on screen.
@@ -110,6 +111,16 @@ void ModelBakery::BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vect
   }
 }
 
+std::pair<Vector3, float> ModelBakery::SphereAround(const std::vector<Shape>& shapes) {
+  Vector3 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
+  for (const Shape& shape : shapes) {
+    const float reach = 0.5f * glm::length(shape.size);
+    min = glm::min(min, shape.center - Vector3(reach));
+    max = glm::max(max, shape.center + Vector3(reach));
+  }
+  return {(min + max) * 0.5f, 0.5f * glm::length(max - min)};
+}
+
 MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, Detail detail, const HiddenFaces* hidden) {
   MeshData baked;
   // Vertices alike (a disc's centre, a round's seam, neighbouring solids' corners)
@@ -150,16 +161,21 @@ MeshData ModelBakery::Bake(const std::vector<Shape>& shapes, Detail detail, cons
 }
 
 const MeshData& BakedModel::Mesh(Detail detail, bool fromAbove) const {
-  const auto& ofDetail = wheelToObject.empty() ? meshes[0] : meshes[static_cast<std::size_t>(detail)];
+  const auto& ofDetail = wheels.empty() ? meshes[0] : meshes[static_cast<std::size_t>(detail)];
   return ofDetail[fromAbove ? 1 : 0];
+}
+
+int ModelBakery::Find(const ShapeRenderer& renderer) const {
+  if (renderer.shapes.size() < 2 || renderer.shapesChangeEachFrame) return kNoModel;
+  const auto [begin, end] = byHash_.equal_range(HashOf(renderer.shapes));
+  for (auto it = begin; it != end; ++it)
+    if (SameShapes(models_[static_cast<std::size_t>(it->second)].shapes, renderer.shapes)) return it->second;
+  return kNoModel;
 }
 
 int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   if (renderer.shapes.size() < 2 || renderer.shapesChangeEachFrame) return kNoModel;
-  const std::uint64_t hash = HashOf(renderer.shapes);
-  const auto [begin, end] = byHash_.equal_range(hash);
-  for (auto it = begin; it != end; ++it)
-    if (SameShapes(models_[static_cast<std::size_t>(it->second)].shapes, renderer.shapes)) return it->second;
+  if (const int known = Find(renderer); known != kNoModel) return known;
   if (full() || newModelsLeft_ <= 0) return kNoModel;
   --newModelsLeft_;
   const bool budgeted = bakingBudget_ != std::chrono::microseconds::max();
@@ -169,17 +185,18 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   model.shapes = renderer.shapes;
   const HiddenFaces hidden(renderer.shapes, kLowestElevationDegrees);
   for (const Shape& shape : renderer.shapes)
-    if (shape.kind == Shape::Kind::Wheel) model.wheelToObject.push_back(UnitMeshes::ToObject(shape));
+    if (shape.kind == Shape::Kind::Wheel) model.wheels.push_back({Vector4(shape.center, 1), LargestSide(shape)});
   for (const Detail detail : {Detail::Near, Detail::Far, Detail::Distant}) {
-    if (detail != Detail::Near && model.wheelToObject.empty()) break;
+    if (detail != Detail::Near && model.wheels.empty()) break;
     auto& meshes = model.meshes[static_cast<std::size_t>(detail)];
     meshes[0] = Bake(renderer.shapes, detail);
     meshes[1] = Bake(renderer.shapes, detail, &hidden);
   }
   BoxAround(renderer.shapes, model.boxMin, model.boxMax);
+  std::tie(model.sphereCentre, model.sphereRadius) = SphereAround(renderer.shapes);
   models_.push_back(std::move(model));
   const int id = static_cast<int>(models_.size() - 1);
-  byHash_.emplace(hash, id);
+  byHash_.emplace(HashOf(renderer.shapes), id);
   return id;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/ShapeRenderer.h"
@@ -25,8 +26,14 @@ struct BakedModel {
   // By detail, whole and without the faces hidden from above. Without wheels only
   // the near meshes are baked, and they serve every detail.
   std::array<std::array<MeshData, 2>, 3> meshes;
-  std::vector<Matrix4> wheelToObject;  // the unit wheel to each wheel's place
+  struct Wheel {
+    Vector4 centre;  // in object space, w = 1
+    float across;    // the largest of its sides
+  };
+  std::vector<Wheel> wheels;
   Vector3 boxMin{0}, boxMax{0};        // the box the solids fill, in object space
+  Vector3 sphereCentre{0};             // and a sphere round them (see SphereAround)
+  float sphereRadius = 0;
 
   const MeshData& Mesh(Detail detail, bool fromAbove) const;
 };
@@ -44,6 +51,8 @@ class ModelBakery {
   // The baked model of these solids, baked now if new; kNoModel for a renderer
   // better drawn solid by solid (one solid, or solids rewritten every frame).
   int ModelFor(const ShapeRenderer& renderer);
+  // The baked model of these solids if there is one, baking nothing.
+  int Find(const ShapeRenderer& renderer) const;
   const BakedModel& model(int id) const { return models_[static_cast<std::size_t>(id)]; }
   std::size_t modelCount() const { return models_.size(); }
   bool full() const { return models_.size() >= kMostModels; }
@@ -59,6 +68,9 @@ class ModelBakery {
   static MeshData Bake(const std::vector<Shape>& shapes, Detail detail, const HiddenFaces* hidden = nullptr);
   // The box that the solids' own boxes fill, in object space.
   static void BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vector3& max);
+  // A sphere round every solid, in object space, from each solid's own sphere
+  // (which does not depend on its rotation).
+  static std::pair<Vector3, float> SphereAround(const std::vector<Shape>& shapes);
 
  private:
   std::vector<BakedModel> models_;

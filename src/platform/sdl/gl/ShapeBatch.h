@@ -81,8 +81,10 @@ class ShapeBatch {
   std::size_t distantCount() const;
 
  private:
-  bool InView(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
-              const ViewFrustum& view) const;
+  // Whether the sphere at `centre` of `radius` in object space, and the shadow it
+  // may cast, touch the view.
+  bool InView(const Vector3& centre, float radius, bool castsShadow, const Matrix4& objectToWorld,
+              const Vector3& sunDirection, const ViewFrustum& view) const;
   void AddBaked(const BakedModel& model, int id, const Matrix4& objectToWorld, const BatchView& view);
   void AddOutline(const ShapeRenderer& renderer, const Matrix4& objectToWorld);
   void AddShadow(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection);
