@@ -347,6 +347,7 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["frame_ms"] = Median(frames) * 1e3;
   state.counters["triangles"] = static_cast<double>(stats.triangles);
   state.counters["instances"] = static_cast<double>(stats.shapeCount);
+  state.counters["distant"] = static_cast<double>(stats.distantCount);
 }
 
 // Items of the level's wanted models still in play.

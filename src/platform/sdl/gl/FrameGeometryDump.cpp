@@ -73,7 +73,7 @@ bool FrameGeometryDump::Write(const std::string& path, const ShapeBatch& batch, 
   for (std::size_t index = 0; index < baked.size(); ++index) {
     if (baked[index].empty()) continue;
     const BakedModel& model = bakery.model(ShapeBatch::BakedModelOf(index));
-    meshes.emplace_back(model.Mesh(ShapeBatch::BakedFarWheels(index), ShapeBatch::BakedFromAbove(index)), &baked[index]);
+    meshes.emplace_back(model.Mesh(ShapeBatch::BakedDetail(index), ShapeBatch::BakedFromAbove(index)), &baked[index]);
   }
   words.Int(static_cast<std::uint32_t>(meshes.size()));
   for (const auto& [mesh, instances] : meshes) words.Mesh(mesh, *instances);

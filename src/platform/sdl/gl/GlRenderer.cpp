@@ -191,6 +191,7 @@ int GlRenderer::DrawScene(const Camera& camera, NewWork newWork) {
   }
   if (levelOfDetail_ && !camera.orthographic)
     seen.focalPixels = camera.ProjectionMatrix()[1][1] * static_cast<float>(drawHeight_) / 2;
+  seen.distantMeshes = distantMeshes_;
   if (Engine* engine = Engine::Current()) {
     if (engine->hasScene()) CollectScene(engine->activeScene(), seen);
     CollectScene(engine->persistentScene(), seen);
@@ -199,6 +200,7 @@ int GlRenderer::DrawScene(const Camera& camera, NewWork newWork) {
   stats_.shadowCount = batch_->shadows().size();
   stats_.farWheelCount = batch_->farWheels().size();
   stats_.fromAboveCount = batch_->fromAboveCount();
+  stats_.distantCount = batch_->distantCount();
 
   SceneView view;
   view.view = camera.ViewMatrix();

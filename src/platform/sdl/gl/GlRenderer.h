@@ -43,6 +43,7 @@ struct RenderStats {
   std::size_t shadowCount = 0;
   std::size_t farWheelCount = 0;  // wheels drawn with the coarse mesh (inside shapeCount)
   std::size_t fromAboveCount = 0;  // baked models drawn without their faces hidden from above
+  std::size_t distantCount = 0;    // baked models drawn with their distant meshes
   std::size_t triangles = 0;      // solids and shadows sent to the GPU
   int drawCalls() const { return sceneDrawCalls + uiDrawCalls; }
 };
@@ -82,6 +83,9 @@ class GlRenderer : public FrameSystem {
   void SetCulling(bool enabled) { culling_ = enabled; }
   // Draws far wheels with a coarse mesh (on by default).
   void SetLevelOfDetail(bool enabled) { levelOfDetail_ = enabled; }
+  // Draws a baked model whose wheels are a few pixels across with its distant mesh
+  // rather than its far one (on by default, with the level of detail).
+  void SetDistantMeshes(bool enabled) { distantMeshes_ = enabled; }
   // Draws each renderer of several solids as one instance of its baked mesh (on by default).
   void SetBaking(bool enabled) { baking_ = enabled; }
   // Draws a baked model seen from well above without the faces hidden from there (on by default).
@@ -128,6 +132,7 @@ class GlRenderer : public FrameSystem {
   bool levelOfDetail_ = true;
   bool baking_ = true;
   bool leaveOutHiddenFaces_ = true;
+  bool distantMeshes_ = true;
   std::chrono::microseconds bakingPerFrame_{4000};
   bool rendered_ = false;
   bool lastFrameOnlyInWindow_ = false;  // drawn straight into the window, so not in frame_

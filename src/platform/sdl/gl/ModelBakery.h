@@ -3,13 +3,16 @@
 // object of twenty solids is drawn as one instance. Renderers with the same solids
 // (every car cloned from one template) share one baked model. Each model has a
 // near mesh and, when it has wheels, a far one with coarse wheels, spheres and
-// cylinders; each comes whole and without the faces that no view from well above
-// can show (see HiddenFaces). Pure data: the drawer uploads the meshes to GL when
-// it first draws them.
+// cylinders and a distant one with coarser round solids still and without its
+// boxes' smallest faces (see UnitMeshes); each comes whole and without the faces
+// that no view from well above can show (see HiddenFaces). Pure data: the drawer
+// uploads the meshes to GL when it first draws them.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/ShapeRenderer.h"
@@ -20,13 +23,19 @@ namespace platform {
 
 struct BakedModel {
   std::vector<Shape> shapes;  // what was baked, to tell models with the same hash apart
-  MeshData near;
-  MeshData far;                         // empty without wheels: the near mesh serves
-  MeshData nearFromAbove, farFromAbove;  // the same without the faces hidden from above
-  std::vector<Matrix4> wheelToObject;  // the unit wheel to each wheel's place
+  // By detail, whole and without the faces hidden from above. Without wheels only
+  // the near meshes are baked, and they serve every detail.
+  std::array<std::array<MeshData, 2>, 3> meshes;
+  struct Wheel {
+    Vector4 centre;  // in object space, w = 1
+    float across;    // the largest of its sides
+  };
+  std::vector<Wheel> wheels;
   Vector3 boxMin{0}, boxMax{0};        // the box the solids fill, in object space
+  Vector3 sphereCentre{0};             // and a sphere round them (see SphereAround)
+  float sphereRadius = 0;
 
-  const MeshData& Mesh(bool farWheels, bool fromAbove) const;
+  const MeshData& Mesh(Detail detail, bool fromAbove) const;
 };
 
 class ModelBakery {
@@ -42,6 +51,8 @@ class ModelBakery {
   // The baked model of these solids, baked now if new; kNoModel for a renderer
   // better drawn solid by solid (one solid, or solids rewritten every frame).
   int ModelFor(const ShapeRenderer& renderer);
+  // The baked model of these solids if there is one, baking nothing.
+  int Find(const ShapeRenderer& renderer) const;
   const BakedModel& model(int id) const { return models_[static_cast<std::size_t>(id)]; }
   std::size_t modelCount() const { return models_.size(); }
   bool full() const { return models_.size() >= kMostModels; }
@@ -52,11 +63,14 @@ class ModelBakery {
   // renderer whose model must wait is drawn solid by solid.
   void AllowNewModels(int count, std::chrono::microseconds budget = std::chrono::microseconds::max());
 
-  // The solids in one mesh; with `hidden`, without the faces it finds hidden.
-  // Vertices alike are shared.
-  static MeshData Bake(const std::vector<Shape>& shapes, bool farWheels, const HiddenFaces* hidden = nullptr);
+  // The solids in one mesh of that detail; with `hidden`, without the faces it
+  // finds hidden. Vertices alike are shared.
+  static MeshData Bake(const std::vector<Shape>& shapes, Detail detail, const HiddenFaces* hidden = nullptr);
   // The box that the solids' own boxes fill, in object space.
   static void BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vector3& max);
+  // A sphere round every solid, in object space, from each solid's own sphere
+  // (which does not depend on its rotation).
+  static std::pair<Vector3, float> SphereAround(const std::vector<Shape>& shapes);
 
  private:
   std::vector<BakedModel> models_;

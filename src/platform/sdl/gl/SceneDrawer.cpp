@@ -194,7 +194,7 @@ int SceneDrawer::DrawBaked(const ShapeBatch& batch) {
     Mesh& mesh = bakedMeshes_[index];
     if (!mesh.vertexArray)
       CreateMesh(mesh, bakery_.model(ShapeBatch::BakedModelOf(index))
-                           .Mesh(ShapeBatch::BakedFarWheels(index), ShapeBatch::BakedFromAbove(index)));
+                           .Mesh(ShapeBatch::BakedDetail(index), ShapeBatch::BakedFromAbove(index)));
     drawCalls += DrawInstances(mesh, baked[index]);
   }
   return drawCalls;

@@ -17,15 +17,6 @@ namespace {
 constexpr float kOutlineReach = 0.4f;
 const Vector4 kOutlineColor(1.0f, 0.86f, 0.12f, 1.0f);
 
-struct Bounds {
-  Vector3 min{std::numeric_limits<float>::max()};
-  Vector3 max{std::numeric_limits<float>::lowest()};
-  void Add(const Vector3& point) {
-    min = glm::min(min, point);
-    max = glm::max(max, point);
-  }
-};
-
 // Flat things (roads, markings, the ground) lie on the ground and cast no contact shadow.
 constexpr float kFlatness = 0.15f;
 constexpr float kShadowSpread = 1.3f;   // the shadow reaches a little past the footprint
@@ -33,30 +24,14 @@ constexpr float kShadowLift = 0.03f;    // above the object's base, to stay clea
 constexpr float kSunLean = 0.3f;        // how far the shadow slides away from the sun per unit of height
 constexpr float kShadowOpacity = 0.5f;
 
-// A sphere around every solid of a renderer, in its object's space. Each solid's
-// own sphere does not depend on its rotation, which keeps this cheap per frame.
-std::pair<Vector3, float> ObjectSphere(const ShapeRenderer& renderer) {
-  Bounds bounds;
-  for (const Shape& shape : renderer.shapes) {
-    const float reach = 0.5f * glm::length(shape.size);
-    bounds.Add(shape.center - Vector3(reach));
-    bounds.Add(shape.center + Vector3(reach));
-  }
-  return {(bounds.min + bounds.max) * 0.5f, 0.5f * glm::length(bounds.max - bounds.min)};
-}
-
 float LargestScale(const Matrix4& m) {
   return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
-// Below this many pixels across, a wheel's 24 sides and hub rings are lost to the
-// pixel grid and the coarse wheel looks the same.
-constexpr float kFarWheelPixels = 14;
-
 bool SmallOnScreen(const Matrix4& unitToWorld, const BatchView& view) {
   if (view.focalPixels <= 0) return false;
   const float distance = glm::length(Vector3(unitToWorld[3]) - view.eye);
-  return LargestScale(unitToWorld) * view.focalPixels < kFarWheelPixels * distance;
+  return LargestScale(unitToWorld) * view.focalPixels < UnitMeshes::kFarWheelPixels * distance;
 }
 
 // Whether every line from the eye to the model's box comes down on it at least
@@ -90,13 +65,20 @@ std::vector<float> ShapeOpacities(const ShapeRenderer& renderer) {
 void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
                      const BatchView* view) {
   if (renderer.shapes.empty()) return;
-  if (view && view->frustum && !InView(renderer, objectToWorld, sunDirection, *view->frustum)) return;
   const std::vector<float> opacity = ShapeOpacities(renderer);
   // A renderer drawn as it was authored goes as one baked instance; one that is
   // fading in part or glowing goes solid by solid, so those effects still apply.
   const bool asAuthored = opacity.empty() && renderer.highlight.a <= 0;
-  const int model =
-      asAuthored && view && view->bakery ? view->bakery->ModelFor(renderer) : ModelBakery::kNoModel;
+  ModelBakery* bakery = asAuthored && view ? view->bakery : nullptr;
+  // A model baked before keeps the sphere round its solids: culling it walks none of them.
+  int model = bakery ? bakery->Find(renderer) : ModelBakery::kNoModel;
+  if (view && view->frustum) {
+    const auto [centre, radius] = model != ModelBakery::kNoModel
+                                      ? std::pair(bakery->model(model).sphereCentre, bakery->model(model).sphereRadius)
+                                      : ModelBakery::SphereAround(renderer.shapes);
+    if (!InView(centre, radius, renderer.castsShadow, objectToWorld, sunDirection, *view->frustum)) return;
+  }
+  if (bakery && model == ModelBakery::kNoModel) model = bakery->ModelFor(renderer);
   if (model != ModelBakery::kNoModel) {
     const BakedModel& baked = view->bakery->model(model);
     AddBaked(baked, model, objectToWorld, *view);
@@ -124,24 +106,37 @@ void ShapeBatch::Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld
 }
 
 void ShapeBatch::AddBaked(const BakedModel& model, int id, const Matrix4& objectToWorld, const BatchView& view) {
-  // A vehicle's wheels stand close together and switch as one: the coarse mesh once
-  // at least half are small, so about as many wheels go coarse as wheel by wheel.
-  std::size_t small = 0;
-  for (const Matrix4& wheel : model.wheelToObject) small += SmallOnScreen(objectToWorld * wheel, view) ? 1 : 0;
-  const bool far = !model.wheelToObject.empty() && small * 2 >= model.wheelToObject.size();
+  // A vehicle's wheels stand close together and switch as one: the far mesh once
+  // at least half are small, so about as many wheels go coarse as wheel by wheel,
+  // and the distant mesh once at least half are tiny.
+  // A wheel is as wide on screen as its largest side placed by the object's largest
+  // scale: the same as its own placing's largest scale unless the object is squashed.
+  std::size_t small = 0, tiny = 0;
+  if (view.focalPixels > 0) {
+    const float focal = view.focalPixels * LargestScale(objectToWorld);
+    for (const BakedModel::Wheel& wheel : model.wheels) {
+      const float pixelsAtUnit = wheel.across * focal;
+      const float distance = glm::length(Vector3(objectToWorld * wheel.centre) - view.eye);
+      small += pixelsAtUnit < UnitMeshes::kFarWheelPixels * distance ? 1 : 0;
+      tiny += view.distantMeshes && pixelsAtUnit < UnitMeshes::kDistantWheelPixels * distance ? 1 : 0;
+    }
+  }
+  const std::size_t half = (model.wheels.size() + 1) / 2;
+  const Detail detail = model.wheels.empty() || small < half ? Detail::Near
+                        : tiny < half                        ? Detail::Far
+                                                             : Detail::Distant;
   const bool fromAbove = view.leaveOutHiddenFaces && SeenFromAbove(model, objectToWorld, view.eye);
-  const std::size_t mesh = BakedMeshIndex(id, far, fromAbove);
+  const std::size_t mesh = BakedMeshIndex(id, detail, fromAbove);
   if (mesh >= baked_.size()) baked_.resize(mesh + 1);
   baked_[mesh].push_back({objectToWorld, Vector4(1), 1});
 }
 
-bool ShapeBatch::InView(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
-                        const ViewFrustum& view) const {
-  const auto [centre, radius] = ObjectSphere(renderer);
+bool ShapeBatch::InView(const Vector3& centre, float radius, bool castsShadow, const Matrix4& objectToWorld,
+                        const Vector3& sunDirection, const ViewFrustum& view) const {
   float worldRadius = radius * LargestScale(objectToWorld);
   // The shadow spreads past the footprint and slides away from the sun by up to
   // kSunLean of the height: an object just off screen may still darken the edge.
-  if (renderer.castsShadow && sunDirection.y > 0.1f)
+  if (castsShadow && sunDirection.y > 0.1f)
     worldRadius = worldRadius * kShadowSpread + kSunLean * 2 * worldRadius / sunDirection.y;
   return view.Touches(Vector3(objectToWorld * Vector4(centre, 1)), worldRadius);
 }
@@ -190,6 +185,13 @@ std::size_t ShapeBatch::instanceCount() const {
   for (const auto& instances : seeThroughByKind_) count += instances.size();
   for (const auto& instances : baked_) count += instances.size();
   return count + farWheels_.size();
+}
+
+std::size_t ShapeBatch::distantCount() const {
+  std::size_t count = 0;
+  for (std::size_t mesh = 0; mesh < baked_.size(); ++mesh)
+    count += BakedDetail(mesh) == Detail::Distant ? baked_[mesh].size() : 0;
+  return count;
 }
 
 std::size_t ShapeBatch::fromAboveCount() const {

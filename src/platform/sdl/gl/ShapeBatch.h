@@ -32,6 +32,8 @@ struct BatchView {
   // For a perspective eye: a baked model seen from well above it is drawn without
   // the faces hidden from above.
   bool leaveOutHiddenFaces = false;
+  // A baked model whose wheels are a few pixels across takes its distant mesh.
+  bool distantMeshes = true;
 };
 
 class ShapeBatch {
@@ -42,7 +44,8 @@ class ShapeBatch {
   // `sunDirection` (towards the sun, unit) offsets the contact shadow away from it.
   // With a `view`, a renderer whose solids (and shadow) lie wholly outside its frustum
   // is left out, and wheels too small on screen for their detail go to farWheels().
-  // With the view's bakery, a renderer it bakes is one instance of its baked mesh.
+  // With the view's bakery, a renderer it bakes is one instance of its baked mesh,
+  // of the detail its wheels' size on screen calls for.
   void Add(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
            const BatchView* view = nullptr);
   void Clear();
@@ -65,19 +68,23 @@ class ShapeBatch {
   const std::vector<ShadowInstance>& shadows() const { return shadows_; }
   // Instances of baked meshes, indexed by BakedMeshIndex.
   const std::vector<std::vector<ShapeInstance>>& bakedInstances() const { return baked_; }
-  static std::size_t BakedMeshIndex(int model, bool farWheels, bool fromAbove = false) {
-    return static_cast<std::size_t>(model) * 4 + (farWheels ? 2 : 0) + (fromAbove ? 1 : 0);
+  static std::size_t BakedMeshIndex(int model, Detail detail, bool fromAbove = false) {
+    return static_cast<std::size_t>(model) * 6 + static_cast<std::size_t>(detail) * 2 + (fromAbove ? 1 : 0);
   }
-  static int BakedModelOf(std::size_t meshIndex) { return static_cast<int>(meshIndex / 4); }
-  static bool BakedFarWheels(std::size_t meshIndex) { return meshIndex % 4 >= 2; }
+  static int BakedModelOf(std::size_t meshIndex) { return static_cast<int>(meshIndex / 6); }
+  static Detail BakedDetail(std::size_t meshIndex) { return static_cast<Detail>(meshIndex % 6 / 2); }
   static bool BakedFromAbove(std::size_t meshIndex) { return meshIndex % 2 == 1; }
   std::size_t instanceCount() const;
   // Baked instances drawn without the faces hidden from above.
   std::size_t fromAboveCount() const;
+  // Baked instances drawn with their distant meshes.
+  std::size_t distantCount() const;
 
  private:
-  bool InView(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection,
-              const ViewFrustum& view) const;
+  // Whether the sphere at `centre` of `radius` in object space, and the shadow it
+  // may cast, touch the view.
+  bool InView(const Vector3& centre, float radius, bool castsShadow, const Matrix4& objectToWorld,
+              const Vector3& sunDirection, const ViewFrustum& view) const;
   void AddBaked(const BakedModel& model, int id, const Matrix4& objectToWorld, const BatchView& view);
   void AddOutline(const ShapeRenderer& renderer, const Matrix4& objectToWorld);
   void AddShadow(const ShapeRenderer& renderer, const Matrix4& objectToWorld, const Vector3& sunDirection);

@@ -154,23 +154,23 @@ MeshData UnitMeshes::Far(Shape::Kind kind) {
   }
 }
 
-MeshData UnitMeshes::Cone() {
+namespace {
+
+MeshData ConeWith(int segments) {
   MeshData mesh;
   // Side normals lean up by the slope of a cone 1 high with radius 0.5.
-  for (int s = 0; s < kRoundSegments; ++s) {
-    const Vector3 rim0 = OnCircle(s, 0.5f, -0.5f), rim1 = OnCircle(s + 1, 0.5f, -0.5f);
-    const Vector3 mid = OnCircle(s, 1, 0) + OnCircle(s + 1, 1, 0);
+  for (int s = 0; s < segments; ++s) {
+    const Vector3 rim0 = OnCircle(s, 0.5f, -0.5f, segments), rim1 = OnCircle(s + 1, 0.5f, -0.5f, segments);
+    const Vector3 mid = OnCircle(s, 1, 0, segments) + OnCircle(s + 1, 1, 0, segments);
     auto slopeNormal = [](Vector3 out) { return glm::normalize(Vector3(out.x, 0, out.z)) + Vector3(0, 0.5f, 0); };
     const std::uint32_t a = AddVertex(mesh, rim0, slopeNormal(rim0));
     const std::uint32_t b = AddVertex(mesh, rim1, slopeNormal(rim1));
     const std::uint32_t apex = AddVertex(mesh, {0, 0.5f, 0}, slopeNormal(mid));
     AddTriangle(mesh, a, b, apex);
   }
-  AddDisc(mesh, -0.5f, -1, {{0.5f, 1.0f}});
+  AddDisc(mesh, -0.5f, -1, {{0.5f, 1.0f}}, segments);
   return mesh;
 }
-
-namespace {
 
 // A wheel with `segments` sides; `sides` are the rings of each face (see AddDisc).
 MeshData WheelWith(int segments, const std::vector<std::pair<float, float>>& sides) {
@@ -188,9 +188,39 @@ MeshData WheelWith(int segments, const std::vector<std::pair<float, float>>& sid
 
 }  // namespace
 
+MeshData UnitMeshes::Cone() { return ConeWith(kRoundSegments); }
+
 MeshData UnitMeshes::Wheel() { return WheelWith(kRoundSegments, {{0.5f, 1.0f}, {0.34f, 0.55f}, {0.12f, 0.8f}}); }
 
 // A few pixels across, the hub's rings merge: one mid shade over a coarse disc.
 MeshData UnitMeshes::FarWheel() { return WheelWith(kFarWheelSegments, {{0.5f, 1.0f}, {0.36f, 0.62f}}); }
+
+int UnitMeshes::DistantSegments(float diameterPixels) {
+  for (const int segments : {6, 8, 12, 16})
+    if (diameterPixels / 2 * (1 - std::cos(glm::pi<float>() / static_cast<float>(segments))) <= kDistantStrayPixels)
+      return segments;
+  return kRoundSegments;
+}
+
+MeshData UnitMeshes::Distant(Shape::Kind kind, int segments) {
+  switch (kind) {
+    case Shape::Kind::Wheel: {
+      // Shaded from the rim inwards, a fan is on the whole as dark as the far
+      // wheel's face with its hub ring when its centre takes three times the far
+      // face's mean shade less two rims' (the mean of a fan is a third centre,
+      // two thirds rim).
+      constexpr float kHub = 0.36f / 0.5f;
+      constexpr float kFarMeanShade = 1.0f * (1 - kHub * kHub) + 0.62f * kHub * kHub;
+      MeshData mesh = WheelWith(segments, {{0.5f, 1.0f}});
+      for (MeshVertex& vertex : mesh.vertices)
+        if (vertex.position.y == 0 && vertex.position.z == 0) vertex.shade = 3 * kFarMeanShade - 2;
+      return mesh;
+    }
+    case Shape::Kind::Sphere: return SphereWith(segments / 2, segments);
+    case Shape::Kind::Cylinder: return CylinderWith(segments);
+    case Shape::Kind::Cone: return ConeWith(segments);
+    default: return Build(kind);
+  }
+}
 
 }  // namespace platform

@@ -25,10 +25,28 @@ struct MeshData {
   std::vector<std::uint32_t> indices;
 };
 
+// How finely a solid is meshed, by how small it is on screen: near, far (a wheel
+// under UnitMeshes::kFarWheelPixels across) or distant (under kDistantWheelPixels).
+enum class Detail { Near = 0, Far = 1, Distant = 2 };
+
 class UnitMeshes {
  public:
   static constexpr int kKindCount = 5;
   static constexpr int kFarWheelSegments = 8;
+  // Below this many pixels across, a wheel's 24 sides and hub rings are lost to the
+  // pixel grid and the far wheel looks the same.
+  static constexpr float kFarWheelPixels = 14;
+  // Below this, the far wheel's hub ring is a few pixels wide and its faces'
+  // detail is lost too: a distant model's round solids take as few sides as keep
+  // their outlines within kDistantStrayPixels of the circle where it switches (a
+  // wheel as large as this: 8), and its boxes leave out the faces that small.
+  static constexpr float kDistantWheelPixels = 10;
+  // How far a distant round solid's outline may stray inside its circle: as far as
+  // the far wheel's 8 sides do at kFarWheelPixels.
+  static constexpr float kDistantStrayPixels = 0.55f;
+  // A distant box leaves out its faces under this many pixels along both sides (at
+  // most a pixel or two of which shows past the solids around them).
+  static constexpr float kDistantSmallestFacePixels = 3;
   static MeshData Build(Shape::Kind kind);
   // Places the unit solid of `shape` in its object's space, grown by `grow` along
   // each of its own axes.
@@ -40,6 +58,13 @@ class UnitMeshes {
   static MeshData FarCylinder();
   // The solid as a far model bakes it: the coarse form of a round one, else the solid itself.
   static MeshData Far(Shape::Kind kind);
+  // The fewest sides (6, 8, 12, 16 or 24) with which a round solid this many pixels
+  // across strays at most kDistantStrayPixels from its circle; 24 for larger ones.
+  static int DistantSegments(float diameterPixels);
+  // A few pixels across: a round solid of `segments` sides (a sphere of half as many
+  // rings), each flat face one fan, a wheel's hub a darker centre instead of a ring
+  // of its own; a box as it is.
+  static MeshData Distant(Shape::Kind kind, int segments);
 
  private:
   static MeshData Box();

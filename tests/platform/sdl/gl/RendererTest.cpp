@@ -302,6 +302,7 @@ TEST_F(WindowTest, CullingLeavesThePictureUnchanged) {
 
 TEST_F(WindowTest, BakingLeavesThePictureAndTheTrianglesUnchanged) {
   renderer_->SetLeavingOutHiddenFaces(false);  // baking alone; the test below leaves them out
+  renderer_->SetDistantMeshes(false);           // and the one after it compares the distant meshes
   BuildTown();
   // Cars near and far beyond the town's own, so both the near and the coarse-wheel meshes are seen.
   for (int x = -30; x <= 30; x += 5)
@@ -336,6 +337,7 @@ TEST_F(WindowTest, BakingLeavesThePictureAndTheTrianglesUnchanged) {
 // hidden from above, and the far meshes' coarser round solids, change the picture
 // no more than a few edge pixels, against every solid drawn whole.
 TEST_F(WindowTest, ShippedVehiclesSeenFromAboveLookTheSameWithoutTheirHiddenFaces) {
+  renderer_->SetDistantMeshes(false);  // compared with the far meshes in the test below
   const std::vector<std::vector<Shape>> models = ShippedVehicleShapes();
   ASSERT_GE(models.size(), 30u);
   AddSolids("Ground", {0, 0, 0}, {Solid(Shape::Kind::Box, {0, -0.05f, 0}, {400, 0.1f, 400}, {0.45f, 0.47f, 0.5f, 1})}, false);
@@ -388,6 +390,72 @@ TEST_F(WindowTest, ShippedVehiclesSeenFromAboveLookTheSameWithoutTheirHiddenFace
     // round solids, and a model whose wheels switch together (the mixer's drum), too.
     EXPECT_LT(DifferingPixels(reduced, whole), reduced.rgba.size() / 4 / 500) << view.name;
   }
+}
+
+// Every shipped vehicle, turned two ways, stands just past the distance at which
+// its wheels fall under UnitMeshes::kDistantWheelPixels, seen from the game's
+// height and pitch: its distant mesh has far fewer triangles than its far mesh and
+// changes no vehicle by more than a few pixels of its outline and wheels.
+TEST_F(WindowTest, ShippedVehiclesLookTheSameWithTheirDistantMeshesWhereTheySwitch) {
+  const std::vector<std::vector<Shape>> models = ShippedVehicleShapes();
+  ASSERT_GE(models.size(), 30u);
+  Camera& camera = AddCamera({0, 144, -90}, 58);
+  camera.fieldOfView = 30;
+  const Vector2 screen = Camera::ScreenSize();
+  const float focalPixels = camera.ProjectionMatrix()[1][1] * screen.y / 2;
+  constexpr int kColumns = 8, kRows = 9;
+  const float cellWidth = screen.x / kColumns, cellHeight = screen.y / kRows;
+  std::vector<Vector2> centres;  // on screen, pixels from the bottom left
+  for (float yaw : {35.0f, 200.0f})
+    for (const std::vector<Shape>& shapes : models) {
+      float wheel = 0, reach = 0;  // the largest wheel, and how far a wheel stands from the middle
+      for (const Shape& shape : shapes)
+        if (shape.kind == Shape::Kind::Wheel) {
+          wheel = std::max({wheel, shape.size.y, shape.size.z});
+          reach = std::max(reach, glm::length(shape.center));
+        }
+      const int cell = static_cast<int>(centres.size());
+      const Vector2 centre((static_cast<float>(cell % kColumns) + 0.5f) * cellWidth,
+                           (static_cast<float>(cell / kColumns) + 0.5f) * cellHeight);
+      const Ray ray = camera.ScreenPointToRay(Vector3(centre, 0));
+      // Every wheel just under the distant size, the nearest within a few per cent of it.
+      const float distance = wheel * focalPixels / UnitMeshes::kDistantWheelPixels * 1.01f + reach;
+      AddSolids("Vehicle", ray.origin + ray.direction * distance, shapes)
+          .transform()
+          .SetLocalRotation(EulerDegrees({0, yaw, 0}));
+      centres.push_back(centre);
+    }
+  ASSERT_LE(centres.size(), static_cast<std::size_t>(kColumns * kRows));
+  Step(8);  // every model baked, a few a frame
+  const Picture distant = Screenshot("window_distant");
+  const RenderStats distantStats = renderer_->lastFrameStats();
+  renderer_->SetDistantMeshes(false);
+  Step();
+  const Picture far = Screenshot("window_distant_as_far");
+  const RenderStats farStats = renderer_->lastFrameStats();
+  EXPECT_EQ(distantStats.distantCount, centres.size()) << "every vehicle past the switch";
+  EXPECT_EQ(farStats.distantCount, 0u);
+  EXPECT_EQ(distantStats.fromAboveCount, centres.size());
+  EXPECT_LT(distantStats.triangles * 10, farStats.triangles * 7) << distantStats.triangles << " against " << farStats.triangles;
+  // Each vehicle against itself, in its own cell of the two pictures: a few pixels
+  // of its outline, of its round solids' shading and of its wheels' hubs change
+  // clearly (the most, 35, along the mini car's dome), and the faint changes add
+  // up to under one and a half per cent of all the vehicles' pixels (0.8 %).
+  std::size_t faint = 0, vehiclePixels = 0;
+  for (const Vector2& centre : centres) {
+    std::size_t clear = 0;
+    const int left = static_cast<int>(centre.x - cellWidth / 2), top = static_cast<int>(screen.y - centre.y - cellHeight / 2);
+    for (int y = top; y < top + static_cast<int>(cellHeight); ++y)
+      for (int x = left; x < left + static_cast<int>(cellWidth); ++x) {
+        int largest = 0;
+        for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(distant.At(x, y)[c] - far.At(x, y)[c]));
+        faint += largest > 2 ? 1 : 0;
+        clear += largest > 32 ? 1 : 0;
+        vehiclePixels += far.Near(x, y, kSky, 2) ? 0 : 1;
+      }
+    EXPECT_LT(clear, 50u) << "vehicle " << &centre - centres.data() << " of " << models.size() << " (two turns each)";
+  }
+  EXPECT_LT(faint * 100, vehiclePixels * 3 / 2) << faint << " of " << vehiclePixels << " pixels";
 }
 
 // A glowing car gets a yellow rim round its silhouette, mostly where the grass
@@ -670,6 +738,19 @@ TEST(UnitMeshes, TheFarWheelIsAWholeWheelOfAFewTriangles) {
   EXPECT_LE(far.indices.size() * 4, UnitMeshes::Build(Shape::Kind::Wheel).indices.size());
 }
 
+TEST_P(UnitMeshTest, DistantSolidsAreWholeAndRoundOnesHaveFewerTrianglesThanFarOnes) {
+  for (const int sides : {8, 12}) ExpectFillsTheUnitBoxFacingOutwards(UnitMeshes::Distant(GetParam(), sides));
+  if (GetParam() != Shape::Kind::Box) {
+    EXPECT_LT(UnitMeshes::Distant(GetParam(), 8).indices.size(), UnitMeshes::Far(GetParam()).indices.size());
+  }
+}
+
+// Each solid's outline strays at most kDistantStrayPixels inside its circle.
+TEST(UnitMeshes, ADistantRoundSolidHasAsManySidesAsItsSizeOnScreenCallsFor) {
+  const std::pair<float, int> sidesAt[] = {{4, 6}, {8, 6}, {10, 8}, {20, 12}, {40, 16}, {200, 24}};
+  for (const auto& [pixels, sides] : sidesAt) EXPECT_EQ(UnitMeshes::DistantSegments(pixels), sides) << pixels << " pixels";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, UnitMeshTest,
                          ::testing::Values(Shape::Kind::Box, Shape::Kind::Cylinder, Shape::Kind::Sphere,
                                            Shape::Kind::Cone, Shape::Kind::Wheel));
@@ -710,13 +791,17 @@ TEST_F(ShapeBatchTest, SortsSolidsByKindWithTheirWorldPlacement) {
   EXPECT_FLOAT_EQ(body.shininess, 0.7f);
 }
 
-TEST_F(ShapeBatchTest, WheelsSmallOnScreenTakeTheFarMesh) {
+TEST_F(ShapeBatchTest, WheelsSmallOnScreenTakeTheFarMeshAndTinyOnesABakedModelsDistantMesh) {
   struct Case {
     float distance, focalPixels;
     bool far;
+    Detail baked;
   };
-  // A 0.7 wide wheel seen with 800 pixels per unit at one unit's distance.
-  const Case cases[] = {{10, 800, false}, {35, 800, false}, {45, 800, true}, {300, 800, true}, {300, 0, false}};
+  // A 0.7 wide wheel seen with 800 pixels per unit at one unit's distance: under 14
+  // pixels beyond 40 units, under 10 beyond 56.
+  const Case cases[] = {{10, 800, false, Detail::Near}, {35, 800, false, Detail::Near}, {45, 800, true, Detail::Far},
+                        {54, 800, true, Detail::Far},    {58, 800, true, Detail::Distant}, {300, 800, true, Detail::Distant},
+                        {300, 0, false, Detail::Near}};
   ModelBakery bakery;
   for (const Case& c : cases) {
     ShapeBatch batch;
@@ -732,10 +817,16 @@ TEST_F(ShapeBatchTest, WheelsSmallOnScreenTakeTheFarMesh) {
     view.bakery = &bakery;
     baked.Add(Renderer(CarShapes({1, 0, 0, 1})), Matrix4(1), overhead_, &view);
     EXPECT_EQ(baked.instanceCount(), 1u);
-    const std::size_t mesh = ShapeBatch::BakedMeshIndex(0, c.far);
+    const std::size_t mesh = ShapeBatch::BakedMeshIndex(0, c.baked);
     ASSERT_LT(mesh, baked.bakedInstances().size()) << c.distance << " away";
     EXPECT_EQ(baked.bakedInstances()[mesh].size(), 1u) << c.distance << " away";
+    EXPECT_EQ(baked.distantCount(), c.baked == Detail::Distant ? 1u : 0u) << c.distance << " away";
     EXPECT_EQ(baked.shadows().size(), 1u);
+
+    ShapeBatch withoutDistant;
+    view.distantMeshes = false;
+    withoutDistant.Add(Renderer(CarShapes({1, 0, 0, 1})), Matrix4(1), overhead_, &view);
+    EXPECT_EQ(withoutDistant.distantCount(), 0u) << c.distance << " away";
   }
 }
 
@@ -791,7 +882,7 @@ TEST(ModelBakery, AFrameSpentOnBakingBakesNoMoreUntilTheNextAllowance) {
 
 TEST(ModelBakery, TheBakedMeshHoldsEverySolidInPlaceWithItsOwnColour) {
   const std::vector<Shape> car = CarShapes({1, 0, 0, 1});
-  const MeshData near = ModelBakery::Bake(car, false), far = ModelBakery::Bake(car, true);
+  const MeshData near = ModelBakery::Bake(car, Detail::Near), far = ModelBakery::Bake(car, Detail::Far);
   const std::size_t box = UnitMeshes::Build(Shape::Kind::Box).indices.size();
   EXPECT_EQ(near.indices.size(), 2 * box + 4 * UnitMeshes::Build(Shape::Kind::Wheel).indices.size());
   EXPECT_EQ(far.indices.size(), 2 * box + 4 * UnitMeshes::FarWheel().indices.size());
@@ -855,12 +946,14 @@ TEST(ModelBakery, FromAboveMeshesLeaveOutUndersidesAndInnerSidesAndShareVertices
   car.shapes = CarShapes({1, 0, 0, 1});
   ModelBakery bakery;
   const BakedModel& model = bakery.model(bakery.ModelFor(car));
-  for (bool far : {false, true}) {
-    const MeshData& whole = model.Mesh(far, false);
-    const MeshData& fromAbove = model.Mesh(far, true);
+  for (const Detail detail : {Detail::Near, Detail::Far, Detail::Distant}) {
+    const int name = static_cast<int>(detail);
+    const MeshData& whole = model.Mesh(detail, false);
+    const MeshData& fromAbove = model.Mesh(detail, true);
     // Left out: the undersides, the wheels' inner sides and the tyres' lowest sides.
-    EXPECT_LT(fromAbove.indices.size() * 10, whole.indices.size() * 7) << (far ? "far" : "near");
-    EXPECT_LT(fromAbove.vertices.size() * 10, whole.vertices.size() * 7) << (far ? "far" : "near");
+    // The distant mesh's fans already share most of their vertices.
+    EXPECT_LT(fromAbove.indices.size() * 10, whole.indices.size() * 7) << "detail " << name;
+    EXPECT_LT(fromAbove.vertices.size() * 10, whole.vertices.size() * (detail == Detail::Distant ? 8 : 7)) << "detail " << name;
     for (std::size_t i = 0; i < fromAbove.indices.size(); i += 3) {
       const Vector3 a = fromAbove.vertices[fromAbove.indices[i]].position;
       const Vector3 facing = glm::normalize(glm::cross(fromAbove.vertices[fromAbove.indices[i + 1]].position - a,
