@@ -2,8 +2,10 @@
 // wrote (GlRenderer::DumpLastFrameGeometry) with the plainest GL loop: one window
 // of the frame's size, the same shading, each mesh's instances uploaded and drawn
 // in one instanced call, the contact shadows, a swap. No scene walk, no culling,
-// no UI, no offscreen target. Prints the median frame.
-// Usage: FloorDraw DUMP_FILE [FRAMES]
+// no UI, no offscreen target. Prints the median frame. With FLUSH_TRIANGLES, it
+// also hands the GL what it has drawn every that many triangles, as the game
+// does on software GL.
+// Usage: FloorDraw DUMP_FILE [FRAMES [FLUSH_TRIANGLES]]
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -143,16 +145,29 @@ Mesh ShadowQuad(const Frame& frame) {
   return quad;
 }
 
+// Flushes every `every` triangles (0: never), counting from a frame's clear.
+struct Flushes {
+  std::size_t every = 0, since = 0;
+  void Drew(std::size_t triangles) {
+    since += triangles;
+    if (every == 0 || since < every) return;
+    glFlush();
+    since = 0;
+  }
+};
+
 // The instances move every frame in the game, so they are sent every frame here too.
-void DrawInstanced(const Mesh& mesh, int floatsPerInstance) {
+void DrawInstanced(const Mesh& mesh, int floatsPerInstance, Flushes& flushes) {
   glBindVertexArray(mesh.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instances.size() * 4), mesh.instances.data(), GL_STREAM_DRAW);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(mesh.instances.size() / static_cast<std::size_t>(floatsPerInstance)));
+  flushes.Drew(mesh.indices.size() / 3 * (mesh.instances.size() / static_cast<std::size_t>(floatsPerInstance)));
 }
 
-void DrawFrame(const Frame& frame, GLuint lit, GLuint shadow, const Mesh& shadowQuad) {
+void DrawFrame(const Frame& frame, GLuint lit, GLuint shadow, const Mesh& shadowQuad, std::size_t flushEvery) {
+  Flushes flushes{flushEvery};
   glClearColor(frame.background[0], frame.background[1], frame.background[2], 1);
   glDepthMask(GL_TRUE);  // the shadows leave it off, and a masked clear would keep last frame's depth
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -161,7 +176,7 @@ void DrawFrame(const Frame& frame, GLuint lit, GLuint shadow, const Mesh& shadow
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glUseProgram(lit);
-  for (const Mesh& mesh : frame.meshes) DrawInstanced(mesh, kInstanceFloats);
+  for (const Mesh& mesh : frame.meshes) DrawInstanced(mesh, kInstanceFloats, flushes);
   glDisable(GL_CULL_FACE);
   if (frame.shadows && !shadowQuad.instances.empty()) {
     glDepthMask(GL_FALSE);
@@ -170,7 +185,7 @@ void DrawFrame(const Frame& frame, GLuint lit, GLuint shadow, const Mesh& shadow
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
     glUseProgram(shadow);
-    DrawInstanced(shadowQuad, kShadowFloats);
+    DrawInstanced(shadowQuad, kShadowFloats, flushes);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 }
@@ -197,7 +212,7 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: FloorDraw DUMP_FILE [FRAMES]\n");
+    std::fprintf(stderr, "usage: FloorDraw DUMP_FILE [FRAMES [FLUSH_TRIANGLES]]\n");
     return 2;
   }
   Frame frame;
@@ -206,6 +221,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
+  const auto flushEvery = static_cast<std::size_t>(argc > 3 ? std::max(0, std::atoi(argv[3])) : 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no display");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -230,7 +246,7 @@ int main(int argc, char** argv) {
     triangles += mesh.indices.size() / 3 * (mesh.instances.size() / kInstanceFloats);
   }
   for (int warmUp = 0; warmUp < 5; ++warmUp) {  // shaders compiled at their first draw
-    DrawFrame(frame, lit, shadow, shadowQuad);
+    DrawFrame(frame, lit, shadow, shadowQuad, flushEvery);
     SDL_GL_SwapWindow(window);
   }
   std::vector<double> times;
@@ -239,7 +255,7 @@ int main(int argc, char** argv) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
-    DrawFrame(frame, lit, shadow, shadowQuad);
+    DrawFrame(frame, lit, shadow, shadowQuad, flushEvery);
     SDL_GL_SwapWindow(window);
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
   }

@@ -60,6 +60,11 @@ bool SoftwareGl() {
   return false;
 }
 
+// On software GL a frame goes to the raster threads in parts of about this many
+// triangles (the town alone is some 160 thousand). Measured with BM_WindowFrame:
+// 30 to 80 thousand all took 10 to 20 % off the frame; a GPU needs no flushes.
+constexpr std::size_t kSoftwareFlushTriangles = 40000;
+
 int ChosenSamples(const RenderSettings& settings) {
   if (settings.antialiasingSamples) return std::clamp(*settings.antialiasingSamples, 1, kGpuSamples);
   return SoftwareGl() ? 1 : kGpuSamples;
@@ -77,7 +82,9 @@ GlRenderer::GlRenderer(SdlWindow& window, RenderSettings settings)
       batch_(std::make_unique<ShapeBatch>()),
       vignetteTexture_(MakeVignette()),
       samples_(ChosenSamples(settings)),
-      resolutionScale_(std::clamp(settings.resolutionScale, 0.25f, 1.0f)) {}
+      resolutionScale_(std::clamp(settings.resolutionScale, 0.25f, 1.0f)) {
+  if (SoftwareGl()) sceneDrawer_->SetFlushEveryTriangles(kSoftwareFlushTriangles);
+}
 
 GlRenderer::~GlRenderer() {
 #ifdef TOWNSPOT_FRAME_DUMP

@@ -134,6 +134,7 @@ int SceneDrawer::Draw(const ShapeBatch& batch, const SceneView& view) {
   litShader_->Set("uFogColor", Vector3(view.background.r, view.background.g, view.background.b));
   litShader_->Set("uFog", Vector2(view.fogStart, view.fogEnd));
   trianglesDrawn_ = 0;
+  trianglesSinceFlush_ = 0;  // the last frame's swap flushed the rest
   int drawCalls = 0;
   for (int kind = 0; kind < ShapeBatch::kKindCount; ++kind)
     drawCalls += DrawInstances(meshes_[kind], batch.instances(static_cast<Shape::Kind>(kind)));
@@ -181,7 +182,13 @@ int SceneDrawer::DrawInstances(const Mesh& mesh, const std::vector<ShapeInstance
   glBindVertexArray(mesh.vertexArray);
   UploadStream(mesh.instanceBuffer, instances);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
-  trianglesDrawn_ += static_cast<std::size_t>(mesh.indexCount) / 3 * instances.size();
+  const std::size_t triangles = static_cast<std::size_t>(mesh.indexCount) / 3 * instances.size();
+  trianglesDrawn_ += triangles;
+  trianglesSinceFlush_ += triangles;
+  if (flushEveryTriangles_ > 0 && trianglesSinceFlush_ >= flushEveryTriangles_) {
+    glFlush();
+    trianglesSinceFlush_ = 0;
+  }
   return 1;
 }
 

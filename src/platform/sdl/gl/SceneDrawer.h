@@ -44,6 +44,11 @@ class SceneDrawer {
   // Drops every baked model and its GL mesh; call before collecting a batch, never
   // between collecting and drawing it.
   void ForgetBakedModels();
+  // Hands the GL what is drawn so far once every `triangles` (0: never). Mesa's
+  // software GL bins a frame's triangles until a flush and only then rasterises:
+  // flushed along the way, its raster threads fill the first part of the frame
+  // while this thread still shades the vertices of the rest.
+  void SetFlushEveryTriangles(std::size_t triangles) { flushEveryTriangles_ = triangles; }
 
  private:
   struct Mesh {
@@ -66,6 +71,7 @@ class SceneDrawer {
   std::unique_ptr<GlShader> litShader_;
   std::unique_ptr<GlShader> shadowShader_;
   std::size_t trianglesDrawn_ = 0;
+  std::size_t flushEveryTriangles_ = 0, trianglesSinceFlush_ = 0;
 };
 
 }  // namespace platform
