@@ -332,7 +332,19 @@ void BM_WindowFrame(benchmark::State& state) {
   platform::SdlWindow window(platform::WindowSettings{.vsync = false});
   platform::GlRenderer renderer(window, platform::RenderSettings{std::nullopt});
   platform::SystemRegistration drawing = town.engine().AddSystem(platform::FramePhase::Render, renderer);
-  for (int frame = 0; frame < 5; ++frame) town.engine().RunFrame(kFrame);  // shaders compiled, icons made
+  // Shaders compiled, icons made, and every model in view baked at once: at the
+  // game's budget a model a frame bakes for some milliseconds, for the first
+  // dozens of frames, and the figure is of the frames after.
+  renderer.SetBakingPerFrame(std::chrono::microseconds::max());
+  constexpr int kMostWarmUpFrames = 200;
+  std::size_t lastTriangles = 0;
+  for (int frame = 0, steady = 0; frame < kMostWarmUpFrames && steady < 5; ++frame) {
+    town.engine().RunFrame(kFrame);
+    const std::size_t triangles = renderer.lastFrameStats().triangles;
+    steady = triangles == lastTriangles ? steady + 1 : 0;
+    lastTriangles = triangles;
+  }
+  renderer.SetBakingPerFrame(platform::GlRenderer::kBakingPerFrame);
   std::vector<double> frames;
   for (auto _ : state) {
     frames.push_back(SecondsOf([&] {

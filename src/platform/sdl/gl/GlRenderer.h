@@ -90,8 +90,10 @@ class GlRenderer : public FrameSystem {
   void SetBaking(bool enabled) { baking_ = enabled; }
   // Draws a baked model seen from well above without the faces hidden from there (on by default).
   void SetLeavingOutHiddenFaces(bool enabled) { leaveOutHiddenFaces_ = enabled; }
-  // How long a frame may spend baking new models before the rest wait (4 ms by
-  // default); checks that compare pictures lift it so every model bakes at once.
+  // How long a frame may spend baking new models before the rest wait
+  // (kBakingPerFrame by default); checks that compare pictures lift it so every
+  // model bakes at once.
+  static constexpr std::chrono::microseconds kBakingPerFrame{4000};
   void SetBakingPerFrame(std::chrono::microseconds budget) { bakingPerFrame_ = budget; }
   // Writes the meshes, instances and view of the last frame's scene for the floor
   // program in bench/ (see FrameGeometryDump). A bench build also writes it when the
@@ -133,7 +135,7 @@ class GlRenderer : public FrameSystem {
   bool baking_ = true;
   bool leaveOutHiddenFaces_ = true;
   bool distantMeshes_ = true;
-  std::chrono::microseconds bakingPerFrame_{4000};
+  std::chrono::microseconds bakingPerFrame_ = kBakingPerFrame;
   bool rendered_ = false;
   bool lastFrameOnlyInWindow_ = false;  // drawn straight into the window, so not in frame_
   int drawWidth_ = 0, drawHeight_ = 0;
