@@ -34,14 +34,14 @@ void Vehicle::JoinRoad(NavigationPath& path, std::int32_t pointIndex) {
   agent->SetEnabled(true);
   currentPath = &path;
   currentPathIndex = pointIndex;
-  upcomingPath_ = nullptr;
+  SetUpcomingPath(nullptr);
   isMoveOnWake = true;
   SendToNextDestination(path.pathPoints[static_cast<std::size_t>(pointIndex)], true);
 }
 
 void Vehicle::LeaveRoad() {
   isMoveOnWake = false;
-  upcomingPath_ = nullptr;
+  SetUpcomingPath(nullptr);
 }
 
 std::int32_t Vehicle::StartingPointIndex() const {
@@ -53,7 +53,7 @@ std::int32_t Vehicle::StartingPointIndex() const {
 }
 
 void Vehicle::MoveToNext() {
-  upcomingPath_ = nullptr;
+  SetUpcomingPath(nullptr);
   SendToNextDestination(destionation, false);
 }
 
@@ -81,7 +81,7 @@ void Vehicle::AdvanceToNextPoint() {
   ++currentPathIndex;
   if (currentPathIndex >= static_cast<std::int32_t>(currentPath->pathPoints.size())) {
     const platform::Ref<NavigationPath> chosen = upcomingPath_ ? upcomingPath_ : ChooseConnectingPath();
-    upcomingPath_ = nullptr;
+    SetUpcomingPath(nullptr);
     if (!chosen || !RoadIsUsable(chosen)) return;
     currentPath = chosen;
     currentPathIndex = 0;

@@ -77,6 +77,7 @@ class Vehicle : public platform::Component {
   platform::Vector3 destinationPosition_{0};
   // The connecting path drawn while heading for the current path's last point.
   platform::Ref<NavigationPath> upcomingPath_;
-  // Where upcomingPath_ starts, kept since it is looked at every frame.
+  // Where upcomingPath_ starts, kept since it is looked at every frame; both are
+  // set only through SetUpcomingPath.
   std::optional<platform::Vector3> upcomingStart_;
 };

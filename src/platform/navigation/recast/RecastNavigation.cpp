@@ -283,10 +283,9 @@ struct RecastNavigation::Impl {
   }
 
   bool RouteEndNear(const Vector3& point, float reach, dtPolyRef& ref, Vector3& onMesh) {
+    static_assert(sizeof(PointBits) == sizeof(Vector3));
     PointBits key;
-    std::memcpy(&key.x, &point.x, sizeof(float));
-    std::memcpy(&key.y, &point.y, sizeof(float));
-    std::memcpy(&key.z, &point.z, sizeof(float));
+    std::memcpy(&key, &point, sizeof key);
     if (auto found = routeEnds.find(key); found != routeEnds.end()) {
       ref = found->second.ref;
       onMesh = found->second.onMesh;
