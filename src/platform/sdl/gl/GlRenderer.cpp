@@ -20,6 +20,7 @@
 #include "platform/sdl/gl/ShapeBatch.h"
 #include "platform/sdl/gl/SpriteTextures.h"
 #include "platform/sdl/gl/TextRenderer.h"
+#include "platform/sdl/gl/Vignette.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -38,19 +39,6 @@ constexpr int kGpuSamples = 4;
 // unbaked (the same picture) rather than wait for the bakery.
 constexpr int kBakesPerFrame = 8;
 constexpr Color kNoCameraColor{0.55f, 0.78f, 0.95f, 1};
-
-// A darkening towards the corners, drawn stretched over the whole view.
-std::unique_ptr<Texture> MakeVignette() {
-  constexpr int kSize = 64;
-  std::vector<std::uint8_t> pixels(kSize * kSize * 4, 0);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
-      const float t = std::clamp((std::sqrt(dx * dx + dy * dy) - 0.75f) / 0.7f, 0.0f, 1.0f);
-      pixels[(y * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(t * t * 0.2f * 255));
-    }
-  return std::make_unique<Texture>(kSize, kSize, pixels.data());
-}
 
 bool SoftwareGl() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -80,7 +68,7 @@ GlRenderer::GlRenderer(SdlWindow& window, RenderSettings settings)
       sprites_(std::make_unique<SpriteTextures>(*sceneDrawer_)),
       painter_(std::make_unique<GlUiPainter>(*sprites_, *text_)),
       batch_(std::make_unique<ShapeBatch>()),
-      vignetteTexture_(MakeVignette()),
+      vignetteDrawing_(std::make_unique<Vignette>()),
       samples_(ChosenSamples(settings)),
       resolutionScale_(std::clamp(settings.resolutionScale, 0.25f, 1.0f)) {
   if (SoftwareGl()) sceneDrawer_->SetFlushEveryTriangles(kSoftwareFlushTriangles);
@@ -165,7 +153,7 @@ void GlRenderer::DrawFrame(const Vector2& screenSize, int width, int height, New
   // Icons wait for the first frame on screen, then come one a frame so none stalls.
   sprites_->BeginFrame(newWork == NewWork::Some ? 1 : 0);
   painter_->Begin(screenSize);
-  if (vignette_) painter_->DrawTexture(Rect{0, 0, screenSize.x, screenSize.y}, *vignetteTexture_, Color{});
+  if (vignette_) vignetteDrawing_->Draw(*painter_, screenSize);
   if (uiPass_) uiPass_(*painter_);
   stats_.uiDrawCalls = painter_->End();
 }

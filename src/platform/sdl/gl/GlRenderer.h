@@ -30,6 +30,7 @@ class SceneDrawer;
 class GizmoLines;
 class TextRenderer;
 class SpriteTextures;
+class Vignette;
 class GlUiPainter;
 class UiPainter;
 class RenderTarget;
@@ -112,7 +113,6 @@ class GlRenderer : public FrameSystem {
   int DrawScene(const Camera& camera, NewWork newWork);
   void CollectScene(const Scene& scene, const BatchView& view);
   int DrawGizmos(const Camera& camera);
-  void DrawVignette();
 
   SdlWindow& window_;
   std::unique_ptr<SceneDrawer> sceneDrawer_;
@@ -123,7 +123,7 @@ class GlRenderer : public FrameSystem {
   std::unique_ptr<RenderTarget> frame_;
   std::unique_ptr<ShapeBatch> batch_;
   std::unique_ptr<SceneView> lastView_;
-  std::unique_ptr<Texture> vignetteTexture_;
+  std::unique_ptr<Vignette> vignetteDrawing_;
   RecordingGizmoDrawer gizmos_;
   std::function<void(UiPainter&)> uiPass_;
   RenderStats stats_;

@@ -23,6 +23,7 @@
 #include "platform/sdl/gl/ShapeBatch.h"
 #include "platform/sdl/gl/Texture.h"
 #include "platform/sdl/gl/UnitMeshes.h"
+#include "platform/sdl/gl/Vignette.h"
 #include "support/EngineFixture.h"
 
 #define STB_IMAGE_STATIC
@@ -516,6 +517,40 @@ TEST_F(WindowTest, MultisamplingIsOffOnSoftwareGlUnlessAskedForAndTheFrameScales
   EXPECT_EQ(half.height, 480);
   EXPECT_TRUE(half.Near(half.width / 2, 1, kSky));
   EXPECT_GT(half.Count([](const std::uint8_t* p) { return p[0] > 170 && p[1] < 110 && p[2] < 110; }), 75) << "red car";
+}
+
+// The corners darken alike, most at the very corner, and nothing outside the
+// corner quarters changes: a mirrored or misplaced quarter shows at once.
+TEST_F(WindowTest, TheVignetteDarkensTheFourCornersAlikeAndNothingElse) {
+  renderer_->SetVignette(true);
+  AddCamera({0, 10, -10}, 45);
+  Step(2);
+  const Picture shot = Screenshot("window_vignette");
+  ASSERT_EQ(shot.width, 540);
+  ASSERT_EQ(shot.height, 960);
+  const int quarterX = static_cast<int>(shot.width * Vignette::kReach);
+  const int quarterY = static_cast<int>(shot.height * Vignette::kReach);
+  int changedOutside = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const bool inCorner = (x < quarterX || x >= shot.width - quarterX) && (y < quarterY || y >= shot.height - quarterY);
+      if (!inCorner && !shot.Near(x, y, kSky, 1)) ++changedOutside;
+    }
+  EXPECT_EQ(changedOutside, 0) << "pixels changed outside the corner quarters";
+
+  const Color darkest{kSky.r * (1 - Vignette::kDarkest), kSky.g * (1 - Vignette::kDarkest), kSky.b * (1 - Vignette::kDarkest), 1};
+  for (const auto& [x, y] : {std::pair{0, 0}, {shot.width - 1, 0}, {0, shot.height - 1}, {shot.width - 1, shot.height - 1}})
+    EXPECT_TRUE(shot.Near(x, y, darkest, 3)) << "corner " << x << ", " << y;
+  int darkerAway = 0, unlike = 0;
+  for (int step = 0; step < quarterX; ++step) {
+    const int x = step, y = step * quarterY / quarterX;
+    if (step > 0 && shot.At(x, y)[1] < shot.At(x - 1, (step - 1) * quarterY / quarterX)[1]) ++darkerAway;
+    for (const auto& [mx, my] : {std::pair{shot.width - 1 - x, y}, {x, shot.height - 1 - y}, {shot.width - 1 - x, shot.height - 1 - y}})
+      for (int c = 0; c < 3; ++c) unlike += std::abs(shot.At(x, y)[c] - shot.At(mx, my)[c]) > 1 ? 1 : 0;
+  }
+  EXPECT_EQ(darkerAway, 0) << "steps away from the corner, along its diagonal, that grew darker";
+  EXPECT_EQ(unlike, 0) << "channels that differ between a corner and its mirror images";
+  EXPECT_LT(shot.At(quarterX / 2, quarterY / 2)[1], shot.At(quarterX, quarterY)[1]) << "the darkening reaches into the quarter";
 }
 
 // Without multisampling or scaling the frame is drawn straight into the window;
