@@ -71,10 +71,14 @@ GlRenderer::GlRenderer(SdlWindow& window, RenderSettings settings)
       vignetteDrawing_(std::make_unique<Vignette>()),
       samples_(ChosenSamples(settings)),
       resolutionScale_(std::clamp(settings.resolutionScale, 0.25f, 1.0f)) {
-  if (SoftwareGl()) sceneDrawer_->SetFlushEveryTriangles(kSoftwareFlushTriangles);
+  if (SoftwareGl()) {
+    sceneDrawer_->SetFlushEveryTriangles(kSoftwareFlushTriangles);
+    swapLate_ = true;
+  }
 }
 
 GlRenderer::~GlRenderer() {
+  SwapPendingFrame();
 #ifdef TOWNSPOT_FRAME_DUMP
   if (const char* path = std::getenv("TOWNSPOT_FRAME_DUMP")) DumpLastFrameGeometry(path);
 #endif
@@ -95,6 +99,7 @@ void GlRenderer::Tick() {
   const Engine* engine = Engine::Current();
   if (engine && engine->sceneReplacedThisFrame() && !skippedLast_) {
     skippedLast_ = true;
+    SwapPendingFrame();
     return;
   }
   skippedLast_ = false;
@@ -103,17 +108,32 @@ void GlRenderer::Tick() {
   if (samples_ == 1 && resolutionScale_ >= 1) {
     // Nothing to resolve or stretch: draw in the window itself, saving a copy of
     // every pixel a frame (and, on software GL, compiling the copy at start-up).
+    const NewWork newWork = FirstFrame() ? NewWork::None : NewWork::Some;
+    CollectFrame(size, width, height, newWork);
+    SwapPendingFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    DrawFrame(size, width, height, FirstFrame() ? NewWork::None : NewWork::Some);
+    DrawCollectedFrame(size, newWork);
     rendered_ = true;
     lastFrameOnlyInWindow_ = true;
   } else {
     RenderFrame();
+    SwapPendingFrame();
     frame_->PresentToWindow(width, height);
   }
-  window_.SwapBuffers();
+  if (swapLate_ && !FirstFrame()) {
+    glFlush();
+    swapPending_ = true;
+  } else {
+    window_.SwapBuffers();
+  }
   ++framesPresented_;
+}
+
+void GlRenderer::SwapPendingFrame() {
+  if (!swapPending_) return;
+  window_.SwapBuffers();
+  swapPending_ = false;
 }
 
 void GlRenderer::EnsureFrameTarget(int width, int height) {
@@ -137,17 +157,26 @@ void GlRenderer::RenderOffscreen(NewWork newWork) {
 }
 
 void GlRenderer::DrawFrame(const Vector2& screenSize, int width, int height, NewWork newWork) {
+  CollectFrame(screenSize, width, height, newWork);
+  DrawCollectedFrame(screenSize, newWork);
+}
+
+void GlRenderer::CollectFrame(const Vector2& screenSize, int width, int height, NewWork newWork) {
   Camera::SetScreenSize(screenSize);
   drawWidth_ = width;
   drawHeight_ = height;
+  stats_ = {};
+  if (const Camera* camera = Camera::main()) CollectView(*camera, newWork);
+}
+
+void GlRenderer::DrawCollectedFrame(const Vector2& screenSize, NewWork newWork) {
   const Camera* camera = Camera::main();
   const Color background = camera ? camera->backgroundColor : kNoCameraColor;
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  stats_ = {};
   if (camera) {
-    stats_.sceneDrawCalls += DrawScene(*camera, newWork);
+    stats_.sceneDrawCalls += sceneDrawer_->Draw(*batch_, *lastView_);
+    stats_.triangles = sceneDrawer_->trianglesDrawn();
     if (window_.debugViewEnabled()) stats_.sceneDrawCalls += DrawGizmos(*camera);
   }
   // Icons wait for the first frame on screen, then come one a frame so none stalls.
@@ -171,7 +200,7 @@ void GlRenderer::CollectScene(const Scene& scene, const BatchView& view) {
   }
 }
 
-int GlRenderer::DrawScene(const Camera& camera, NewWork newWork) {
+void GlRenderer::CollectView(const Camera& camera, NewWork newWork) {
   batch_->Clear();
   // Towns of ever-new buildings fill the bakery over a long session: start afresh.
   if (sceneDrawer_->bakery().full()) sceneDrawer_->ForgetBakedModels();
@@ -207,11 +236,8 @@ int GlRenderer::DrawScene(const Camera& camera, NewWork newWork) {
   const float groundDistance = forward.y < -0.05f ? view.eye.y / -forward.y : camera.farClipPlane * 0.5f;
   view.fogStart = groundDistance * 1.4f;
   view.fogEnd = std::max(groundDistance * 4.0f, view.fogStart + 1);
-  const int drawCalls = sceneDrawer_->Draw(*batch_, view);
   if (!lastView_) lastView_ = std::make_unique<SceneView>();
   *lastView_ = view;
-  stats_.triangles = sceneDrawer_->trianglesDrawn();
-  return drawCalls;
 }
 
 int GlRenderer::DrawGizmos(const Camera& camera) {

@@ -110,9 +110,14 @@ class GlRenderer : public FrameSystem {
   void RenderOffscreen(NewWork newWork);
   // Draws the scene and the UI into the bound framebuffer of width x height pixels.
   void DrawFrame(const Vector2& screenSize, int width, int height, NewWork newWork);
-  int DrawScene(const Camera& camera, NewWork newWork);
+  // What a frame will draw, worked out without touching the framebuffer, so it
+  // can run while the last frame is still being rasterised; then the drawing.
+  void CollectFrame(const Vector2& screenSize, int width, int height, NewWork newWork);
+  void DrawCollectedFrame(const Vector2& screenSize, NewWork newWork);
+  void CollectView(const Camera& camera, NewWork newWork);
   void CollectScene(const Scene& scene, const BatchView& view);
   int DrawGizmos(const Camera& camera);
+  void SwapPendingFrame();
 
   SdlWindow& window_;
   std::unique_ptr<SceneDrawer> sceneDrawer_;
@@ -141,6 +146,12 @@ class GlRenderer : public FrameSystem {
   int drawWidth_ = 0, drawHeight_ = 0;
   bool skippedLast_ = false;
   long framesPresented_ = 0;
+  // Software GL rasterises a frame's last part only at the swap, and the swap
+  // waits for it: a frame is swapped at the start of the next one's drawing, so
+  // the raster threads finish it while the next frame's updates run. The first
+  // frame is swapped at once, so the window shows at once.
+  bool swapLate_ = false;
+  bool swapPending_ = false;
 };
 
 }  // namespace platform
