@@ -193,6 +193,7 @@ void SdlWindow::HandleKey(const SDL_KeyboardEvent& key) {
 
 void SdlWindow::SwapBuffers() {
   SDL_GL_SwapWindow(window_);
+  ++framesShown_;
   if (capFrames_) WaitOutFrame();
   lastFrameEnd_ = SDL_GetPerformanceCounter();
 }

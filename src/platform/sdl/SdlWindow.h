@@ -51,6 +51,7 @@ class SdlWindow {
   // Shows the frame, then waits out the rest of the display's frame time when
   // the driver did not (no vsync).
   void SwapBuffers();
+  long framesShown() const { return framesShown_; }
 
   // Called for every event PumpEvents sees, after the window's own handling.
   void SetEventListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
@@ -99,6 +100,7 @@ class SdlWindow {
   bool focusLost_ = false;
   bool capFrames_ = true;
   std::uint64_t lastFrameEnd_ = 0;  // SDL's performance counter
+  long framesShown_ = 0;
   ScreenRect windowed_;
   std::optional<WindowSettings> placementPending_;  // until the window manager has framed the window
   std::uint64_t placementSince_ = 0;                // SDL ticks

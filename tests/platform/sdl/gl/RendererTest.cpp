@@ -553,10 +553,30 @@ TEST_F(WindowTest, TheVignetteDarkensTheFourCornersAlikeAndNothingElse) {
   EXPECT_LT(shot.At(quarterX / 2, quarterY / 2)[1], shot.At(quarterX, quarterY)[1]) << "the darkening reaches into the quarter";
 }
 
+// On software GL a frame is swapped once the next frame's updates have run, so
+// the raster threads finish it meanwhile; the first frame shows at once, and the
+// last when the renderer closes.
+TEST_F(WindowTest, OnSoftwareGlAFrameShowsWhenTheNextOneStartsAndTheFirstAndLastAreNotHeldBack) {
+  const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (driver.find("llvmpipe") == std::string::npos && driver.find("softpipe") == std::string::npos)
+    GTEST_SKIP() << "a GPU driver swaps each frame as it is drawn";
+  BuildTown();
+  const long before = window_->framesShown();
+  Step();
+  EXPECT_EQ(window_->framesShown(), before + 1) << "the first frame";
+  Step();
+  EXPECT_EQ(window_->framesShown(), before + 1) << "the second frame waits for the third";
+  Step(3);
+  EXPECT_EQ(window_->framesShown(), before + 4);
+  drawing_.Reset();
+  renderer_.reset();
+  EXPECT_EQ(window_->framesShown(), before + 5) << "the last frame drawn";
+}
+
 // Without multisampling or scaling the frame is drawn straight into the window;
 // a screenshot taken afterwards must still be the picture the window shows. The
-// window's picture is read back from its back buffer, which Mesa's software GL
-// keeps after the swap (a GPU driver need not).
+// window's picture is read back from its back buffer, where on software GL the
+// frame waits for its swap until the next one starts.
 TEST_F(WindowTest, TheScreenshotIsThePictureTheWindowShows) {
   const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (driver.find("llvmpipe") == std::string::npos && driver.find("softpipe") == std::string::npos)
