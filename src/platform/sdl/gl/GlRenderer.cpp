@@ -166,7 +166,9 @@ void GlRenderer::CollectFrame(const Vector2& screenSize, int width, int height, 
   drawWidth_ = width;
   drawHeight_ = height;
   stats_ = {};
-  if (const Camera* camera = Camera::main()) CollectView(*camera, newWork);
+  const Camera* camera = Camera::main();
+  viewCollected_ = camera != nullptr;
+  if (camera) CollectView(*camera, newWork);
 }
 
 void GlRenderer::DrawCollectedFrame(const Vector2& screenSize, NewWork newWork) {
@@ -174,7 +176,7 @@ void GlRenderer::DrawCollectedFrame(const Vector2& screenSize, NewWork newWork) 
   const Color background = camera ? camera->backgroundColor : kNoCameraColor;
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera) {
+  if (camera && viewCollected_) {
     stats_.sceneDrawCalls += sceneDrawer_->Draw(*batch_, *lastView_);
     stats_.triangles = sceneDrawer_->trianglesDrawn();
     if (window_.debugViewEnabled()) stats_.sceneDrawCalls += DrawGizmos(*camera);

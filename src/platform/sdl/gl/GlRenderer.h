@@ -145,6 +145,7 @@ class GlRenderer : public FrameSystem {
   bool lastFrameOnlyInWindow_ = false;  // drawn straight into the window, so not in frame_
   int drawWidth_ = 0, drawHeight_ = 0;
   bool skippedLast_ = false;
+  bool viewCollected_ = false;  // this frame's scene is in batch_ and lastView_
   long framesPresented_ = 0;
   // Software GL rasterises a frame's last part only at the swap, and the swap
   // waits for it: a frame is swapped at the start of the next one's drawing, so

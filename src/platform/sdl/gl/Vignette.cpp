@@ -16,9 +16,10 @@ constexpr int kTexels = 32;
 // Eases in from nothing, so the quarters meet the undarkened view without a seam.
 float Ease(float x) { return x * x * (3 - 2 * x); }
 
-}  // namespace
+// At a point of a corner quarter, 0 to 1 from its inner edges out to the view's corner.
+float DarkeningAt(float across, float up) { return Vignette::kDarkest * Ease(across) * Ease(up); }
 
-float Vignette::DarkeningAt(float across, float up) { return kDarkest * Ease(across) * Ease(up); }
+}  // namespace
 
 Vignette::Vignette() {
   // The top-right quarter, top row first; the others are its mirror images.

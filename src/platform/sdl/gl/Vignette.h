@@ -22,9 +22,6 @@ class Vignette {
   Vignette();  // needs a current GL context
   void Draw(GlUiPainter& painter, const Vector2& screenSize) const;
 
-  // The darkening at a point of a corner quarter, 0 at its inner edges and 1 at the view's corner each way.
-  static float DarkeningAt(float across, float up);
-
  private:
   std::unique_ptr<Texture> corner_;
 };
