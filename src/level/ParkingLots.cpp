@@ -112,9 +112,10 @@ Flat SwerveShift(float heading, float swing, float radius) {
   return probe.pivot();
 }
 
-// The pose's footprint of a body whose centre lies `forward`/`right` of its origin.
-platform::Footprint FootprintAt(const platform::Footprint& body, float forward, float right, const ParkingLots::Pose& pose) {
-  return body.PlacedAt({forward, right}, pose.x, pose.z, pose.yaw);
+// The pose's footprint of a body whose centre lies `offset` from its origin.
+platform::Footprint FootprintAt(const platform::Footprint& body, const platform::Footprint::Offset& offset,
+                                const ParkingLots::Pose& pose) {
+  return body.PlacedAt(offset, pose.x, pose.z, pose.yaw);
 }
 
 bool IsFiller(const Vehicle& vehicle) {
@@ -122,12 +123,10 @@ bool IsFiller(const Vehicle& vehicle) {
   return item && item->_type == Generic::EnumClass::ItemType::none;
 }
 
-void BodyOffset(const Vehicle& vehicle, float& forward, float& right) {
-  const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
+// Where the vehicle's footprint lies from its origin.
+platform::Footprint::Offset BodyOffset(const Vehicle& vehicle) {
   const platform::Vector3 origin = vehicle.transform().position();
-  const platform::Footprint::Offset offset = body.OffsetFrom(origin.x, origin.z);
-  forward = offset.forward;
-  right = offset.right;
+  return platform::Footprint::Of(vehicle.gameObject()).OffsetFrom(origin.x, origin.z);
 }
 
 }  // namespace
@@ -277,7 +276,7 @@ void ParkingLots::StartLeaving(Lot& lot) {
     move.vehicle = vehicle;
     move.bay = b;
     move.leaving = true;
-    BodyOffset(*vehicle, move.bodyForward, move.bodyRight);
+    move.bodyOffset = BodyOffset(*vehicle);
     lot.move = std::move(move);
     lot.moving = true;
     return;
@@ -324,7 +323,7 @@ void ParkingLots::LookForOneTurningIn(Lot& lot) {
     vehicle->LeaveRoad();
     move.vehicle = vehicle;
     move.bay = b;
-    BodyOffset(*vehicle, move.bodyForward, move.bodyRight);
+    move.bodyOffset = BodyOffset(*vehicle);
     lot.bays[b].reserved = true;
     lot.move = std::move(move);
     lot.moving = true;
@@ -415,8 +414,7 @@ bool ParkingLots::Place(Vehicle& vehicle, const Pose& pose) {
 // along the aisle, an arc into the driveway's out lane, and on to the curb.
 bool ParkingLots::PlanLeaving(const Lot& lot, const Bay& bay, const Vehicle& vehicle, std::vector<Pose>& course) const {
   const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
-  float bodyForward = 0, bodyRight = 0;
-  BodyOffset(vehicle, bodyForward, bodyRight);
+  const float bodyForward = BodyOffset(vehicle).forward;
   const float radius = TurnRadius(body), pivotBack = PivotBack(body);
   const Flat start = OnGround(vehicle.transform().position()) - Forward(bay.yaw) * pivotBack;
   const Flat tail = Forward(bay.yaw) * -1.0f, aisle = OnGround(lot.aisle);
@@ -503,17 +501,15 @@ bool ParkingLots::PlanEntering(const Lot& lot, const Bay& bay, const Vehicle& ve
 // Whether its body, standing at a bay's centre, lies inside the bay's lines.
 bool ParkingLots::FitsBay(const Vehicle& vehicle) {
   const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
-  float forward = 0, right = 0;
-  BodyOffset(vehicle, forward, right);
-  return std::abs(forward) + body.halfLength <= GameManager::ParkingBayDepth / 2 &&
-         std::abs(right) + body.halfWidth <= GameManager::ParkingBayWidth / 2;
+  const platform::Footprint::Offset offset = BodyOffset(vehicle);
+  return std::abs(offset.forward) + body.halfLength <= GameManager::ParkingBayDepth / 2 &&
+         std::abs(offset.right) + body.halfWidth <= GameManager::ParkingBayWidth / 2;
 }
 
 // The course meets no standing vehicle (moving ones are waited for on the way).
 bool ParkingLots::CourseIsClear(const Vehicle& vehicle, const std::vector<Pose>& course, std::size_t from) const {
   const platform::Footprint body = platform::Footprint::Of(vehicle.gameObject());
-  float forward = 0, right = 0;
-  BodyOffset(vehicle, forward, right);
+  const platform::Footprint::Offset offset = BodyOffset(vehicle);
   std::vector<platform::Footprint> standing;
   const Pose& first = course.empty() ? Pose{} : course[std::min(from, course.size() - 1)];
   for (const Vehicle* other : Vehicles()) {
@@ -524,7 +520,7 @@ bool ParkingLots::CourseIsClear(const Vehicle& vehicle, const std::vector<Pose>&
     if (std::hypot(at.x - first.x, at.z - first.z) < 45.0f) standing.push_back(at);
   }
   for (std::size_t k = from; k < course.size(); k += 2) {
-    const platform::Footprint moved = FootprintAt(body, forward, right, course[k]).Grown(kBodyMargin);
+    const platform::Footprint moved = FootprintAt(body, offset, course[k]).Grown(kBodyMargin);
     for (const platform::Footprint& other : standing)
       if (moved.Overlaps(other)) return false;
   }
@@ -567,7 +563,7 @@ bool ParkingLots::LaneIsClear(const Lot& lot, const Vehicle& leaving, bool patie
 // already that close may only draw apart.
 bool ParkingLots::Blocked(const Vehicle& vehicle, const Move& move, const Pose& to) const {
   const platform::Footprint before = platform::Footprint::Of(vehicle.gameObject());
-  const platform::Footprint moved = FootprintAt(before, move.bodyForward, move.bodyRight, to);
+  const platform::Footprint moved = FootprintAt(before, move.bodyOffset, to);
   const float reach = moved.BoundingRadius() + kBodyReach;
   for (const Vehicle* near : Vehicles()) {
     if (near == &vehicle || !near->gameObject().activeInHierarchy()) continue;

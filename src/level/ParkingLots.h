@@ -79,7 +79,7 @@ class ParkingLots : public platform::Component {
     bool blocked = false;  // its last step was refused
     float blockedFor = 0;  // seconds since then
     float atCurbSince = -1;  // leaving: when it came to wait at the curb
-    float bodyForward = 0, bodyRight = 0;  // the footprint's centre from the origin
+    platform::Footprint::Offset bodyOffset;  // the footprint's centre from the origin
   };
   struct Lot {
     platform::Vector3 aisle, exit, entry;

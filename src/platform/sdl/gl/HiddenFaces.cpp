@@ -101,15 +101,8 @@ HiddenFaces::HiddenFaces(const std::vector<Shape>& shapes, float lowestElevation
     : lowestSin_(std::sin(glm::radians(lowestElevationDegrees))),
       lowestCos_(std::cos(glm::radians(lowestElevationDegrees))) {
   for (const Shape& shape : shapes) {
-    const Matrix4 toObject = UnitMeshes::ToObject(shape);
-    Solid solid{shape.kind, glm::inverse(toObject), Vector3(std::numeric_limits<float>::max()),
-                Vector3(std::numeric_limits<float>::lowest())};
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vector3 unit((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
-      const Vector3 point(toObject * Vector4(unit, 1));
-      solid.low = glm::min(solid.low, point);
-      solid.high = glm::max(solid.high, point);
-    }
+    Solid solid{shape.kind, glm::inverse(UnitMeshes::ToObject(shape)), Vector3(0), Vector3(0)};
+    UnitMeshes::BoxOf(shape, solid.low, solid.high);
     solids_.push_back(solid);
   }
   for (float elevation = lowestElevationDegrees; elevation < 90; elevation += kElevationStep)

@@ -56,7 +56,7 @@ const MeshData& DistantUnitMesh(Shape::Kind kind, int segments) {
   static const auto meshes = [] {
     std::map<std::pair<int, int>, MeshData> bySides;
     for (int kind = 0; kind < UnitMeshes::kKindCount; ++kind)
-      for (const int sides : {6, 8, 12, 16, 24})
+      for (const int sides : UnitMeshes::kDistantSideCounts)
         bySides[{kind, sides}] = UnitMeshes::Distant(static_cast<Shape::Kind>(kind), sides);
     return bySides;
   }();
@@ -101,13 +101,10 @@ void ModelBakery::BoxAround(const std::vector<Shape>& shapes, Vector3& min, Vect
   min = Vector3(std::numeric_limits<float>::max());
   max = Vector3(std::numeric_limits<float>::lowest());
   for (const Shape& shape : shapes) {
-    const Matrix4 toObject = UnitMeshes::ToObject(shape);
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vector3 unit((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
-      const Vector3 point(toObject * Vector4(unit, 1));
-      min = glm::min(min, point);
-      max = glm::max(max, point);
-    }
+    Vector3 low, high;
+    UnitMeshes::BoxOf(shape, low, high);
+    min = glm::min(min, low);
+    max = glm::max(max, high);
   }
 }
 
@@ -167,15 +164,20 @@ const MeshData& BakedModel::Mesh(Detail detail, bool fromAbove) const {
 
 int ModelBakery::Find(const ShapeRenderer& renderer) const {
   if (renderer.shapes.size() < 2 || renderer.shapesChangeEachFrame) return kNoModel;
-  const auto [begin, end] = byHash_.equal_range(HashOf(renderer.shapes));
+  return FindHashed(renderer.shapes, HashOf(renderer.shapes));
+}
+
+int ModelBakery::FindHashed(const std::vector<Shape>& shapes, std::uint64_t hash) const {
+  const auto [begin, end] = byHash_.equal_range(hash);
   for (auto it = begin; it != end; ++it)
-    if (SameShapes(models_[static_cast<std::size_t>(it->second)].shapes, renderer.shapes)) return it->second;
+    if (SameShapes(models_[static_cast<std::size_t>(it->second)].shapes, shapes)) return it->second;
   return kNoModel;
 }
 
 int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   if (renderer.shapes.size() < 2 || renderer.shapesChangeEachFrame) return kNoModel;
-  if (const int known = Find(renderer); known != kNoModel) return known;
+  const std::uint64_t hash = HashOf(renderer.shapes);
+  if (const int known = FindHashed(renderer.shapes, hash); known != kNoModel) return known;
   if (full() || newModelsLeft_ <= 0) return kNoModel;
   --newModelsLeft_;
   const bool budgeted = bakingBudget_ != std::chrono::microseconds::max();
@@ -196,7 +198,7 @@ int ModelBakery::ModelFor(const ShapeRenderer& renderer) {
   std::tie(model.sphereCentre, model.sphereRadius) = SphereAround(renderer.shapes);
   models_.push_back(std::move(model));
   const int id = static_cast<int>(models_.size() - 1);
-  byHash_.emplace(HashOf(renderer.shapes), id);
+  byHash_.emplace(hash, id);
   return id;
 }
 

@@ -73,6 +73,8 @@ class ModelBakery {
   static std::pair<Vector3, float> SphereAround(const std::vector<Shape>& shapes);
 
  private:
+  int FindHashed(const std::vector<Shape>& shapes, std::uint64_t hash) const;
+
   std::vector<BakedModel> models_;
   std::unordered_multimap<std::uint64_t, int> byHash_;
   int newModelsLeft_ = std::numeric_limits<int>::max();

@@ -1,6 +1,7 @@
 #include "platform/sdl/gl/UnitMeshes.h"
 
 #include <cmath>
+#include <limits>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kRoundSegments = 24;
+constexpr int kRoundSegments = UnitMeshes::kRoundSegments;
 
 // Appends a triangle of existing vertices, turned so that it winds counter-
 // clockwise about the mean of its vertex normals.
@@ -136,6 +137,18 @@ Matrix4 UnitMeshes::ToObject(const Shape& shape, const Vector3& grow) {
          glm::scale(Matrix4(1), shape.size + grow);
 }
 
+void UnitMeshes::BoxOf(const Shape& shape, Vector3& low, Vector3& high) {
+  const Matrix4 toObject = ToObject(shape);
+  low = Vector3(std::numeric_limits<float>::max());
+  high = Vector3(std::numeric_limits<float>::lowest());
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 unit((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+    const Vector3 point(toObject * Vector4(unit, 1));
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+}
+
 MeshData UnitMeshes::Cylinder() { return CylinderWith(kRoundSegments); }
 
 MeshData UnitMeshes::Sphere() { return SphereWith(12, kRoundSegments); }
@@ -196,10 +209,10 @@ MeshData UnitMeshes::Wheel() { return WheelWith(kRoundSegments, {{0.5f, 1.0f}, {
 MeshData UnitMeshes::FarWheel() { return WheelWith(kFarWheelSegments, {{0.5f, 1.0f}, {0.36f, 0.62f}}); }
 
 int UnitMeshes::DistantSegments(float diameterPixels) {
-  for (const int segments : {6, 8, 12, 16})
+  for (const int segments : kDistantSideCounts)
     if (diameterPixels / 2 * (1 - std::cos(glm::pi<float>() / static_cast<float>(segments))) <= kDistantStrayPixels)
       return segments;
-  return kRoundSegments;
+  return kDistantSideCounts.back();
 }
 
 MeshData UnitMeshes::Distant(Shape::Kind kind, int segments) {

@@ -3,6 +3,7 @@
 // 0.5 on every axis, so a shape's size scales it directly. Cylinders and cones
 // stand on the y axis; a wheel is a short cylinder along x whose sides carry a
 // darker hub. Triangles wind counter-clockwise about their outward normal.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,7 @@ enum class Detail { Near = 0, Far = 1, Distant = 2 };
 class UnitMeshes {
  public:
   static constexpr int kKindCount = 5;
+  static constexpr int kRoundSegments = 24;  // sides of a near round solid
   static constexpr int kFarWheelSegments = 8;
   // Below this many pixels across, a wheel's 24 sides and hub rings are lost to the
   // pixel grid and the far wheel looks the same.
@@ -47,10 +49,14 @@ class UnitMeshes {
   // A distant box leaves out its faces under this many pixels along both sides (at
   // most a pixel or two of which shows past the solids around them).
   static constexpr float kDistantSmallestFacePixels = 3;
+  // The sides a distant round solid may have, fewest first.
+  static constexpr std::array<int, 5> kDistantSideCounts = {6, 8, 12, 16, kRoundSegments};
   static MeshData Build(Shape::Kind kind);
   // Places the unit solid of `shape` in its object's space, grown by `grow` along
   // each of its own axes.
   static Matrix4 ToObject(const Shape& shape, const Vector3& grow = Vector3(0));
+  // The axis-aligned box that the solid of `shape` fills in its object's space.
+  static void BoxOf(const Shape& shape, Vector3& low, Vector3& high);
   // The wheel for far away: few sides, the hub one flat ring.
   static MeshData FarWheel();
   // A round solid for far away, as small as a far wheel: fewer sides.
@@ -58,7 +64,7 @@ class UnitMeshes {
   static MeshData FarCylinder();
   // The solid as a far model bakes it: the coarse form of a round one, else the solid itself.
   static MeshData Far(Shape::Kind kind);
-  // The fewest sides (6, 8, 12, 16 or 24) with which a round solid this many pixels
+  // The fewest sides (of kDistantSideCounts) with which a round solid this many pixels
   // across strays at most kDistantStrayPixels from its circle; 24 for larger ones.
   static int DistantSegments(float diameterPixels);
   // A few pixels across: a round solid of `segments` sides (a sphere of half as many
